@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Under CI (CI=true) compiler
+# warnings are errors.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build" -DTOLVEX_WERROR="$werror"
+cmake --build "$root/build" -j "$(nproc)"
+ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,27 @@
+#include "export/export_command.h"
+
+const char kPackageManager[] = "vcpkg";
+
+std::vector<std::string> export_arguments(const ExportSettings& settings) {
+  std::vector<std::string> arguments = {"export", "--zip",
+                                        "--output-dir=" + settings.output_dir};
+  arguments.insert(arguments.end(), settings.packages.begin(),
+                   settings.packages.end());
+  return arguments;
+}
+
+std::string display_command(const std::vector<std::string>& arguments) {
+  std::string command = kPackageManager;
+  for (const std::string& argument : arguments)
+    command += " " + argument;
+  command += " ";
+  return command;
+}
+
+int find_unpassable_argument(const std::vector<std::string>& arguments) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i].find('\0') != std::string::npos)
+      return static_cast<int>(i);
+  }
+  return -1;
+}

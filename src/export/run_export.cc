@@ -1,0 +1,31 @@
+#include "export/run_export.h"
+
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "export/export_command.h"
+#include "export/subprocess.h"
+
+int run_export(const ExportSettings& settings) {
+  if (settings.packages.empty())
+    return print_line("No packages specified in config file.") ? 0 : 1;
+
+  std::vector<std::string> arguments = export_arguments(settings);
+  int unpassable = find_unpassable_argument(arguments);
+  if (unpassable >= 0) {
+    report("cannot pass argument " + std::to_string(unpassable + 1) +
+           " to " + kPackageManager + ": it holds a NUL byte");
+    return 1;
+  }
+
+  // Announced and flushed first, so the line comes before anything the
+  // package manager prints; an export nobody was told about is not run.
+  if (!print_line("Exporting packages: " + display_command(arguments)))
+    return 1;
+
+  LaunchResult result = launch_and_wait(kPackageManager, arguments);
+  if (!result.error.empty())
+    report(std::string("cannot run ") + kPackageManager + ": " + result.error);
+  return result.status;
+}

@@ -1,0 +1,13 @@
+#ifndef TOLVEX_EXPORT_RUN_EXPORT_H_
+#define TOLVEX_EXPORT_RUN_EXPORT_H_
+
+#include "config/export_settings.h"
+
+// Announces the export command on standard output and runs the package
+// manager with it, or says that there is nothing to export. Returns the
+// exit status for the tool: 0, the package manager's own status, 126 or
+// 127 when it cannot be started, 1 when standard output cannot be written
+// or an argument cannot be passed on. Diagnostics go to standard error.
+int run_export(const ExportSettings& settings);
+
+#endif  // TOLVEX_EXPORT_RUN_EXPORT_H_

@@ -1,0 +1,22 @@
+#include "config/write_default_config.h"
+
+#include <gtest/gtest.h>
+
+#include "config/read_export_settings.h"
+
+namespace {
+
+TEST(DefaultConfig, IsTheEmittersBlockMappingWithoutFinalLineEnd) {
+  EXPECT_EQ(default_config_text(),
+            "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export");
+}
+
+TEST(DefaultConfig, ReadsBackAsTheTemplateValuesWithNoPackages) {
+  ExportSettings settings =
+      settings_from_document(YAML::Load(default_config_text()));
+  EXPECT_EQ(settings.triplet, "x64-windows");
+  EXPECT_EQ(settings.output_dir, "D:/export");
+  EXPECT_TRUE(settings.packages.empty());
+}
+
+}  // namespace

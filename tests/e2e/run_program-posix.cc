@@ -1,0 +1,115 @@
+#include "run_program.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::vector<char*> c_strings(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings)
+    pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+[[noreturn]] void start_child(const ProgramRun& run, int out_fd, int err_fd) {
+  setpgid(0, 0);
+  if (chdir(run.directory.c_str()) != 0)
+    _exit(200);
+  if (run.remove_directory && rmdir(run.directory.c_str()) != 0)
+    _exit(201);
+  if (run.file_size_limit >= 0) {
+    struct rlimit limit = {static_cast<rlim_t>(run.file_size_limit),
+                           static_cast<rlim_t>(run.file_size_limit)};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+      _exit(202);
+  }
+  int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  dup2(in_fd, 0);
+  dup2(out_fd, 1);
+  dup2(err_fd, 2);
+  std::vector<char*> argv = c_strings(run.argv);
+  std::vector<char*> envp = c_strings(run.environment);
+  execve(argv[0], argv.data(), envp.data());
+  _exit(203);
+}
+
+// Reads both pipes to their ends, so neither can fill up and stall.
+void read_both(int out_fd, int err_fd, std::string* out, std::string* err) {
+  struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {out, err};
+  int open_count = (out_fd >= 0) + 1;
+  if (out_fd < 0)
+    fds[0].fd = -1;
+  while (open_count > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR)
+        continue;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0)
+        continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+ProgramResult run_program(const ProgramRun& run) {
+  int out_pipe[2] = {-1, -1};
+  int err_pipe[2];
+  if (pipe2(err_pipe, O_CLOEXEC) != 0)
+    std::abort();
+  int child_out = -1;
+  switch (run.output) {
+    case Output::kCaptured:
+    case Output::kClosedPipe:
+      if (pipe2(out_pipe, O_CLOEXEC) != 0)
+        std::abort();
+      child_out = out_pipe[1];
+      if (run.output == Output::kClosedPipe) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+      }
+      break;
+    case Output::kFull:
+      child_out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      break;
+  }
+
+  pid_t pid = fork();
+  if (pid == 0)
+    start_child(run, child_out, err_pipe[1]);
+  close(child_out);
+  close(err_pipe[1]);
+
+  ProgramResult result;
+  read_both(out_pipe[0], err_pipe[0], &result.out, &result.err);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status))
+    result.exit_status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    result.signal = WTERMSIG(status);
+  return result;
+}

@@ -1,0 +1,420 @@
+// Runs the built tolvex as a user would: in an empty directory of its
+// own, with the stand-in vcpkg first on PATH, checking the exact output,
+// diagnostics, exit status, files and the arguments vcpkg received.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+const char kUsage[] =
+    "Usage command as listed below:\n"
+    "tolvex --help\n"
+    "tolvex -c <config-file-path>\n";
+const char kTemplate[] =
+    "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export";
+const char kNoPackages[] = "No packages specified in config file.\n";
+const char kReadmeConfig[] =
+    "triplet: x64-windows\n"
+    "outputDir: D:/export\n"
+    "packages:\n"
+    "  - zlib\n"
+    "  - fmt\n";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+class Tolvex : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    do {
+      root_ = fs::temp_directory_path() /
+              ("tolvex-e2e-" + std::to_string(random()));
+    } while (!fs::create_directory(root_));
+    work_ = root_ / "work";
+    fs::create_directory(work_);
+    record_ = root_ / "vcpkg.args";
+    path_ = std::string(STAND_IN_DIR) + ":/usr/bin:/bin";
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(work_, fs::perms::owner_all, fs::perm_options::add,
+                    ignored);
+    fs::remove_all(root_, ignored);
+  }
+
+  ProgramRun run_of(const Strings& arguments) const {
+    ProgramRun run;
+    run.argv = {TOLVEX_BINARY};
+    run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
+    run.environment = {"PATH=" + path_, "STAND_IN_RECORD=" + record_.string()};
+    run.environment.insert(run.environment.end(), extra_environment_.begin(),
+                           extra_environment_.end());
+    run.directory = work_.string();
+    return run;
+  }
+
+  ProgramResult tolvex(const Strings& arguments) const {
+    return run_program(run_of(arguments));
+  }
+
+  ProgramResult export_with(const std::string& config) const {
+    write_file(work_ / "config.yaml", config);
+    return tolvex({"-c", "config.yaml"});
+  }
+
+  // The arguments the stand-in got, or nothing if it never ran.
+  std::optional<Strings> vcpkg_arguments() const {
+    if (!fs::exists(record_))
+      return std::nullopt;
+    Strings arguments;
+    std::string recorded = read_file(record_);
+    for (size_t start = 0; start < recorded.size();) {
+      size_t end = recorded.find('\0', start);
+      arguments.push_back(recorded.substr(start, end - start));
+      start = end + 1;
+    }
+    return arguments;
+  }
+
+  Strings work_entries() const {
+    Strings names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path root_, work_, record_;
+  std::string path_;
+  Strings extra_environment_;
+};
+
+TEST_F(Tolvex, UsagePrintsTheLinesAndWritesTheTemplate) {
+  for (const Strings& arguments : {Strings{}, Strings{"--help"}}) {
+    SCOPED_TRACE(arguments.empty() ? "no arguments" : arguments[0]);
+    fs::remove(work_ / "export-config.yaml");
+    ProgramResult result = tolvex(arguments);
+    EXPECT_EQ(result.out, kUsage);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(work_ / "export-config.yaml"), kTemplate);
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, OtherArgumentsDoNothingAtAll) {
+  const Strings cases[] = {
+      {"--HELP"}, {"-h"},          {"help"},          {"-c"},
+      {""},       {"--help", "x"}, {"-c", "a", "b"},  {"x", "-c"},
+      {"-C", "config.yaml"},       {"--help", "--help", "--help"},
+  };
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  for (const Strings& arguments : cases) {
+    SCOPED_TRACE(arguments[0] + " and " +
+                 std::to_string(arguments.size() - 1) + " more");
+    ProgramResult result = tolvex(arguments);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(work_entries(), Strings{"config.yaml"});
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.out,
+            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+            "zlib:x64-windows fmt:x64-windows \n"
+            "stand-in vcpkg: 5 arguments\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=D:/export",
+                     "zlib:x64-windows", "fmt:x64-windows"}));
+}
+
+struct ArgumentCase {
+  const char* name;
+  std::string config;
+  Strings arguments;
+};
+
+TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
+  const ArgumentCase cases[] = {
+      {"shell characters",
+       "triplet: x64-linux\noutputDir: /tmp/out dir\npackages:\n"
+       "  - 'a&b'\n  - 'c|d'\n  - 'e;f'\n  - '\"g\"'\n  - \"h'\"\n"
+       "  - '$(touch pwned)'\n  - '*'\n  - '`id`'\n  - '>x'\n",
+       {"export", "--zip", "--output-dir=/tmp/out dir", "a&b:x64-linux",
+        "c|d:x64-linux", "e;f:x64-linux", "\"g\":x64-linux", "h':x64-linux",
+        "$(touch pwned):x64-linux", "*:x64-linux", "`id`:x64-linux",
+        ">x:x64-linux"}},
+      {"order and duplicates", "triplet: t\npackages: [fmt, zlib, fmt]\n",
+       {"export", "--zip", "--output-dir=", "fmt:t", "zlib:t", "fmt:t"}},
+      {"no triplet, null values",
+       "outputDir: ~\npackages: [zlib, ~]\n",
+       {"export", "--zip", "--output-dir=null", "zlib:", "null:"}},
+      {"bytes beyond ASCII and blanks",
+       "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [' a ']\n",
+       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", " a :t"}},
+  };
+  for (const ArgumentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(record_);
+    ProgramResult result = export_with(c.config);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(vcpkg_arguments(), c.arguments);
+  }
+  EXPECT_EQ(work_entries(), Strings{"config.yaml"});
+}
+
+TEST_F(Tolvex, NoPackagesLaunchesNothing) {
+  for (const char* config : {"", "triplet: t\npackages: []\n", "packages: x"}) {
+    SCOPED_TRACE(config);
+    ProgramResult result = export_with(config);
+    EXPECT_EQ(result.out, kNoPackages);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, AFreshTemplateHasNoPackagesToExport) {
+  ASSERT_EQ(tolvex({}).exit_status, 0);
+  ProgramResult result = tolvex({"-c", "export-config.yaml"});
+  EXPECT_EQ(result.out, kNoPackages);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+struct StatusCase {
+  const char* environment;
+  int exit_status;
+};
+
+TEST_F(Tolvex, PassesOnHowVcpkgEnded) {
+  const StatusCase cases[] = {
+      {"STAND_IN_EXIT=0", 0},
+      {"STAND_IN_EXIT=1", 1},
+      {"STAND_IN_EXIT=3", 3},
+      {"STAND_IN_EXIT=255", 255},
+      {"STAND_IN_SIGNAL=15", 128 + 15},
+      {"STAND_IN_SIGNAL=9", 128 + 9},
+      // Ctrl-C reaches the whole process group: vcpkg dies of it, tolvex
+      // survives to report the status.
+      {"STAND_IN_INTERRUPT=1", 128 + 2},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.environment);
+    extra_environment_ = {c.environment};
+    ProgramResult result = export_with(kReadmeConfig);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export", 0), 0u);
+  }
+}
+
+TEST_F(Tolvex, VcpkgGetsTheDefaultSignalActions) {
+  extra_environment_ = {"STAND_IN_SIGNALS=1"};
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_NE(result.out.find("SIGINT default, SIGQUIT default, "
+                            "SIGPIPE default\n"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST_F(Tolvex, VcpkgNotFoundIs127) {
+  fs::create_directory(root_ / "empty");
+  path_ = (root_ / "empty").string();
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.out,
+            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+            "zlib:x64-windows fmt:x64-windows \n");
+  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: No such file or directory\n");
+  EXPECT_EQ(result.exit_status, 127);
+}
+
+TEST_F(Tolvex, VcpkgNotExecutableIs126) {
+  fs::create_directory(root_ / "bin");
+  write_file(root_ / "bin" / "vcpkg", "not a program\n");
+  fs::permissions(root_ / "bin" / "vcpkg",
+                  fs::perms::owner_read | fs::perms::owner_write);
+  path_ = (root_ / "bin").string();
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: Permission denied\n");
+  EXPECT_EQ(result.exit_status, 126);
+}
+
+struct ConfigErrorCase {
+  const char* name;
+  std::string path;
+  std::string content;  // written to `path` unless empty
+  std::string err;
+};
+
+TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
+  fs::create_directory(work_ / "a directory");
+  const std::string deep = "packages: " + std::string(3000, '[') + "\n";
+  const ConfigErrorCase cases[] = {
+      {"missing file", "missing.yaml", "",
+       "tolvex: missing.yaml: bad file: missing.yaml\n"},
+      {"directory", "a directory", "",
+       "tolvex: a directory: basic_filebuf::underflow error reading the "
+       "file: Is a directory\n"},
+      {"parse error", "bad.yaml", "triplet: t\npackages: [zlib\n",
+       "tolvex: bad.yaml: yaml-cpp: error at line 3, column 1: end of "
+       "sequence flow not found\n"},
+      {"scalar root", "scalar.yaml", "zlib fmt\n",
+       "tolvex: scalar.yaml: yaml-cpp: error at line 1, column 1: "
+       "operator[] call on a scalar (key: \"triplet\")\n"},
+      {"sequence triplet", "kind.yaml", "triplet: [x64]\n",
+       "tolvex: kind.yaml: yaml-cpp: error at line 1, column 10: bad "
+       "conversion\n"},
+      {"mapping packages", "map.yaml", "packages:\n  zlib: 1\n",
+       "tolvex: map.yaml: invalid node; this may result from using a map "
+       "iterator as a sequence iterator, or vice-versa\n"},
+      {"nesting too deep", "deep.yaml", deep, ""},
+  };
+  for (const ConfigErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.content.empty())
+      write_file(work_ / c.path, c.content);
+    ProgramResult result = tolvex({"-c", c.path});
+    EXPECT_EQ(result.out, "");
+    if (c.err.empty())
+      EXPECT_EQ(result.err.rfind("tolvex: " + c.path + ": yaml-cpp: ", 0), 0u)
+          << result.err;
+    else
+      EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.signal, 0);
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, APackageWithANulByteIsRefused) {
+  ProgramResult result =
+      export_with("triplet: t\npackages: [ok, \"zlib\\0;rm -rf\"]\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "tolvex: cannot pass argument 5 to vcpkg: it holds a NUL byte\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, UsageKeepsAnExistingTemplate) {
+  const char kKept[] =
+      "tolvex: export-config.yaml already exists; it was kept as it is\n";
+  const fs::path config = work_ / "export-config.yaml";
+  const fs::path target = root_ / "link-target";
+
+  write_file(config, "triplet: mine\n");
+  ProgramResult result = tolvex({});
+  EXPECT_EQ(result.out, kUsage);
+  EXPECT_EQ(result.err, kKept);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(config), "triplet: mine\n");
+  fs::remove(config);
+
+  fs::create_directory(config);
+  result = tolvex({"--help"});
+  EXPECT_EQ(result.err, kKept);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(fs::is_directory(config));
+  fs::remove(config);
+
+  // A dangling link must not be followed to create its target.
+  fs::create_symlink(target, config);
+  result = tolvex({});
+  EXPECT_EQ(result.out, kUsage);
+  EXPECT_EQ(result.err, kKept);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink(config));
+}
+
+TEST_F(Tolvex, UsageReportsATemplateThatCannotBeCreated) {
+  ProgramRun run = run_of({});
+  run.directory = (work_ / "gone").string();
+  fs::create_directory(run.directory);
+  run.remove_directory = true;
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.out, kUsage);
+  EXPECT_EQ(result.err,
+            "tolvex: cannot write export-config.yaml: No such file or "
+            "directory\n");
+  EXPECT_EQ(result.exit_status, 1);
+}
+
+TEST_F(Tolvex, UsageRemovesATemplateThatCouldNotBeWrittenWhole) {
+  ProgramRun run = run_of({});
+  run.file_size_limit = 10;
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.out, kUsage);
+  EXPECT_EQ(result.err, "tolvex: cannot write export-config.yaml: File too large\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(work_entries().empty());
+}
+
+TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
+  const char kFull[] = "tolvex: write error: No space left on device\n";
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  write_file(work_ / "empty.yaml", "");
+
+  ProgramRun run = run_of({});
+  run.output = Output::kFull;
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.exit_status, 1);
+  // The template is what usage mode is for; it is still written.
+  EXPECT_EQ(read_file(work_ / "export-config.yaml"), kTemplate);
+
+  run = run_of({"-c", "empty.yaml"});
+  run.output = Output::kFull;
+  result = run_program(run);
+  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.exit_status, 1);
+
+  // An export whose announcement could not be shown is not run.
+  run = run_of({"-c", "config.yaml"});
+  run.output = Output::kFull;
+  result = run_program(run);
+  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.exit_status, 1);
+
+  run.output = Output::kClosedPipe;
+  result = run_program(run);
+  EXPECT_EQ(result.err, "tolvex: write error: Broken pipe\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "export/export_command.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct CommandCase {
+  const char* name;
+  ExportSettings settings;
+  Arguments arguments;
+  std::string display;
+};
+
+TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
+  const CommandCase cases[] = {
+      {"one package",
+       {"x64-windows", "D:/export", {"zlib:x64-windows"}},
+       {"export", "--zip", "--output-dir=D:/export", "zlib:x64-windows"},
+       "vcpkg export --zip --output-dir=D:/export zlib:x64-windows "},
+      {"order and duplicates kept",
+       {"t", "out", {"fmt:t", "zlib:t", "fmt:t"}},
+       {"export", "--zip", "--output-dir=out", "fmt:t", "zlib:t", "fmt:t"},
+       "vcpkg export --zip --output-dir=out fmt:t zlib:t fmt:t "},
+      {"empty output directory",
+       {"t", "", {"zlib:t"}},
+       {"export", "--zip", "--output-dir=", "zlib:t"},
+       "vcpkg export --zip --output-dir= zlib:t "},
+      {"blank in the directory stays in one argument, unquoted",
+       {"t", "C:/My Exports", {"zlib:t"}},
+       {"export", "--zip", "--output-dir=C:/My Exports", "zlib:t"},
+       "vcpkg export --zip --output-dir=C:/My Exports zlib:t "},
+      {"shell characters pass unchanged",
+       {"t", "$HOME", {"a&b|c;d:t", "\"q'`x`:t"}},
+       {"export", "--zip", "--output-dir=$HOME", "a&b|c;d:t", "\"q'`x`:t"},
+       "vcpkg export --zip --output-dir=$HOME a&b|c;d:t \"q'`x`:t "},
+      {"specifications are not rebuilt from the triplet",
+       {"ignored", "o", {"zlib:other"}},
+       {"export", "--zip", "--output-dir=o", "zlib:other"},
+       "vcpkg export --zip --output-dir=o zlib:other "},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arguments arguments = export_arguments(c.settings);
+    EXPECT_EQ(arguments, c.arguments);
+    EXPECT_EQ(display_command(arguments), c.display);
+  }
+}
+
+TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
+  EXPECT_EQ(display_command({}), "vcpkg ");
+}
+
+TEST(ExportCommand, FindsAnArgumentHoldingANulByte) {
+  using namespace std::string_literals;
+  EXPECT_EQ(find_unpassable_argument({"export", "a:b"}), -1);
+  EXPECT_EQ(find_unpassable_argument({"export", "a\0b:t"s, "c\0"s}), 1);
+  EXPECT_EQ(find_unpassable_argument({"--output-dir=\0"s}), 0);
+}
+
+}  // namespace

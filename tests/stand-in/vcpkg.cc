@@ -1,0 +1,64 @@
+// A stand-in for the package manager, for tests only. It writes each
+// argument it got, program name excluded, followed by a NUL byte, to the
+// file named by STAND_IN_RECORD, prints one line, and then ends as the
+// test asks:
+//   STAND_IN_EXIT=N          exit with status N (default 0)
+//   STAND_IN_SIGNAL=N        end by signal N
+//   STAND_IN_INTERRUPT=1     send SIGINT to its whole process group, as
+//                            Ctrl-C in a terminal does
+//   STAND_IN_SIGNALS=1       print how SIGINT, SIGQUIT and SIGPIPE are set
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+const char* disposition(int signal_number) {
+  struct sigaction current;
+  sigaction(signal_number, nullptr, &current);
+  if (current.sa_handler == SIG_IGN)
+    return "ignored";
+  if (current.sa_handler == SIG_DFL)
+    return "default";
+  return "handled";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* record = std::getenv("STAND_IN_RECORD")) {
+    std::FILE* file = std::fopen(record, "wb");
+    if (!file)
+      return 99;
+    for (int i = 1; i < argc; ++i) {
+      std::string argument = argv[i];
+      std::fwrite(argument.c_str(), 1, argument.size() + 1, file);
+    }
+    if (std::fclose(file) != 0)
+      return 99;
+  }
+
+  std::printf("stand-in vcpkg: %d arguments\n", argc - 1);
+  if (std::getenv("STAND_IN_SIGNALS")) {
+    std::printf("SIGINT %s, SIGQUIT %s, SIGPIPE %s\n", disposition(SIGINT),
+                disposition(SIGQUIT), disposition(SIGPIPE));
+  }
+  std::fflush(stdout);
+
+  if (std::getenv("STAND_IN_INTERRUPT")) {
+    kill(0, SIGINT);
+    sleep(10);  // not reached when SIGINT has its default action
+    return 98;
+  }
+  if (const char* signal_number = std::getenv("STAND_IN_SIGNAL")) {
+    std::signal(std::atoi(signal_number), SIG_DFL);
+    std::raise(std::atoi(signal_number));
+  }
+  const char* status = std::getenv("STAND_IN_EXIT");
+  return status ? std::atoi(status) : 0;
+}
