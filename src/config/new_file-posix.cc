@@ -4,25 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-int write_all(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t written = write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return errno;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  return 0;
-}
-
-}  // namespace
+#include "write_all-posix.h"
 
 int write_new_file(const std::string& path, const std::string& bytes) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

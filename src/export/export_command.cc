@@ -2,11 +2,25 @@
 
 const char kPackageManager[] = "vcpkg";
 
+namespace {
+
+std::vector<std::string> fixed_arguments(const ExportSettings& settings) {
+  return {"export", "--zip", "--output-dir=" + settings.output_dir};
+}
+
+}  // namespace
+
 std::vector<std::string> export_arguments(const ExportSettings& settings) {
-  std::vector<std::string> arguments = {"export", "--zip",
-                                        "--output-dir=" + settings.output_dir};
+  std::vector<std::string> arguments = fixed_arguments(settings);
   arguments.insert(arguments.end(), settings.packages.begin(),
                    settings.packages.end());
+  return arguments;
+}
+
+std::vector<std::string> response_file_arguments(
+    const ExportSettings& settings, const std::string& response_file_path) {
+  std::vector<std::string> arguments = fixed_arguments(settings);
+  arguments.push_back("@" + response_file_path);
   return arguments;
 }
 

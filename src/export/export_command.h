@@ -14,6 +14,11 @@ extern const char kPackageManager[];
 // and every package specification, one argument each.
 std::vector<std::string> export_arguments(const ExportSettings& settings);
 
+// The same export with the package specifications read from the response
+// file at `response_file_path` instead.
+std::vector<std::string> response_file_arguments(
+    const ExportSettings& settings, const std::string& response_file_path);
+
 // The command as shown to the user: the program name, then each argument
 // after one blank, then one more blank. Nothing is quoted; this text is
 // for reading only and never reaches a command interpreter.

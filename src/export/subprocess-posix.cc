@@ -70,6 +70,7 @@ LaunchResult launch_and_wait(const std::string& program,
     // posix_spawnp returns its error rather than setting errno.
     result.status = error == ENOENT ? 127 : 126;
     result.error = strerror(error);
+    result.too_long = error == E2BIG;
   }
 
   sigaction(SIGINT, &old_int, nullptr);

@@ -11,6 +11,8 @@ struct LaunchResult {
   int status = 0;
   // Why the program could not be started; empty when it ran.
   std::string error;
+  // The arguments did not fit on a command line; nothing was started.
+  bool too_long = false;
 };
 
 // Starts `program`, found through the executable search path, directly

@@ -33,6 +33,12 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
       _exit(202);
   }
+  if (run.stack_limit >= 0) {
+    struct rlimit limit = {static_cast<rlim_t>(run.stack_limit),
+                           static_cast<rlim_t>(run.stack_limit)};
+    if (setrlimit(RLIMIT_STACK, &limit) != 0)
+      _exit(204);
+  }
   int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   dup2(in_fd, 0);
   dup2(out_fd, 1);

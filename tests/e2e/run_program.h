@@ -18,6 +18,7 @@ struct ProgramRun {
   Output output = Output::kCaptured;
   bool remove_directory = false;  // start in a directory removed just before
   long file_size_limit = -1;      // bytes, with SIGXFSZ ignored; -1: none
+  long stack_limit = -1;  // bytes; a quarter of it bounds the arguments
 };
 
 struct ProgramResult {

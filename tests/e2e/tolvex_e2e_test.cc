@@ -417,4 +417,103 @@ TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
   EXPECT_FALSE(vcpkg_arguments());
 }
 
+// Enough packages to overflow a Windows command line (32,767 characters)
+// and, with the stack limit below, a Linux argument list (128 KiB).
+struct LongExport {
+  std::string config;
+  Strings arguments;
+  std::string announcement;
+};
+
+LongExport long_export(const std::string& odd_package = "") {
+  LongExport result;
+  result.config = "triplet: x64-linux\noutputDir: out dir\npackages:\n";
+  result.arguments = {"export", "--zip", "--output-dir=out dir"};
+  for (int i = 0; i < 8000; ++i) {
+    std::string name = "package-" + std::to_string(100000 + i);
+    if (i == 4321 && !odd_package.empty())
+      name = odd_package;
+    std::string quoted = name;
+    for (size_t at = quoted.find('\n'); at != std::string::npos;
+         at = quoted.find('\n', at))
+      quoted.replace(at, 1, "\\n");
+    result.config += "  - \"" + quoted + "\"\n";
+    result.arguments.push_back(name + ":x64-linux");
+  }
+  result.announcement = "Exporting packages: vcpkg";
+  for (const std::string& argument : result.arguments)
+    result.announcement += " " + argument;
+  result.announcement += " \n";
+  return result;
+}
+
+class LongPackageList : public Tolvex {
+ protected:
+  void SetUp() override {
+    Tolvex::SetUp();
+    temp_ = root_ / "tmp";
+    fs::create_directory(temp_);
+    response_record_ = root_ / "response.txt";
+  }
+
+  ProgramResult export_long(const LongExport& config) const {
+    write_file(work_ / "config.yaml", config.config);
+    ProgramRun run = run_of({"-c", "config.yaml"});
+    run.stack_limit = 512 * 1024;
+    for (const char* name : {"TMPDIR=", "TMP=", "TEMP="})
+      run.environment.push_back(name + temp_.string());
+    run.environment.push_back("STAND_IN_RESPONSE=" +
+                              response_record_.string());
+    return run_program(run);
+  }
+
+  fs::path temp_, response_record_;
+};
+
+TEST_F(LongPackageList, GoesThroughAPrivateResponseFile) {
+  LongExport config = long_export();
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.out, config.announcement + "stand-in vcpkg: 4 arguments\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(), config.arguments);
+
+  std::istringstream response(read_file(response_record_));
+  std::string path, mode;
+  std::getline(response, path);
+  std::getline(response, mode);
+  EXPECT_EQ(fs::path(path).parent_path(), temp_);
+#ifndef _WIN32
+  EXPECT_EQ(mode, "600");
+#endif
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+TEST_F(LongPackageList, RemovesTheResponseFileHoweverVcpkgEnds) {
+  LongExport config = long_export();
+  for (const char* environment :
+       {"STAND_IN_EXIT=2", "STAND_IN_SIGNAL=15", "STAND_IN_INTERRUPT=1"}) {
+    SCOPED_TRACE(environment);
+    extra_environment_ = {environment};
+    ProgramResult result = export_long(config);
+    EXPECT_NE(result.exit_status, 0);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_TRUE(fs::exists(response_record_));
+    EXPECT_TRUE(fs::is_empty(temp_));
+    fs::remove(response_record_);
+  }
+}
+
+TEST_F(LongPackageList, RefusesALineBreakItCannotCarry) {
+  LongExport config = long_export("two\nlines");
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.out, config.announcement);
+  EXPECT_EQ(result.err,
+            "tolvex: cannot pass argument 4325 to vcpkg: it holds a line "
+            "break, and the package list is too long for a command line\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "export/export_command.h"
+#include "export/response_file.h"
 
 #include <string>
 #include <vector>
@@ -60,6 +61,20 @@ TEST(ExportCommand, FindsAnArgumentHoldingANulByte) {
   EXPECT_EQ(find_unpassable_argument({"export", "a:b"}), -1);
   EXPECT_EQ(find_unpassable_argument({"export", "a\0b:t"s, "c\0"s}), 1);
   EXPECT_EQ(find_unpassable_argument({"--output-dir=\0"s}), 0);
+}
+
+TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
+  ExportSettings settings = {"t", "D:/my export", {"a:t", "b:t"}};
+  EXPECT_EQ(response_file_arguments(settings, "/tmp/tolvex-1"),
+            (Arguments{"export", "--zip", "--output-dir=D:/my export",
+                       "@/tmp/tolvex-1"}));
+  EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
+}
+
+TEST(ExportCommand, FindsAnArgumentAResponseFileCannotCarry) {
+  EXPECT_EQ(find_multiline_argument({"a:t", "b c:t", "\t:t"}), -1);
+  EXPECT_EQ(find_multiline_argument({"a:t", "b\nc:t"}), 1);
+  EXPECT_EQ(find_multiline_argument({"a\r:t"}), 0);
 }
 
 }  // namespace

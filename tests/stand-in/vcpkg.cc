@@ -1,7 +1,9 @@
 // A stand-in for the package manager, for tests only. It writes each
 // argument it got, program name excluded, followed by a NUL byte, to the
 // file named by STAND_IN_RECORD, prints one line, and then ends as the
-// test asks:
+// test asks. Like vcpkg it replaces an argument "@PATH" by the lines of
+// that file; it records the arguments after that replacement, and the
+// response file's path and permission bits to STAND_IN_RESPONSE.
 //   STAND_IN_EXIT=N          exit with status N (default 0)
 //   STAND_IN_SIGNAL=N        end by signal N
 //   STAND_IN_INTERRUPT=1     send SIGINT to its whole process group, as
@@ -14,7 +16,12 @@
 #include <string>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -28,17 +35,44 @@ const char* disposition(int signal_number) {
   return "handled";
 }
 
+// Appends the lines of the response file `path`, and records where it was.
+bool expand_response_file(const std::string& path,
+                          std::vector<std::string>* arguments) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::string line;
+  while (std::getline(in, line))
+    arguments->push_back(line);
+
+  if (const char* response = std::getenv("STAND_IN_RESPONSE")) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+      return false;
+    std::ofstream(response, std::ios::binary)
+        << path << "\n" << std::oct << (status.st_mode & 0777) << "\n";
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument.empty() || argument[0] != '@')
+      arguments.push_back(argument);
+    else if (!expand_response_file(argument.substr(1), &arguments))
+      return 97;
+  }
+
   if (const char* record = std::getenv("STAND_IN_RECORD")) {
     std::FILE* file = std::fopen(record, "wb");
     if (!file)
       return 99;
-    for (int i = 1; i < argc; ++i) {
-      std::string argument = argv[i];
+    for (const std::string& argument : arguments)
       std::fwrite(argument.c_str(), 1, argument.size() + 1, file);
-    }
     if (std::fclose(file) != 0)
       return 99;
   }

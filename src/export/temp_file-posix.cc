@@ -1,0 +1,35 @@
+#include "export/response_file.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "write_all-posix.h"
+
+std::string create_private_temp_file(const std::string& bytes,
+                                     std::string* path) {
+  const char* directory = getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0')
+    directory = "/tmp";
+  std::string name = std::string(directory) + "/tolvex-XXXXXX";
+
+  // mkstemp creates the file exclusively, with mode 0600.
+  int fd = mkstemp(&name[0]);
+  if (fd < 0)
+    return name + ": " + strerror(errno);
+
+  int error = write_all(fd, bytes);
+  if (close(fd) != 0 && error == 0)
+    error = errno;
+  if (error != 0) {
+    unlink(name.c_str());
+    return name + ": " + strerror(error);
+  }
+  *path = name;
+  return "";
+}
+
+void remove_temp_file(const std::string& path) {
+  unlink(path.c_str());
+}
