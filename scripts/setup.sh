@@ -2,9 +2,15 @@
 # Installs, from Debian's packages, whatever building and testing tolvex
 # needs and this machine lacks. Needs root (or sudo) only when something
 # is missing; prints its progress on standard error.
+#   --windows   also what cross-building for Windows and testing under
+#               Wine needs
 set -euo pipefail
 
 packages=(cmake g++ make libyaml-cpp-dev libgtest-dev)
+if [ "${1:-}" = --windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
+             googletest)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

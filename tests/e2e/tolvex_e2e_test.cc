@@ -2,8 +2,6 @@
 // own, with the stand-in vcpkg first on PATH, checking the exact output,
 // diagnostics, exit status, files and the arguments vcpkg received.
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +18,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+
+#ifdef _WIN32
+const bool kWindows = true;
+const char kPathSeparator[] = ";";
+#else
+const bool kWindows = false;
+const char kPathSeparator[] = ":";
+#endif
+
+// Signals, /dev/full, resource limits, symbolic links and removing the
+// working directory are POSIX matters; Windows has its own tests below.
+#define SKIP_ON_WINDOWS()                             \
+  do {                                                \
+    if (kWindows)                                     \
+      GTEST_SKIP() << "not a Windows condition";      \
+  } while (0)
 
 const char kUsage[] =
     "Usage command as listed below:\n"
@@ -57,7 +71,7 @@ class Tolvex : public testing::Test {
     work_ = root_ / "work";
     fs::create_directory(work_);
     record_ = root_ / "vcpkg.args";
-    path_ = std::string(STAND_IN_DIR) + ":/usr/bin:/bin";
+    path_ = std::string(STAND_IN_DIR) + (kWindows ? "" : ":/usr/bin:/bin");
   }
 
   void TearDown() override {
@@ -158,6 +172,21 @@ TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
                      "zlib:x64-windows", "fmt:x64-windows"}));
 }
 
+TEST_F(Tolvex, AConfigPathBeyondTheLegacyCodePageIsFound) {
+  // On Windows this holds only when the program runs with UTF-8 as its
+  // code page: no legacy code page has both of these characters.
+  const std::string name = "\xe6\xbc\xa2\xce\xa9.yaml";
+  write_file(work_ / fs::u8path(name), kReadmeConfig);
+  ProgramResult result = tolvex({"-c", name});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(vcpkg_arguments());
+
+  result = tolvex({"-c", "missing-\xce\xa9.yaml"});
+  EXPECT_EQ(result.err,
+            "tolvex: missing-\xce\xa9.yaml: bad file: missing-\xce\xa9.yaml\n");
+}
+
 struct ArgumentCase {
   const char* name;
   std::string config;
@@ -179,6 +208,13 @@ TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
       {"no triplet, null values",
        "outputDir: ~\npackages: [zlib, ~]\n",
        {"export", "--zip", "--output-dir=null", "zlib:", "null:"}},
+      {"Windows quoting: quotes, backslashes, cmd.exe characters",
+       "triplet: 'x\\'\noutputDir: 'C:\\out dir\\'\npackages:\n"
+       "  - 'a b'\n  - '\"q\"'\n  - 'b\\\"c'\n  - '%PATH%'\n"
+       "  - '^&^|!x!'\n  - 'd\\\\ e'\n",
+       {"export", "--zip", "--output-dir=C:\\out dir\\", "a b:x\\",
+        "\"q\":x\\", "b\\\"c:x\\", "%PATH%:x\\", "^&^|!x!:x\\",
+        "d\\\\ e:x\\"}},
       {"bytes beyond ASCII and blanks",
        "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [' a ']\n",
        {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", " a :t"}},
@@ -216,22 +252,25 @@ TEST_F(Tolvex, AFreshTemplateHasNoPackagesToExport) {
 struct StatusCase {
   const char* environment;
   int exit_status;
+  bool posix_only;
 };
 
 TEST_F(Tolvex, PassesOnHowVcpkgEnded) {
   const StatusCase cases[] = {
-      {"STAND_IN_EXIT=0", 0},
-      {"STAND_IN_EXIT=1", 1},
-      {"STAND_IN_EXIT=3", 3},
-      {"STAND_IN_EXIT=255", 255},
-      {"STAND_IN_SIGNAL=15", 128 + 15},
-      {"STAND_IN_SIGNAL=9", 128 + 9},
+      {"STAND_IN_EXIT=0", 0, false},
+      {"STAND_IN_EXIT=1", 1, false},
+      {"STAND_IN_EXIT=3", 3, false},
+      {"STAND_IN_EXIT=255", 255, false},
+      {"STAND_IN_SIGNAL=15", 128 + 15, true},
+      {"STAND_IN_SIGNAL=9", 128 + 9, true},
       // Ctrl-C reaches the whole process group: vcpkg dies of it, tolvex
       // survives to report the status.
-      {"STAND_IN_INTERRUPT=1", 128 + 2},
+      {"STAND_IN_INTERRUPT=1", 128 + 2, true},
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.environment);
+    if (c.posix_only && kWindows)
+      continue;
     extra_environment_ = {c.environment};
     ProgramResult result = export_with(kReadmeConfig);
     EXPECT_EQ(result.signal, 0);
@@ -242,6 +281,7 @@ TEST_F(Tolvex, PassesOnHowVcpkgEnded) {
 }
 
 TEST_F(Tolvex, VcpkgGetsTheDefaultSignalActions) {
+  SKIP_ON_WINDOWS();
   extra_environment_ = {"STAND_IN_SIGNALS=1"};
   ProgramResult result = export_with(kReadmeConfig);
   EXPECT_NE(result.out.find("SIGINT default, SIGQUIT default, "
@@ -257,18 +297,24 @@ TEST_F(Tolvex, VcpkgNotFoundIs127) {
   EXPECT_EQ(result.out,
             "Exporting packages: vcpkg export --zip --output-dir=D:/export "
             "zlib:x64-windows fmt:x64-windows \n");
-  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: No such file or directory\n");
+  EXPECT_EQ(result.err,
+            kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not found in "
+                       "the directories of PATH\n"
+                     : "tolvex: cannot run vcpkg: No such file or directory\n");
   EXPECT_EQ(result.exit_status, 127);
 }
 
 TEST_F(Tolvex, VcpkgNotExecutableIs126) {
   fs::create_directory(root_ / "bin");
-  write_file(root_ / "bin" / "vcpkg", "not a program\n");
-  fs::permissions(root_ / "bin" / "vcpkg",
-                  fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path program = root_ / "bin" / (kWindows ? "vcpkg.exe" : "vcpkg");
+  write_file(program, "not a program\n");
+  fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
   path_ = (root_ / "bin").string();
   ProgramResult result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: Permission denied\n");
+  if (kWindows)
+    EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
+  else
+    EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: Permission denied\n");
   EXPECT_EQ(result.exit_status, 126);
 }
 
@@ -286,8 +332,9 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
       {"missing file", "missing.yaml", "",
        "tolvex: missing.yaml: bad file: missing.yaml\n"},
       {"directory", "a directory", "",
-       "tolvex: a directory: basic_filebuf::underflow error reading the "
-       "file: Is a directory\n"},
+       kWindows ? "tolvex: a directory: bad file: a directory\n"
+                : "tolvex: a directory: basic_filebuf::underflow error "
+                  "reading the file: Is a directory\n"},
       {"parse error", "bad.yaml", "triplet: t\npackages: [zlib\n",
        "tolvex: bad.yaml: yaml-cpp: error at line 3, column 1: end of "
        "sequence flow not found\n"},
@@ -349,6 +396,8 @@ TEST_F(Tolvex, UsageKeepsAnExistingTemplate) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_TRUE(fs::is_directory(config));
   fs::remove(config);
+  if (kWindows)
+    return;
 
   // A dangling link must not be followed to create its target.
   fs::create_symlink(target, config);
@@ -361,6 +410,7 @@ TEST_F(Tolvex, UsageKeepsAnExistingTemplate) {
 }
 
 TEST_F(Tolvex, UsageReportsATemplateThatCannotBeCreated) {
+  SKIP_ON_WINDOWS();
   ProgramRun run = run_of({});
   run.directory = (work_ / "gone").string();
   fs::create_directory(run.directory);
@@ -374,6 +424,7 @@ TEST_F(Tolvex, UsageReportsATemplateThatCannotBeCreated) {
 }
 
 TEST_F(Tolvex, UsageRemovesATemplateThatCouldNotBeWrittenWhole) {
+  SKIP_ON_WINDOWS();
   ProgramRun run = run_of({});
   run.file_size_limit = 10;
   ProgramResult result = run_program(run);
@@ -384,6 +435,7 @@ TEST_F(Tolvex, UsageRemovesATemplateThatCouldNotBeWrittenWhole) {
 }
 
 TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
+  SKIP_ON_WINDOWS();
   const char kFull[] = "tolvex: write error: No space left on device\n";
   write_file(work_ / "config.yaml", kReadmeConfig);
   write_file(work_ / "empty.yaml", "");
@@ -409,12 +461,60 @@ TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
   EXPECT_EQ(result.err, kFull);
   EXPECT_EQ(result.exit_status, 1);
 
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, AReaderThatWentAwayIsAWriteError) {
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  ProgramRun run = run_of({"-c", "config.yaml"});
   run.output = Output::kClosedPipe;
-  result = run_program(run);
-  EXPECT_EQ(result.err, "tolvex: write error: Broken pipe\n");
+  ProgramResult result = run_program(run);
+  if (kWindows)
+    EXPECT_EQ(result.err.rfind("tolvex: write error: ", 0), 0u) << result.err;
+  else
+    EXPECT_EQ(result.err, "tolvex: write error: Broken pipe\n");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.signal, 0);
   EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, FindsVcpkgThroughTheDirectoriesOfPathInOrder) {
+  fs::create_directories(root_ / "empty");
+  fs::create_directories(root_ / "decoy" / (kWindows ? "vcpkg.exe" : "vcpkg"));
+  path_ = (root_ / "empty").string() + kPathSeparator +
+          (root_ / "decoy").string() + kPathSeparator + STAND_IN_DIR;
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, NeverRunsAVcpkgOutsideThePath) {
+  if (!kWindows)
+    GTEST_SKIP() << "Windows' own search order is the risk here";
+  // Windows itself would look beside the program and in the working
+  // directory before PATH.
+  fs::create_directories(root_ / "app");
+  fs::create_directories(root_ / "empty");
+  fs::copy_file(TOLVEX_BINARY, root_ / "app" / "tolvex.exe");
+  fs::copy_file(STAND_IN_BINARY, root_ / "app" / "vcpkg.exe");
+  fs::copy_file(STAND_IN_BINARY, work_ / "vcpkg.exe");
+  // A batch file would run through cmd.exe, which parses the arguments
+  // again.
+  fs::create_directories(root_ / "scripts");
+  for (const char* name : {"vcpkg.bat", "vcpkg.cmd", "vcpkg.com"})
+    write_file(root_ / "scripts" / name, "echo ran > ran.txt\r\n");
+  path_ = (root_ / "empty").string() + ";" + (root_ / "scripts").string();
+
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  run.argv[0] = (root_ / "app" / "tolvex.exe").string();
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.exit_status, 127);
+  EXPECT_EQ(result.err,
+            "tolvex: cannot run vcpkg: vcpkg.exe was not found in the "
+            "directories of PATH\n");
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_FALSE(fs::exists(work_ / "ran.txt"));
 }
 
 // Enough packages to overflow a Windows command line (32,767 characters)
@@ -494,6 +594,8 @@ TEST_F(LongPackageList, RemovesTheResponseFileHoweverVcpkgEnds) {
   for (const char* environment :
        {"STAND_IN_EXIT=2", "STAND_IN_SIGNAL=15", "STAND_IN_INTERRUPT=1"}) {
     SCOPED_TRACE(environment);
+    if (kWindows && std::string(environment) != "STAND_IN_EXIT=2")
+      continue;
     extra_environment_ = {environment};
     ProgramResult result = export_long(config);
     EXPECT_NE(result.exit_status, 0);

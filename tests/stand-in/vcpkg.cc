@@ -15,9 +15,15 @@
 #include <cstdlib>
 #include <string>
 
-#include <signal.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -25,6 +31,7 @@
 
 namespace {
 
+#ifndef _WIN32
 const char* disposition(int signal_number) {
   struct sigaction current;
   sigaction(signal_number, nullptr, &current);
@@ -34,6 +41,7 @@ const char* disposition(int signal_number) {
     return "default";
   return "handled";
 }
+#endif
 
 // Appends the lines of the response file `path`, and records where it was.
 bool expand_response_file(const std::string& path,
@@ -55,12 +63,10 @@ bool expand_response_file(const std::string& path,
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int stand_in(const std::vector<std::string>& argv) {
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
+  for (size_t i = 1; i < argv.size(); ++i) {
+    const std::string& argument = argv[i];
     if (argument.empty() || argument[0] != '@')
       arguments.push_back(argument);
     else if (!expand_response_file(argument.substr(1), &arguments))
@@ -77,7 +83,9 @@ int main(int argc, char** argv) {
       return 99;
   }
 
-  std::printf("stand-in vcpkg: %d arguments\n", argc - 1);
+  std::printf("stand-in vcpkg: %d arguments\n",
+              static_cast<int>(argv.size()) - 1);
+#ifndef _WIN32
   if (std::getenv("STAND_IN_SIGNALS")) {
     std::printf("SIGINT %s, SIGQUIT %s, SIGPIPE %s\n", disposition(SIGINT),
                 disposition(SIGQUIT), disposition(SIGPIPE));
@@ -89,6 +97,8 @@ int main(int argc, char** argv) {
     sleep(10);  // not reached when SIGINT has its default action
     return 98;
   }
+#endif
+  std::fflush(stdout);
   if (const char* signal_number = std::getenv("STAND_IN_SIGNAL")) {
     std::signal(std::atoi(signal_number), SIG_DFL);
     std::raise(std::atoi(signal_number));
@@ -96,3 +106,28 @@ int main(int argc, char** argv) {
   const char* status = std::getenv("STAND_IN_EXIT");
   return status ? std::atoi(status) : 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// vcpkg takes its arguments as the C runtime splits the wide command
+// line, and works in UTF-8; so does this.
+int wmain(int argc, wchar_t** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // "\n" as it is, as tolvex writes
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0,
+                                   nullptr, nullptr);
+    std::string argument(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, &argument[0], size, nullptr,
+                        nullptr);
+    argument.resize(argument.size() - 1);
+    arguments.push_back(argument);
+  }
+  return stand_in(arguments);
+}
+#else
+int main(int argc, char** argv) {
+  return stand_in(std::vector<std::string>(argv, argv + argc));
+}
+#endif

@@ -1,0 +1,40 @@
+#include "config/new_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <climits>
+
+int write_new_file(const std::string& path, const std::string& bytes) {
+  // _O_EXCL makes this CREATE_NEW: anything of that name, a link or a
+  // directory included, makes it fail. _O_BINARY keeps "\n" as it is.
+  int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY |
+                                   _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+  if (fd < 0) {
+    // Windows answers "access denied" for an existing directory.
+    struct _stat existing;
+    return _stat(path.c_str(), &existing) == 0 ? EEXIST : errno;
+  }
+
+  int error = 0;
+  size_t done = 0;
+  while (done < bytes.size() && error == 0) {
+    size_t chunk = bytes.size() - done;
+    if (chunk > INT_MAX)
+      chunk = INT_MAX;
+    int written = _write(fd, bytes.data() + done, static_cast<unsigned>(chunk));
+    if (written < 0)
+      error = errno;
+    else
+      done += static_cast<size_t>(written);
+  }
+  if (_close(fd) != 0 && error == 0)
+    error = errno;
+  // Ours, created above; a truncated template must not be kept.
+  if (error != 0)
+    _unlink(path.c_str());
+  return error;
+}

@@ -1,0 +1,131 @@
+#include "run_program.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cwctype>
+#include <fstream>
+#include <sstream>
+
+#include "export/windows_command_line.h"
+
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                 static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(size), L'\0');
+  if (size > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                        &text[0], size);
+  return text;
+}
+
+std::wstring upper_name(const std::wstring& entry) {
+  std::wstring name = entry.substr(0, entry.find(L'=', 1));
+  for (wchar_t& c : name)
+    c = static_cast<wchar_t>(std::towupper(c));
+  return name;
+}
+
+// This process's environment (Windows and Wine need some of it to start a
+// program at all) with the run's variables put in place of their names.
+std::wstring environment_block(const std::vector<std::string>& variables) {
+  std::vector<std::wstring> entries;
+  for (const std::string& variable : variables)
+    entries.push_back(wide(variable));
+
+  std::wstring block;
+  wchar_t* inherited = GetEnvironmentStringsW();
+  for (const wchar_t* entry = inherited; *entry; entry += wcslen(entry) + 1) {
+    bool replaced = false;
+    for (const std::wstring& own : entries)
+      replaced = replaced || upper_name(own) == upper_name(entry);
+    if (!replaced)
+      block += std::wstring(entry) + L'\0';
+  }
+  FreeEnvironmentStringsW(inherited);
+  for (const std::wstring& own : entries)
+    block += own + L'\0';
+  block += L'\0';
+  return block;
+}
+
+std::wstring temp_file_name() {
+  wchar_t directory[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, directory);
+  GetTempFileNameW(directory, L"tvx", 0, name);
+  return name;
+}
+
+HANDLE inheritable(const std::wstring& name, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
+  return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &security, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::string read_and_remove(const std::wstring& name) {
+  std::string content;
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    content.append(buffer, read);
+  CloseHandle(file);
+  DeleteFileW(name.c_str());
+  return content;
+}
+
+}  // namespace
+
+ProgramResult run_program(const ProgramRun& run) {
+  if (run.output == Output::kFull || run.remove_directory ||
+      run.file_size_limit >= 0)
+    std::abort();  // POSIX-only conditions; the tests skip them here
+
+  std::wstring out_name = temp_file_name();
+  std::wstring err_name = temp_file_name();
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdError = inheritable(err_name, GENERIC_WRITE, CREATE_ALWAYS);
+  if (run.output == Output::kClosedPipe) {
+    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
+    HANDLE reader = nullptr;
+    CreatePipe(&reader, &startup.hStdOutput, &security, 0);
+    CloseHandle(reader);
+  } else {
+    startup.hStdOutput = inheritable(out_name, GENERIC_WRITE, CREATE_ALWAYS);
+  }
+
+  std::wstring command_line = wide(windows_command_line(run.argv));
+  std::wstring environment = environment_block(run.environment);
+  std::wstring directory = wide(run.directory);
+  PROCESS_INFORMATION process = {};
+  BOOL started = CreateProcessW(
+      wide(run.argv[0]).c_str(), &command_line[0], nullptr, nullptr, TRUE,
+      CREATE_UNICODE_ENVIRONMENT, &environment[0], directory.c_str(), &startup,
+      &process);
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
+
+  DWORD error = started ? 0 : GetLastError();
+  ProgramResult result;
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    result.exit_status = static_cast<int>(exit_code);
+  }
+  result.out = read_and_remove(out_name);
+  result.err = read_and_remove(err_name);
+  if (!started)
+    result.err = "harness: CreateProcess failed with " + std::to_string(error);
+  return result;
+}
