@@ -4,13 +4,20 @@
 # is missing; prints its progress on standard error.
 #   --windows   also what cross-building for Windows and testing under
 #               Wine needs
+#   --fuzz      also clang and libFuzzer, for the fuzzer
+#   --bench     also what the benchmark measures with
+#   --package   also what making and checking the .deb needs
 set -euo pipefail
 
 packages=(cmake g++ make libyaml-cpp-dev libgtest-dev)
-if [ "${1:-}" = --windows ]; then
-  packages+=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
-             googletest)
-fi
+case "${1:-}" in
+  --windows)
+    packages+=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
+               googletest) ;;
+  --fuzz) packages+=(clang libclang-rt-14-dev dpkg-dev xz-utils) ;;
+  --bench) packages+=(hyperfine time valgrind) ;;
+  --package) packages+=(dpkg-dev file man-db) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -36,3 +36,4 @@ cmake -S "$root" -B "$out/build" \
   -DTOLVEX_WERROR="$werror"
 cmake --build "$out/build" -j "$(nproc)"
 ctest --test-dir "$out/build" --output-on-failure -j "$(nproc)"
+(cd "$out/build" && cpack -G ZIP >/dev/null && ls -l "$out"/build/tolvex-*.zip)

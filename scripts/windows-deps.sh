@@ -12,31 +12,7 @@ prefix="$work/prefix"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 [ -f "$prefix/.complete" ] && exit 0
 
-# apt-get source needs deb-src entries. They are made from the machine's
-# own deb entries, into a sources file and lists directory of our own, so
-# the system's package lists are left as they are.
-apt="$work/apt"
-rm -rf "$apt"
-mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
-: > "$apt/sources.list"
-if [ -f /etc/apt/sources.list ]; then
-  sed -n 's/^deb\s/deb-src /p' /etc/apt/sources.list > "$apt/sources.list"
-fi
-for file in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$file" ] || continue
-  sed 's/^Types:.*/Types: deb-src/' "$file" > "$apt/sources.list.d/$(basename "$file")"
-done
-apt_options=(-o "Dir::Etc::SourceList=$apt/sources.list"
-             -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-             -o "Dir::State::Lists=$apt/lists"
-             -o "Dir::Cache=$apt/cache")
-apt-get "${apt_options[@]}" update >&2
-
-src="$work/src"
-rm -rf "$src"
-mkdir -p "$src"
-(cd "$src" && apt-get "${apt_options[@]}" source --download-only yaml-cpp >&2)
-dpkg-source -x "$src"/yaml-cpp_*.dsc "$src/yaml-cpp" >&2
+src="$(bash "$root/scripts/yaml-cpp-source.sh" "$work/src")"
 
 build() {  # build NAME SOURCE_DIR CMAKE_OPTIONS...
   local name="$1" source="$2"
@@ -46,7 +22,7 @@ build() {  # build NAME SOURCE_DIR CMAKE_OPTIONS...
   cmake --build "$work/build-$name" -j "$(nproc)" >&2
   cmake --install "$work/build-$name" >&2
 }
-build yaml-cpp "$src/yaml-cpp" -DYAML_CPP_BUILD_TESTS=OFF \
+build yaml-cpp "$src" -DYAML_CPP_BUILD_TESTS=OFF \
   -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_BUILD_SHARED_LIBS=OFF
 build googletest /usr/src/googletest -DBUILD_GMOCK=OFF
 touch "$prefix/.complete"

@@ -44,17 +44,12 @@ int run_usage() {
 }
 
 int run_export_mode(const std::string& config_file_path) {
-  ExportSettings settings;
-  try {
-    settings = read_export_settings(config_file_path);
-  } catch (const std::exception& e) {
-    report(config_file_path + ": " + e.what());
-    return 1;
-  } catch (...) {
-    report(config_file_path + ": cannot be read");
+  SettingsResult read = try_read_export_settings(config_file_path);
+  if (!read.ok) {
+    report(config_file_path + ": " + read.error);
     return 1;
   }
-  return run_export(settings);
+  return run_export(read.settings);
 }
 
 int run(int argc, char** argv) {

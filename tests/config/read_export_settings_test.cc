@@ -1,5 +1,8 @@
 #include "config/read_export_settings.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,10 +11,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-ExportSettings settings_from_text(const std::string& text) {
-  return settings_from_document(YAML::Load(text));
-}
 
 struct ReadCase {
   const char* name;
@@ -110,6 +109,41 @@ TEST(ReadExportSettings, RefusesNestingDeeperThanTheLibraryAllows) {
   std::string deep = "packages: " + std::string(5000, '[') +
                      std::string(5000, ']') + "\n";
   EXPECT_THROW(settings_from_text(deep), YAML::ParserException);
+}
+
+TEST(ReadExportSettings, ReportsWhatReadingThrewAsAnError) {
+  SettingsResult read = try_settings_from_text("packages: [a]\ntriplet: t\n");
+  EXPECT_TRUE(read.ok);
+  EXPECT_EQ(read.settings.packages, std::vector<std::string>{"a:t"});
+
+  read = try_settings_from_text("packages: {a: b}\n");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.rfind("invalid node;", 0), 0u) << read.error;
+
+  read = try_read_export_settings(TOLVEX_FIXTURES "/no such file.yaml");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error, "bad file: " TOLVEX_FIXTURES "/no such file.yaml");
+}
+
+// Every fixture, including each input that ever made the fuzzer fail,
+// is read to a record or to an error message, never to a crash.
+TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
+  int count = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(TOLVEX_FIXTURES)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    SettingsResult read = try_settings_from_text(text.str());
+    SettingsResult from_file = try_read_export_settings(entry.path().string());
+    EXPECT_EQ(read.ok, read.error.empty());
+    EXPECT_EQ(from_file.ok, read.ok);
+    EXPECT_EQ(from_file.error, read.error);
+    EXPECT_EQ(from_file.settings.packages, read.settings.packages);
+    ++count;
+  }
+  EXPECT_GT(count, 10);
 }
 
 }  // namespace

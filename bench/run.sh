@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Compares `tolvex -c CONFIG` with two launchers of the same stand-in
+# vcpkg (a program that exits at once) given the same arguments:
+# `timeout 100 vcpkg ARGS...`, the same job shape (start a child, wait,
+# pass its status on), and `env vcpkg ARGS...`, the floor (one exec, no
+# second process). For 10, 1,000 and 10,000 packages (SIZES overrides) it
+# prints median wall time and peak memory, and tolvex's ratios to both.
+# "tolvex (shared)" is the same tolvex linked against the shared yaml-cpp
+# and C++ runtime, for comparison with the static release build.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build-bench"
+sizes="${SIZES:-10 1000 10000}"
+
+bash "$root/scripts/setup.sh" --bench
+for link in static shared; do
+  flag=OFF
+  [ "$link" = static ] && flag=ON
+  cmake -S "$root" -B "$out/$link" -DCMAKE_BUILD_TYPE=Release \
+    -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_STATIC="$flag" >/dev/null
+  cmake --build "$out/$link" -j "$(nproc)" >/dev/null
+done
+mkdir -p "$out/bin" "$out/data"
+cc -O2 "$root/bench/vcpkg.c" -o "$out/bin/vcpkg"
+cc -O2 "$root/bench/exec_with_args.c" -o "$out/bin/exec_with_args"
+export PATH="$out/bin:$PATH"
+cd "$out/data"
+: > none.txt
+
+# Peak resident memory in KiB of a command and its children, the median
+# of five runs.
+peak_kib() {
+  for _ in 1 2 3 4 5; do
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+  done | sort -n | sed -n 3p
+}
+
+printf '%-8s %-16s %10s %10s %14s %10s %12s\n' packages command "time ms" \
+  "peak KiB" "" "time ratio" "memory ratio"
+for n in $sizes; do
+  {
+    printf 'triplet: x64-linux\noutputDir: /tmp/tolvex-bench\npackages:\n'
+    seq 0 $((n - 1)) | awk '{ printf "  - package-%06d\n", $1 }'
+  } > "config-$n.yaml"
+  {
+    printf 'export\n--zip\n--output-dir=/tmp/tolvex-bench\n'
+    seq 0 $((n - 1)) | awk '{ printf "package-%06d:x64-linux\n", $1 }'
+  } > "args-$n.txt"
+
+  declare -A command=(
+    [tolvex]="exec_with_args none.txt $out/static/tolvex -c config-$n.yaml"
+    ["tolvex (shared)"]="exec_with_args none.txt $out/shared/tolvex -c config-$n.yaml"
+    [timeout]="exec_with_args args-$n.txt timeout 100 vcpkg"
+    [env]="exec_with_args args-$n.txt env vcpkg"
+  )
+  names=(tolvex "tolvex (shared)" timeout env)
+  hyperfine_args=()
+  for name in "${names[@]}"; do
+    hyperfine_args+=(-n "$name" "${command[$name]}")
+  done
+  hyperfine -N --warmup 10 --min-runs 50 --style none \
+    --export-csv "times-$n.csv" "${hyperfine_args[@]}" >/dev/null
+
+  declare -A ms kib
+  for name in "${names[@]}"; do
+    ms[$name]="$(awk -F, -v name="$name" \
+      '$1 == name { printf "%.3f", $4 * 1000 }' "times-$n.csv")"
+    # shellcheck disable=SC2086
+    kib[$name]="$(peak_kib ${command[$name]})"
+  done
+  for name in "${names[@]}"; do
+    ratios=""
+    case "$name" in
+      tolvex*)
+        ratios="$(awk -v t="${ms[$name]}" -v a="${ms[timeout]}" -v b="${ms[env]}" \
+          -v m="${kib[$name]}" -v c="${kib[timeout]}" -v d="${kib[env]}" \
+          'BEGIN { printf "%5.2f/%5.2f %6.2f/%5.2f", t/a, t/b, m/c, m/d }')" ;;
+    esac
+    printf '%-8s %-16s %10s %10s %14s %s\n' "$n" "$name" "${ms[$name]}" \
+      "${kib[$name]}" "" "$ratios"
+  done
+  unset command ms kib
+done
+echo "ratios: tolvex to timeout / tolvex to env; time is the median wall time"

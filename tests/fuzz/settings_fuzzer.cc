@@ -1,0 +1,32 @@
+// libFuzzer target: arbitrary bytes as a configuration document, through
+// the same code that reads a configuration file for tolvex. Every input
+// must give a settings record or an error message; a crash, a hang, a
+// leak or a sanitizer report is a failure.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/read_export_settings.h"
+#include "export/export_command.h"
+#include "export/response_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  SettingsResult read = try_settings_from_text(text);
+  if (!read.ok) {
+    if (read.error.empty())
+      __builtin_trap();  // tolvex would report an empty reason
+    return 0;
+  }
+  // What the export run then makes of the record.
+  std::vector<std::string> arguments = export_arguments(read.settings);
+  std::string display = display_command(arguments);
+  if (display.size() < arguments.size() ||
+      find_unpassable_argument(arguments) >= static_cast<int>(arguments.size()))
+    __builtin_trap();
+  if (find_multiline_argument(read.settings.packages) < 0)
+    (void)response_file_text(read.settings.packages);
+  return 0;
+}
