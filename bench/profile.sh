@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Where tolvex's time goes: instructions counted by callgrind (repeatable,
+# whatever else the machine is doing) for the configurations bench/run.sh
+# made, in the static and the shared release builds it built. Prints the
+# total and the share spent inside yaml-cpp's parser. Run bench/run.sh
+# first.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build-bench"
+sizes="${SIZES:-10 1000 10000}"
+
+bash "$root/scripts/setup.sh" --bench
+[ -x "$out/static/tolvex" ] || { echo "profile: run bench/run.sh first" >&2; exit 1; }
+export PATH="$out/bin:$PATH"
+cd "$out/data"
+
+printf '%-8s %-7s %14s %12s %14s\n' packages build instructions \
+  "per package" "in YAML::Load"
+for n in $sizes; do
+  for link in static shared; do
+    base="callgrind-$link-$n"
+    valgrind --tool=callgrind --callgrind-out-file="$base.out" \
+      "$out/$link/tolvex" -c "config-$n.yaml" >/dev/null 2>"$base.log"
+    total="$(sed -n 's/^==[0-9]*== Collected : //p' "$base.log")"
+    # The inclusive count of the parser's entry point.
+    load="$(callgrind_annotate --inclusive=yes "$base.out" |
+      awk '/YAML::Load\(std::__cxx11::basic_string/ && !found {
+             gsub(",", "", $1); print $1; found = 1 }')"
+    awk -v n="$n" -v b="$link" -v t="$total" -v l="${load:-0}" \
+      'BEGIN { printf "%-8s %-7s %14d %12d %13.1f%%\n", n, b, t, t / n, 100 * l / t }'
+  done
+done
+echo "full profiles: $out/data/callgrind-BUILD-N.out (callgrind_annotate --inclusive=yes)"
