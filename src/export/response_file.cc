@@ -1,5 +1,7 @@
 #include "export/response_file.h"
 
+#include "export/export_command.h"
+
 std::string response_file_text(const std::vector<std::string>& arguments) {
   std::string text;
   for (const std::string& argument : arguments)
@@ -8,9 +10,5 @@ std::string response_file_text(const std::vector<std::string>& arguments) {
 }
 
 int find_multiline_argument(const std::vector<std::string>& arguments) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i].find_first_of("\r\n") != std::string::npos)
-      return static_cast<int>(i);
-  }
-  return -1;
+  return find_argument_holding(arguments, "\r\n");
 }
