@@ -8,16 +8,15 @@
 #include <sstream>
 
 #include "export/windows_command_line.h"
+#include "windows_text.h"
 
 namespace {
 
+// The tests' own text is valid UTF-8; anything else is a fault in a test.
 std::wstring wide(const std::string& utf8) {
-  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                 static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(size), L'\0');
-  if (size > 0)
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                        &text[0], size);
+  std::wstring text;
+  if (!to_utf16(utf8, &text))
+    std::abort();
   return text;
 }
 
@@ -109,11 +108,12 @@ ProgramResult run_program(const ProgramRun& run) {
       wide(run.argv[0]).c_str(), &command_line[0], nullptr, nullptr, TRUE,
       CREATE_UNICODE_ENVIRONMENT, &environment[0], directory.c_str(), &startup,
       &process);
+  // Read before anything else can overwrite it.
+  DWORD error = started ? 0 : GetLastError();
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
 
-  DWORD error = started ? 0 : GetLastError();
   ProgramResult result;
   if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
