@@ -2,11 +2,65 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <stdio.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "windows_console.h"
+#include "windows_text.h"
 
 void prepare_standard_streams() {
   // Lines end in "\n" alone, byte for byte as on other systems; text mode
   // would turn every one into "\r\n".
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+bool is_console(void* handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetConsoleMode(handle, &mode);
+}
+
+std::wstring console_text(const std::string& utf8) {
+  if (utf8.empty())
+    return L"";
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                 static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                        static_cast<int>(utf8.size()), &text[0], size);
+  return text;
+}
+
+size_t console_piece_end(const std::wstring& text, size_t start,
+                         size_t most) {
+  size_t end = text.size() - start > most ? start + most : text.size();
+  if (end < text.size() && end > start && text[end - 1] >= 0xD800 &&
+      text[end - 1] <= 0xDBFF)
+    --end;
+  return end;
+}
+
+std::string write_to_stream(std::FILE* stream, const std::string& bytes) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  if (!is_console(handle)) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    if (std::fflush(stream) == 0 && !std::ferror(stream))
+      return "";
+    return std::strerror(errno);
+  }
+  // Pieces, because older consoles refuse very large single writes.
+  std::wstring text = console_text(bytes);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = console_piece_end(text, start, 8192);
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, text.data() + start,
+                       static_cast<DWORD>(end - start), &written, nullptr))
+      return windows_error_text(GetLastError());
+    start += written > 0 ? written : end - start;
+  }
+  return "";
 }

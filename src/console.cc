@@ -1,21 +1,17 @@
 #include "console.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "control_characters.h"
 
 bool print_line(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+  std::string error = write_to_stream(stdout, line + "\n");
+  if (error.empty())
     return true;
-
-  report(std::string("write error: ") + std::strerror(errno));
+  report("write error: " + error);
   return false;
 }
 
 void report(const std::string& message) {
-  std::string line = "tolvex: " + message + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  // One line, whatever bytes a file name or a value brought into it.
+  write_to_stream(stderr,
+                  "tolvex: " + escape_control_characters(message) + "\n");
 }

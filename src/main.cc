@@ -5,12 +5,16 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "config/read_export_settings.h"
 #include "config/write_default_config.h"
 #include "console.h"
 #include "export/run_export.h"
 #include "mode.h"
+#ifdef _WIN32
+#include "windows_text.h"
+#endif
 
 namespace {
 
@@ -44,9 +48,9 @@ int run_usage() {
 }
 
 int run_export_mode(const std::string& config_file_path) {
-  SettingsResult read = try_read_export_settings(config_file_path);
+  SettingsResult read = read_export_settings(config_file_path);
   if (!read.ok) {
-    report(config_file_path + ": " + read.error);
+    report(config_error_text(config_file_path, read.error));
     return 1;
   }
   return run_export(read.settings);
@@ -60,16 +64,18 @@ int run(int argc, char** argv) {
     case Mode::kExport:
       return run_export_mode(argv[2]);
     case Mode::kNothing:
+      // Still status 0, which scripts may rely on; but a mistyped option
+      // should not pass unnoticed.
+      report("these arguments select nothing to do; tolvex --help shows "
+             "the usage");
       break;
   }
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Nothing may escape as an exception: that would abort with a core dump
-  // instead of a message and an honest status.
+// Nothing may escape as an exception: that would abort with a core dump
+// instead of a message and an honest status.
+int guarded_run(int argc, char** argv) {
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {
@@ -79,3 +85,25 @@ int main(int argc, char** argv) {
   }
   return 1;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as Windows holds them, in UTF-16, turned into the UTF-8
+// the rest of the program works in: a configuration path outside the
+// legacy code page arrives intact on every Windows version.
+int wmain(int argc, wchar_t** wide_argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments.push_back(to_utf8(wide_argv[i]));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  return guarded_run(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) {
+  return guarded_run(argc, argv);
+}
+#endif

@@ -4,19 +4,30 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <climits>
 
+#include "windows_text.h"
+
 int write_new_file(const std::string& path, const std::string& bytes) {
+  std::wstring name;
+  if (!to_utf16(path, &name))
+    return EILSEQ;
   // _O_EXCL makes this CREATE_NEW: anything of that name, a link or a
   // directory included, makes it fail. _O_BINARY keeps "\n" as it is.
-  int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY |
-                                   _O_NOINHERIT,
-                 _S_IREAD | _S_IWRITE);
+  int fd = _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY |
+                                    _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
   if (fd < 0) {
-    // Windows answers "access denied" for an existing directory.
-    struct _stat existing;
-    return _stat(path.c_str(), &existing) == 0 ? EEXIST : errno;
+    int error = errno;  // before anything else can change it
+    // Windows answers "access denied" for an existing directory. The
+    // attributes are those of the name itself, so a link counts as there
+    // even when its target is missing.
+    if (error != EEXIST &&
+        GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+      error = EEXIST;
+    return error;
   }
 
   int error = 0;
@@ -35,6 +46,6 @@ int write_new_file(const std::string& path, const std::string& bytes) {
     error = errno;
   // Ours, created above; a truncated template must not be kept.
   if (error != 0)
-    _unlink(path.c_str());
+    _wunlink(name.c_str());
   return error;
 }

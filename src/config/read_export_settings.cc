@@ -1,72 +1,186 @@
 #include "config/read_export_settings.h"
 
+#include <cstring>
 #include <exception>
-#include <fstream>
-#include <iterator>
+
+#include <yaml-cpp/depthguard.h>
+
+#include "config/read_file.h"
+#include "control_characters.h"
 
 namespace {
 
-template <typename Read>
-SettingsResult capture(Read read) {
+// A backslash in double quotes starts an escape: "D:\export" holds an
+// ESC character, and "C:\Users" does not parse at all.
+const char kBackslashHint[] =
+    "; in double quotes a backslash starts an escape sequence: write the "
+    "value in single quotes ('D:\\export') or with forward slashes "
+    "(D:/export)";
+
+SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
   SettingsResult result;
-  try {
-    result.settings = read();
-    result.ok = true;
-  } catch (const std::exception& e) {
-    result.error = e.what();
-  } catch (...) {
-    result.error = "cannot be read";
+  if (!mark.is_null()) {
+    result.error.line = mark.line + 1;
+    result.error.column = mark.column + 1;
   }
+  result.error.message = message;
   return result;
+}
+
+const char* kind_name(const YAML::Node& node) {
+  return node.IsSequence() ? "a list" : "a mapping";
+}
+
+// The character that begins the value at `mark` in the text it was parsed
+// from, or '\0' when that cannot be told. The library counts positions in
+// UTF-8 after any byte order mark; for UTF-16 and UTF-32 files, which it
+// converts first, this does not look.
+char first_character(const std::string& source, const YAML::Mark& mark) {
+  if (mark.is_null())
+    return '\0';
+  size_t start = 0;
+  if (source.compare(0, 3, "\xef\xbb\xbf") == 0)
+    start = 3;
+  else if (source.compare(0, 2, "\xff\xfe") == 0 ||
+           source.compare(0, 2, "\xfe\xff") == 0 ||
+           source.find('\0') < 4)
+    return '\0';
+  size_t at = start + static_cast<size_t>(mark.pos);
+  return at < source.size() ? source[at] : '\0';
+}
+
+// Reads a value that must be a single text. `what` names it for the user:
+// "triplet", "packages entry 3".
+bool read_text(const YAML::Node& node, const char* what,
+               const std::string& source, std::string* text,
+               SettingsResult* failed) {
+  if (!node.IsScalar() && !node.IsNull()) {
+    *failed = failure(node.Mark(), std::string(what) + " must be a single " +
+                                       "value, not " + kind_name(node));
+    return false;
+  }
+  *text = node.as<std::string>();
+  if (find_control_character(*text) == std::string::npos)
+    return true;
+  std::string message = std::string(what) +
+                        " holds a control character: \"" +
+                        escape_control_characters(*text) + "\"";
+  if (first_character(source, node.Mark()) == '"')
+    message += kBackslashHint;
+  *failed = failure(node.Mark(), message);
+  return false;
+}
+
+// vcpkg reads an argument that begins so as an option or as a response
+// file, so a package of that name would change what the command does.
+bool check_package_name(const YAML::Node& node, const std::string& what,
+                        const std::string& name, SettingsResult* failed) {
+  const char* meaning = nullptr;
+  if (!name.empty() && name[0] == '-')
+    meaning = "vcpkg would take it as an option";
+  else if (!name.empty() && name[0] == '@')
+    meaning = "vcpkg would read arguments from a file of that name";
+  if (meaning == nullptr)
+    return true;
+  *failed = failure(node.Mark(), what + " begins with \"" + name[0] +
+                                     "\", so " + meaning + ": \"" + name +
+                                     "\"");
+  return false;
+}
+
+bool is_escape_error(const std::string& message) {
+  for (const char* text : {YAML::ErrorMsg::INVALID_ESCAPE,
+                           YAML::ErrorMsg::INVALID_HEX,
+                           YAML::ErrorMsg::INVALID_UNICODE}) {
+    if (message.compare(0, std::strlen(text), text) == 0)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-ExportSettings settings_from_document(YAML::Node config) {
-  ExportSettings settings;
+SettingsResult settings_from_document(YAML::Node config,
+                                      const std::string& source) {
+  SettingsResult failed;
+  if (config.IsScalar())
+    return failure(config.Mark(),
+                   "the file holds a single value; it must be a mapping "
+                   "with the keys triplet, outputDir and packages");
 
+  ExportSettings settings;
   YAML::Node triplet = config["triplet"];
-  if (triplet.IsDefined())
-    settings.triplet = triplet.as<std::string>();
+  if (triplet.IsDefined() &&
+      !read_text(triplet, "triplet", source, &settings.triplet, &failed))
+    return failed;
 
   YAML::Node output_dir = config["outputDir"];
-  if (output_dir.IsDefined())
-    settings.output_dir = output_dir.as<std::string>();
+  if (output_dir.IsDefined() &&
+      !read_text(output_dir, "outputDir", source, &settings.output_dir,
+                 &failed))
+    return failed;
 
   // The triplet is read first so that every specification carries it,
-  // whatever the order of the keys in the file.
+  // whatever the order of the keys in the file. A single value or null
+  // under packages holds no entries.
   YAML::Node packages = config["packages"];
-  if (packages.IsDefined()) {
-    for (const auto& entry : packages)
-      settings.packages.push_back(entry.as<std::string>() + ":" +
-                                  settings.triplet);
+  if (packages.IsMap())
+    return failure(packages.Mark(),
+                   "packages must be a list of package names, not a "
+                   "mapping");
+  if (packages.IsSequence()) {
+    for (const YAML::Node& entry : packages) {
+      std::string what =
+          "packages entry " + std::to_string(settings.packages.size() + 1);
+      std::string name;
+      if (!read_text(entry, what.c_str(), source, &name, &failed) ||
+          !check_package_name(entry, what, name, &failed))
+        return failed;
+      settings.packages.push_back(name + ":" + settings.triplet);
+    }
   }
-  return settings;
+
+  SettingsResult result;
+  result.ok = true;
+  result.settings = settings;
+  return result;
 }
 
-ExportSettings settings_from_text(const std::string& text) {
-  return settings_from_document(YAML::Load(text));
+SettingsResult settings_from_text(const std::string& text) {
+  try {
+    return settings_from_document(YAML::Load(text), text);
+  } catch (const YAML::DeepRecursion& e) {
+    // Its message says "bad file", which is not what happened.
+    return failure(e.mark, "values are nested too deeply");
+  } catch (const YAML::ParserException& e) {
+    std::string message = "this is not valid YAML (" + e.msg + ")";
+    if (is_escape_error(e.msg))
+      message += kBackslashHint;
+    return failure(e.mark, message);
+  } catch (const std::exception& e) {
+    return failure(YAML::Mark::null_mark(),
+                   std::string("cannot be read (") + e.what() + ")");
+  }
 }
 
-std::string read_config_file(const std::string& config_file_path) {
-  // Opened as YAML::LoadFile opens it, but read whole before parsing: a
-  // read error then unwinds through this string, whereas inside the
-  // library's own stream reader it leaks that reader's buffer.
-  std::ifstream file(config_file_path);
-  if (!file)
-    throw YAML::BadFile(config_file_path);
-  return std::string(std::istreambuf_iterator<char>(file),
-                     std::istreambuf_iterator<char>());
+SettingsResult read_export_settings(const std::string& config_file_path) {
+  // Read whole and parsed from memory rather than through the library's
+  // file loading: its message for a file it cannot open gives no reason,
+  // and a read error part-way leaks its stream reader's buffer.
+  std::string text;
+  int error = read_whole_file(config_file_path, &text);
+  if (error != 0)
+    return failure(YAML::Mark::null_mark(),
+                   std::string("cannot read the file: ") +
+                       std::strerror(error));
+  return settings_from_text(text);
 }
 
-ExportSettings read_export_settings(const std::string& config_file_path) {
-  return settings_from_text(read_config_file(config_file_path));
-}
-
-SettingsResult try_read_export_settings(const std::string& config_file_path) {
-  return capture([&] { return read_export_settings(config_file_path); });
-}
-
-SettingsResult try_settings_from_text(const std::string& text) {
-  return capture([&] { return settings_from_text(text); });
+std::string config_error_text(const std::string& config_file_path,
+                              const ConfigError& error) {
+  std::string text = config_file_path;
+  if (error.line > 0)
+    text += ":" + std::to_string(error.line) + ":" +
+            std::to_string(error.column);
+  return text + ": " + error.message;
 }

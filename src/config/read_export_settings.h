@@ -7,32 +7,42 @@
 
 #include "config/export_settings.h"
 
-// Interprets a loaded configuration document. Takes the node by value on
-// purpose: lookups use the modifiable-node subscript, which may turn an
-// empty or sequence root into a mapping, and that must not leak out.
-// Throws the YAML library's exceptions for documents of the wrong shape.
-ExportSettings settings_from_document(YAML::Node config);
+// Why a configuration cannot be used, in the user's terms.
+struct ConfigError {
+  int line = 0;  // where in the file, counted from 1; 0 when unknown
+  int column = 0;
+  std::string message;
+};
 
-// Parses and interprets a configuration document held in memory.
-ExportSettings settings_from_text(const std::string& text);
-
-// The bytes of the configuration file. Throws YAML::BadFile, as the
-// library's own file loading does, when it cannot be opened, and
-// std::ios_base::failure when it cannot be read (a directory, say).
-std::string read_config_file(const std::string& config_file_path);
-
-// Loads and interprets the configuration file at `config_file_path`.
-ExportSettings read_export_settings(const std::string& config_file_path);
-
-// A configuration read, or why it could not be: the message of whatever
-// reading threw.
+// A configuration read, or why it could not be.
 struct SettingsResult {
   bool ok = false;
   ExportSettings settings;
-  std::string error;
+  ConfigError error;
 };
 
-SettingsResult try_read_export_settings(const std::string& config_file_path);
-SettingsResult try_settings_from_text(const std::string& text);
+// Interprets a loaded configuration document; `source` is the text it was
+// parsed from, looked at only to tell how a faulty value was written.
+// Takes the node by value on purpose: lookups use the modifiable-node
+// subscript, which may turn an empty or sequence root into a mapping, and
+// that must not leak out.
+//
+// Every value must be fit to pass on as a program argument: a value
+// holding a control character, or a package that vcpkg would take as an
+// option or a response file, is refused with its position.
+SettingsResult settings_from_document(YAML::Node config,
+                                      const std::string& source);
+
+// Parses and interprets a configuration document held in memory.
+SettingsResult settings_from_text(const std::string& text);
+
+// Reads, parses and interprets the configuration file at
+// `config_file_path`.
+SettingsResult read_export_settings(const std::string& config_file_path);
+
+// The one-line diagnostic for `error` in the file `config_file_path`:
+// "PATH:LINE:COLUMN: message", without a position when it has none.
+std::string config_error_text(const std::string& config_file_path,
+                              const ConfigError& error);
 
 #endif  // TOLVEX_CONFIG_READ_EXPORT_SETTINGS_H_

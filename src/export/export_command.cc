@@ -2,25 +2,14 @@
 
 const char kPackageManager[] = "vcpkg";
 
-namespace {
-
-std::vector<std::string> fixed_arguments(const ExportSettings& settings) {
+std::vector<std::string> export_options(const ExportSettings& settings) {
   return {"export", "--zip", "--output-dir=" + settings.output_dir};
 }
 
-}  // namespace
-
 std::vector<std::string> export_arguments(const ExportSettings& settings) {
-  std::vector<std::string> arguments = fixed_arguments(settings);
+  std::vector<std::string> arguments = export_options(settings);
   arguments.insert(arguments.end(), settings.packages.begin(),
                    settings.packages.end());
-  return arguments;
-}
-
-std::vector<std::string> response_file_arguments(
-    const ExportSettings& settings, const std::string& response_file_path) {
-  std::vector<std::string> arguments = fixed_arguments(settings);
-  arguments.push_back("@" + response_file_path);
   return arguments;
 }
 
@@ -43,4 +32,9 @@ int find_argument_holding(const std::vector<std::string>& arguments,
 
 int find_unpassable_argument(const std::vector<std::string>& arguments) {
   return find_argument_holding(arguments, std::string(1, '\0'));
+}
+
+std::string argument_problem(int index, const std::string& what) {
+  return "cannot pass argument " + std::to_string(index + 1) + " to " +
+         kPackageManager + ": it holds " + what;
 }

@@ -9,15 +9,13 @@
 // The program that does the export, found through the search path.
 extern const char kPackageManager[];
 
-// The arguments for the package manager, program name excluded: the
-// export subcommand, the zip switch, the joined output-directory option
-// and every package specification, one argument each.
-std::vector<std::string> export_arguments(const ExportSettings& settings);
+// The arguments that come before the package specifications: the export
+// subcommand, the zip switch and the joined output-directory option.
+std::vector<std::string> export_options(const ExportSettings& settings);
 
-// The same export with the package specifications read from the response
-// file at `response_file_path` instead.
-std::vector<std::string> response_file_arguments(
-    const ExportSettings& settings, const std::string& response_file_path);
+// The arguments for the package manager, program name excluded: the
+// options above, then every package specification, one argument each.
+std::vector<std::string> export_arguments(const ExportSettings& settings);
 
 // The command as shown to the user: the program name, then each argument
 // after one blank, then one more blank. Nothing is quoted; this text is
@@ -31,5 +29,10 @@ int find_argument_holding(const std::vector<std::string>& arguments,
 // Index of the first argument that cannot reach the program intact (it
 // holds a NUL byte, which ends a C string), or -1 when all of them can.
 int find_unpassable_argument(const std::vector<std::string>& arguments);
+
+// Why the argument at `index` (counted from 0, program name excluded)
+// cannot be passed: "cannot pass argument N to vcpkg: it holds WHAT",
+// numbered as in the display line.
+std::string argument_problem(int index, const std::string& what);
 
 #endif  // TOLVEX_EXPORT_EXPORT_COMMAND_H_

@@ -8,6 +8,8 @@
 // exit status for the tool: 0, the package manager's own status, 126 or
 // 127 when it cannot be started, 1 when standard output cannot be written
 // or an argument cannot be passed on. Diagnostics go to standard error.
+// On POSIX a package manager that starts takes this process over, so the
+// call then does not return.
 int run_export(const ExportSettings& settings);
 
 #endif  // TOLVEX_EXPORT_RUN_EXPORT_H_

@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
+#include "export/export_command.h"
+#include "export/response_file.h"
+#include "export/temp_file.h"
 #include "export/windows_command_line.h"
 #include "windows_text.h"
 
@@ -10,11 +15,34 @@ namespace {
 // CreateProcess takes at most this many characters, final NUL included.
 const size_t kMaxCommandLine = 32767;
 
-// Handled, and so ignored here: the console delivers the same event to
-// the package manager, which ends; this process then reports its status.
-// A handler, unlike SetConsoleCtrlHandler(NULL, TRUE), is not inherited.
-BOOL WINAPI ignore_interrupt(DWORD event) {
-  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+// What the console event handler needs while the package manager runs;
+// the handler runs on a thread of its own.
+HANDLE running_child = nullptr;
+std::wstring running_response_file;
+
+// Ctrl-C and Ctrl-Break reach the package manager too, which ends; this
+// process ignores them and passes its status on. When the console closes
+// or the session ends, the system ends this process as soon as the
+// handler returns: the package manager gets the same event, so it is
+// given a moment to end, and then the response file is removed (the job
+// ends the package manager should it still run). A handler, unlike
+// SetConsoleCtrlHandler(NULL, TRUE), is not inherited.
+BOOL WINAPI on_console_event(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      if (running_child != nullptr)
+        WaitForSingleObject(running_child, 2000);
+      if (!running_response_file.empty())
+        DeleteFileW(running_response_file.c_str());
+      return FALSE;
+    default:
+      return FALSE;
+  }
 }
 
 std::vector<std::wstring> path_directories() {
@@ -82,59 +110,186 @@ LaunchResult failure(int status, const std::string& error) {
   return result;
 }
 
-}  // namespace
-
-LaunchResult launch_and_wait(const std::string& program,
-                             const std::vector<std::string>& arguments) {
-  std::wstring executable;
-  if (!find_program(program, &executable))
-    return failure(127, program + ".exe was not found in the directories "
-                                  "of PATH");
-
-  std::vector<std::string> argv = {to_utf8(executable)};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::wstring command_line;
-  if (!to_utf16(windows_command_line(argv), &command_line))
-    return failure(1, "an argument is not valid UTF-8, and Windows passes "
-                      "arguments as Unicode text");
-  if (command_line.size() + 1 > kMaxCommandLine) {
-    LaunchResult result = failure(126, "the command line is too long");
-    result.too_long = true;
-    return result;
+// A job that ends every process in it once its last handle is closed,
+// which happens also when this process is killed outright.
+HANDLE kill_on_close_job() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job == nullptr)
+    return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation,
+                               &limits, sizeof limits)) {
+    CloseHandle(job);
+    return nullptr;
   }
+  return job;
+}
 
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inheritable_copy(STD_INPUT_HANDLE);
-  startup.hStdOutput = inheritable_copy(STD_OUTPUT_HANDLE);
-  startup.hStdError = inheritable_copy(STD_ERROR_HANDLE);
+// Starts the program suspended, so that it is in the job before it can
+// start anything of its own, with only the three standard handles
+// inherited: bInheritHandles alone would pass on every inheritable handle
+// this process got from its parent.
+bool start_suspended(const std::wstring& executable,
+                     std::wstring* command_line, const HANDLE standard[3],
+                     PROCESS_INFORMATION* process, DWORD* error) {
+  std::vector<HANDLE> inherited;
+  for (int i = 0; i < 3; ++i) {
+    if (standard[i] != nullptr)
+      inherited.push_back(standard[i]);
+  }
+  STARTUPINFOEXW startup = {};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = standard[0];
+  startup.StartupInfo.hStdOutput = standard[1];
+  startup.StartupInfo.hStdError = standard[2];
 
-  SetConsoleCtrlHandler(ignore_interrupt, TRUE);
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<std::uint64_t> list(size / sizeof(std::uint64_t) + 1);
+  DWORD flags = CREATE_SUSPENDED;
+  if (!inherited.empty()) {
+    startup.lpAttributeList =
+        reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0,
+                                           &size) ||
+        !UpdateProcThreadAttribute(startup.lpAttributeList, 0,
+                                   PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                   inherited.data(),
+                                   inherited.size() * sizeof(HANDLE), nullptr,
+                                   nullptr)) {
+      *error = GetLastError();
+      return false;
+    }
+    flags |= EXTENDED_STARTUPINFO_PRESENT;
+  }
+  BOOL started = CreateProcessW(
+      executable.c_str(), &(*command_line)[0], nullptr, nullptr,
+      !inherited.empty(), flags, nullptr, nullptr,
+      reinterpret_cast<STARTUPINFOW*>(&startup), process);
+  *error = started ? 0 : GetLastError();
+  if (startup.lpAttributeList != nullptr)
+    DeleteProcThreadAttributeList(startup.lpAttributeList);
+  return started;
+}
+
+LaunchResult start_and_wait(const std::string& program,
+                            const std::wstring& executable,
+                            std::wstring command_line,
+                            const std::wstring& response_file) {
+  HANDLE standard[3] = {inheritable_copy(STD_INPUT_HANDLE),
+                        inheritable_copy(STD_OUTPUT_HANDLE),
+                        inheritable_copy(STD_ERROR_HANDLE)};
+  HANDLE job = kill_on_close_job();
+  running_response_file = response_file;
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+
   PROCESS_INFORMATION process = {};
-  BOOL started = CreateProcessW(executable.c_str(), &command_line[0], nullptr,
-                                nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                &process);
-  DWORD error = started ? 0 : GetLastError();
-  for (HANDLE handle :
-       {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+  DWORD error = 0;
+  bool started =
+      start_suspended(executable, &command_line, standard, &process, &error);
+  for (HANDLE handle : standard) {
     if (handle != nullptr)
       CloseHandle(handle);
   }
 
   LaunchResult result;
   if (started) {
+    // Assigning fails where a parent's job forbids jobs inside it (before
+    // Windows 8) or breaking away; the program then runs without the
+    // guarantee that it ends with this process, which is no reason to
+    // refuse the export.
+    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+      CloseHandle(job);
+      job = nullptr;
+    }
+    running_child = process.hProcess;
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exit_code = 1;
     GetExitCodeProcess(process.hProcess, &exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     result.status = static_cast<int>(exit_code);
   } else {
     result = failure(error == ERROR_FILE_NOT_FOUND ? 127 : 126,
-                     windows_error_text(error));
-    result.too_long = error == ERROR_FILENAME_EXCED_RANGE;
+                     "cannot run " + program + ": " +
+                         windows_error_text(error));
   }
-  SetConsoleCtrlHandler(ignore_interrupt, FALSE);
+  SetConsoleCtrlHandler(on_console_event, FALSE);
+  running_child = nullptr;
+  running_response_file.clear();
+  if (started)
+    CloseHandle(process.hProcess);
+  if (job != nullptr)
+    CloseHandle(job);
+  return result;
+}
+
+// The command line for `argv`, or false when it holds bytes that are not
+// UTF-8.
+bool command_line_of(const std::vector<std::string>& argv,
+                     std::wstring* command_line) {
+  return to_utf16(windows_command_line(argv), command_line);
+}
+
+}  // namespace
+
+LaunchResult run_command(const Command& command,
+                         const std::function<bool()>& announce) {
+  // Looked for first, since the program's path is part of the command
+  // line whose length decides about a response file; a program not found
+  // is still reported after the announcement, as a failed start.
+  std::wstring executable;
+  bool found = find_program(command.program, &executable);
+  std::vector<std::string> argv = {found ? to_utf8(executable)
+                                         : command.program};
+  argv.insert(argv.end(), command.options.begin(), command.options.end());
+  std::vector<std::string> full = argv;
+  full.insert(full.end(), command.operands.begin(), command.operands.end());
+
+  LaunchResult refused = failure(1, "");
+  std::wstring command_line;
+  if (!command_line_of(full, &command_line)) {
+    refused.error = "cannot pass the arguments to " + command.program +
+                    ": one is not valid UTF-8, and Windows passes "
+                    "arguments as Unicode text";
+    return refused;
+  }
+  std::string response_path;
+  if (command_line.size() + 1 > kMaxCommandLine) {
+    int multiline = find_multiline_argument(command.operands);
+    if (multiline >= 0) {
+      refused.error = argument_problem(
+          static_cast<int>(command.options.size()) + multiline,
+          "a line break, and the package list is too long for a command "
+          "line");
+      return refused;
+    }
+    int unused = -1;
+    std::string error = create_private_temp_file(
+        response_file_text(command.operands), &response_path, &unused);
+    if (!error.empty()) {
+      refused.error = "cannot write a response file: " + error;
+      return refused;
+    }
+    argv.push_back("@" + response_path);
+    command_line_of(argv, &command_line);
+  }
+  std::wstring response_name;
+  to_utf16(response_path, &response_name);
+
+  LaunchResult result = refused;
+  if (!announce())
+    result = refused;
+  else if (!found)
+    result = failure(127, "cannot run " + command.program + ": " +
+                              command.program +
+                              ".exe was not found in the directories of PATH");
+  else
+    result = start_and_wait(command.program, executable, command_line,
+                            response_name);
+  if (!response_path.empty())
+    remove_temp_file(response_path);
   return result;
 }

@@ -1,13 +1,18 @@
-#include "export/response_file.h"
+#include "export/temp_file.h"
 
 #include <windows.h>
 #include <sddl.h>
 
+#include <cstdint>
 #include <random>
+#include <vector>
 
 #include "windows_text.h"
 
 namespace {
+
+const wchar_t kPrefix[] = L"tolvex-";
+const wchar_t kSuffix[] = L".rsp";
 
 // A security descriptor that gives this user, and nobody else, access:
 // a protected DACL with one entry, so nothing is inherited from the
@@ -16,14 +21,18 @@ PSECURITY_DESCRIPTOR owner_only_descriptor() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
     return nullptr;
-  char buffer[256];
   DWORD size = 0;
-  BOOL ok = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  // TOKEN_USER holds pointers: the buffer is made of 8-byte units so that
+  // it is aligned for them.
+  std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
+  BOOL ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(),
+                                            size, &size);
   CloseHandle(token);
   wchar_t* sid = nullptr;
   if (!ok ||
-      !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid,
-                              &sid))
+      !ConvertSidToStringSidW(
+          reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid))
     return nullptr;
   std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
   LocalFree(sid);
@@ -47,34 +56,84 @@ bool write_all(HANDLE file, const std::string& bytes) {
   return true;
 }
 
+// The temporary directory, with its final backslash, or "" with the
+// error in `error`.
+std::wstring temp_directory(DWORD* error) {
+  DWORD size = GetTempPathW(0, nullptr);
+  if (size == 0) {
+    *error = GetLastError();
+    return L"";
+  }
+  std::wstring directory(size, L'\0');
+  DWORD length = GetTempPathW(size, &directory[0]);
+  if (length == 0 || length >= size) {
+    *error = length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+    return L"";
+  }
+  directory.resize(length);
+  return directory;
+}
+
+bool process_is_running(DWORD id) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr)
+    return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
+// A tolvex killed outright (taskkill /F, a closed window whose handler
+// did not finish) cannot remove its response file; the process id in the
+// name tells whether its owner is gone. Only the files of processes that
+// no longer run are removed.
+void remove_orphaned_files(const std::wstring& directory) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(
+      (directory + kPrefix + L"*" + kSuffix).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const wchar_t* id_text = found.cFileName + wcslen(kPrefix);
+    wchar_t* end = nullptr;
+    unsigned long id = wcstoul(id_text, &end, 10);
+    if (end != id_text && *end == L'-' && id != GetCurrentProcessId() &&
+        !process_is_running(static_cast<DWORD>(id)))
+      DeleteFileW((directory + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 }  // namespace
 
 std::string create_private_temp_file(const std::string& bytes,
-                                     std::string* path) {
-  wchar_t directory[MAX_PATH + 1];
-  DWORD length = GetTempPathW(MAX_PATH + 1, directory);
-  if (length == 0 || length > MAX_PATH)
-    return "no temporary directory: " + windows_error_text(GetLastError());
+                                     std::string* path, int* descriptor) {
+  *descriptor = -1;
+  DWORD error = 0;
+  std::wstring directory = temp_directory(&error);
+  if (directory.empty())
+    return "no temporary directory: " + windows_error_text(error);
+  remove_orphaned_files(directory);
 
-  PSECURITY_DESCRIPTOR descriptor = owner_only_descriptor();
-  if (descriptor == nullptr)
+  PSECURITY_DESCRIPTOR security_descriptor = owner_only_descriptor();
+  if (security_descriptor == nullptr)
     return "cannot make it private: " + windows_error_text(GetLastError());
-  SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
+  SECURITY_ATTRIBUTES security = {sizeof security, security_descriptor,
+                                  FALSE};
 
   std::random_device random;
   std::wstring name;
   HANDLE file = INVALID_HANDLE_VALUE;
-  DWORD error = ERROR_FILE_EXISTS;
+  error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS;
        ++attempt) {
-    name = std::wstring(directory) + L"tolvex-" +
-           std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(random()) + L".rsp";
+    name = directory + kPrefix + std::to_wstring(GetCurrentProcessId()) +
+           L"-" + std::to_wstring(random()) + kSuffix;
     file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
                        FILE_ATTRIBUTE_TEMPORARY, nullptr);
     error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
   }
-  LocalFree(descriptor);
+  LocalFree(security_descriptor);
   if (file == INVALID_HANDLE_VALUE)
     return to_utf8(name) + ": " + windows_error_text(error);
 

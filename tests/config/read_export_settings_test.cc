@@ -56,73 +56,163 @@ TEST(ReadExportSettings, InterpretsDocuments) {
        {"007", "1e3", {"true:007", "1.50:007", "0x1F:007"}}},
       {"other keys ignored", "name: demo\ntriplet: t\nextra: [1, 2]\n",
        {"t", "", {}}},
-      {"escapes decoded byte for byte",
-       "triplet: \"a\\tb\"\noutputDir: \"\\u00e9\"\npackages: [\"x\\0y\"]\n",
-       {"a\tb", "\xc3\xa9", {"x\0y:a\tb"s}}},
+      {"escapes decoded; tab and letters beyond ASCII are fine",
+       "triplet: \"a\\tb\"\noutputDir: \"\\u00e9\"\npackages: ['D:\\x']\n",
+       {"a\tb", "\xc3\xa9", {"D:\\x:a\tb"}}},
       {"shell characters untouched", "packages: ['a&b|c;d\"e']\n",
        {"", "", {"a&b|c;d\"e:"}}},
+      {"a dash or at sign later in a name is fine", "packages: [a-b@1]\n",
+       {"", "", {"a-b@1:"}}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ExportSettings settings = settings_from_text(c.yaml);
+    SettingsResult read = settings_from_text(c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    const ExportSettings& settings = read.settings;
     EXPECT_EQ(settings.triplet, c.expected.triplet);
     EXPECT_EQ(settings.output_dir, c.expected.output_dir);
     EXPECT_EQ(settings.packages, c.expected.packages);
   }
 }
 
-struct FailureCase {
+struct RefusalCase {
   const char* name;
   std::string yaml;
-  std::string message;  // the exception's what(), in full
+  int line, column;
+  std::string message;
 };
 
-TEST(ReadExportSettings, RaisesTheLibrarysErrors) {
-  const FailureCase cases[] = {
-      {"scalar root", "just text\n",
-       "yaml-cpp: error at line 1, column 1: operator[] call on a scalar "
-       "(key: \"triplet\")"},
-      {"sequence triplet", "triplet: [a]\n",
-       "yaml-cpp: error at line 1, column 10: bad conversion"},
-      {"mapping output directory", "outputDir: {a: b}\n",
-       "yaml-cpp: error at line 1, column 12: bad conversion"},
-      {"nested sequence package", "packages: [[a]]\n",
-       "yaml-cpp: error at line 1, column 12: bad conversion"},
-      {"mapping packages", "packages: {zlib: 1}\n",
-       "invalid node; this may result from using a map iterator as a "
-       "sequence iterator, or vice-versa"},
-      {"unclosed flow sequence", "packages: [zlib\n",
-       "yaml-cpp: error at line 2, column 1: end of sequence flow not found"},
+const char kHint[] =
+    "; in double quotes a backslash starts an escape sequence: write the "
+    "value in single quotes ('D:\\export') or with forward slashes "
+    "(D:/export)";
+
+TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
+  const RefusalCase cases[] = {
+      {"scalar root", "just text\n", 1, 1,
+       "the file holds a single value; it must be a mapping with the keys "
+       "triplet, outputDir and packages"},
+      {"list as triplet", "triplet: [a]\n", 1, 10,
+       "triplet must be a single value, not a list"},
+      {"mapping as output directory", "outputDir: {a: b}\n", 1, 12,
+       "outputDir must be a single value, not a mapping"},
+      {"list as package", "packages: [ok, [a]]\n", 1, 16,
+       "packages entry 2 must be a single value, not a list"},
+      {"mapping as packages", "triplet: t\npackages:\n  zlib: 1\n", 3, 3,
+       "packages must be a list of package names, not a mapping"},
+      {"unclosed flow sequence", "packages: [zlib\n", 2, 1,
+       "this is not valid YAML (end of sequence flow not found)"},
+      {"backslash escape in double quotes", "outputDir: \"D:\\export\"\n", 1,
+       12, "outputDir holds a control character: \"D:\\x1bxport\""s + kHint},
+      {"backslash that is no escape", "outputDir: \"C:\\Users\\me\"\n", 1, 25,
+       "this is not valid YAML (bad character found while scanning hex "
+       "number)"s + kHint},
+      {"unknown escape", "triplet: \"x\\m\"\n", 1, 14,
+       "this is not valid YAML (unknown escape character: m)"s + kHint},
+      {"escaped NUL in a package", "packages: [ok, \"x\\0y\"]\n", 1, 16,
+       "packages entry 2 holds a control character: \"x\\x00y\""s + kHint},
+      {"line breaks of a block scalar", "outputDir: |\n  a\n  b\n", 1, 12,
+       "outputDir holds a control character: \"a\\x0ab\\x0a\""},
+      {"raw escape byte", "triplet: x\x1b[31m\n", 1, 10,
+       "triplet holds a control character: \"x\\x1b[31m\""},
+      {"DEL", "packages: [\"a\x7f\"]\n", 1, 12,
+       "packages entry 1 holds a control character: \"a\\x7f\""s + kHint},
+      {"position counted after a byte order mark",
+       "\xef\xbb\xbftriplet: t\noutputDir: \"\\r\"\n", 2, 12,
+       "outputDir holds a control character: \"\\x0d\""s + kHint},
+      {"package that vcpkg would take as an option",
+       "packages:\n  - zlib\n  - --x-install-root=/elsewhere\n", 3, 5,
+       "packages entry 2 begins with \"-\", so vcpkg would take it as an "
+       "option: \"--x-install-root=/elsewhere\""},
+      {"package that vcpkg would take as a response file",
+       "packages: ['@list']\n", 1, 12,
+       "packages entry 1 begins with \"@\", so vcpkg would read arguments "
+       "from a file of that name: \"@list\""},
+      {"nesting deeper than the library allows",
+       "packages: " + std::string(3000, '[') + "\n", 2, 0,
+       "values are nested too deeply"},
   };
-  for (const FailureCase& c : cases) {
+  for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      settings_from_text(c.yaml);
-      ADD_FAILURE() << "no exception";
-    } catch (const YAML::Exception& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
+    SettingsResult read = settings_from_text(c.yaml);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.error.line, c.line);
+    if (c.column > 0) {
+      EXPECT_EQ(read.error.column, c.column);
     }
+    EXPECT_EQ(read.error.message, c.message);
   }
 }
 
-TEST(ReadExportSettings, RefusesNestingDeeperThanTheLibraryAllows) {
-  std::string deep = "packages: " + std::string(5000, '[') +
-                     std::string(5000, ']') + "\n";
-  EXPECT_THROW(settings_from_text(deep), YAML::ParserException);
+TEST(ReadExportSettings, SaysWhyAFileCannotBeRead) {
+  SettingsResult read =
+      read_export_settings(TOLVEX_FIXTURES "/no such file.yaml");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(config_error_text("x.yaml", read.error),
+            "x.yaml: cannot read the file: No such file or directory");
+
+  read = read_export_settings(TOLVEX_FIXTURES);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.message, "cannot read the file: Is a directory");
+
+  read = settings_from_text("triplet: [a]\n");
+  EXPECT_EQ(config_error_text("d/x.yaml", read.error),
+            "d/x.yaml:1:10: triplet must be a single value, not a list");
 }
 
-TEST(ReadExportSettings, ReportsWhatReadingThrewAsAnError) {
-  SettingsResult read = try_settings_from_text("packages: [a]\ntriplet: t\n");
-  EXPECT_TRUE(read.ok);
-  EXPECT_EQ(read.settings.packages, std::vector<std::string>{"a:t"});
+std::string utf16le(const std::string& ascii_with_marks) {
+  // The marks stand for letters whose UTF-16 code unit holds a 0x1A byte.
+  std::string bytes = "\xff\xfe";
+  for (char c : ascii_with_marks) {
+    if (c == '1') {
+      bytes += "\x1a\x04";  // U+041A CYRILLIC CAPITAL LETTER KA
+    } else if (c == '2') {
+      bytes += "\x1a\x01";  // U+011A LATIN CAPITAL LETTER E WITH CARON
+    } else {
+      bytes.push_back(c);
+      bytes.push_back('\0');
+    }
+  }
+  return bytes;
+}
 
-  read = try_settings_from_text("packages: {a: b}\n");
-  EXPECT_FALSE(read.ok);
-  EXPECT_EQ(read.error.rfind("invalid node;", 0), 0u) << read.error;
-
-  read = try_read_export_settings(TOLVEX_FIXTURES "/no such file.yaml");
-  EXPECT_FALSE(read.ok);
-  EXPECT_EQ(read.error, "bad file: " TOLVEX_FIXTURES "/no such file.yaml");
+// The same configuration in the encodings Windows editors and shells
+// write; a reader in text mode stops at the first 0x1A byte on Windows.
+TEST(ReadExportSettings, ReadsEveryEncodingToTheSameSettings) {
+  const std::string plain =
+      "triplet: t\noutputDir: D:/x\npackages:\n  - zlib\n  - boost\n";
+  std::string crlf;
+  for (char c : plain)
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    std::string output_dir;
+  } cases[] = {
+      {"UTF-8", plain, "D:/x"},
+      {"UTF-8 with byte order mark", "\xef\xbb\xbf" + plain, "D:/x"},
+      {"CR LF", crlf, "D:/x"},
+      {"Ctrl-Z in a comment", "# \x1a\n" + plain, "D:/x"},
+      {"UTF-16 LE, 0x1A bytes in a comment and a value",
+       utf16le("# 1\r\ntriplet: t\r\noutputDir: D:/2xport\r\npackages:\r\n"
+               "  - zlib\r\n  - boost\r\n"),
+       "D:/\xc4\x9axport"},
+  };
+  const std::string directory =
+      (std::filesystem::temp_directory_path() / "tolvex-encodings").string();
+  std::filesystem::create_directories(directory);
+  for (const EncodingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = directory + "/config.yaml";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    SettingsResult read = read_export_settings(path);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings.triplet, "t");
+    EXPECT_EQ(read.settings.output_dir, c.output_dir);
+    EXPECT_EQ(read.settings.packages,
+              (std::vector<std::string>{"zlib:t", "boost:t"}));
+  }
+  std::filesystem::remove_all(directory);
 }
 
 // Every fixture, including each input that ever made the fuzzer fail,
@@ -135,11 +225,11 @@ TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    SettingsResult read = try_settings_from_text(text.str());
-    SettingsResult from_file = try_read_export_settings(entry.path().string());
-    EXPECT_EQ(read.ok, read.error.empty());
+    SettingsResult read = settings_from_text(text.str());
+    SettingsResult from_file = read_export_settings(entry.path().string());
+    EXPECT_EQ(read.ok, read.error.message.empty());
     EXPECT_EQ(from_file.ok, read.ok);
-    EXPECT_EQ(from_file.error, read.error);
+    EXPECT_EQ(from_file.error.message, read.error.message);
     EXPECT_EQ(from_file.settings.packages, read.settings.packages);
     ++count;
   }

@@ -12,8 +12,9 @@ TEST(DefaultConfig, IsTheEmittersBlockMappingWithoutFinalLineEnd) {
 }
 
 TEST(DefaultConfig, ReadsBackAsTheTemplateValuesWithNoPackages) {
-  ExportSettings settings =
-      settings_from_document(YAML::Load(default_config_text()));
+  SettingsResult read = settings_from_text(default_config_text());
+  ASSERT_TRUE(read.ok);
+  const ExportSettings& settings = read.settings;
   EXPECT_EQ(settings.triplet, "x64-windows");
   EXPECT_EQ(settings.output_dir, "D:/export");
   EXPECT_TRUE(settings.packages.empty());

@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +24,16 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
 
 [[noreturn]] void start_child(const ProgramRun& run, int out_fd, int err_fd) {
   setpgid(0, 0);
+  // No core files from the signals the tests send.
+  struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  // The program keeps this process's id, and so this /proc/PID/fd.
+  std::string own_fds = "/proc/" + std::to_string(getpid()) + "/fd";
+  if (run.hide_dev_fd &&
+      (unshare(CLONE_NEWNS) != 0 ||
+       mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+       mount("none", own_fds.c_str(), "tmpfs", 0, nullptr) != 0))
+    _exit(kNoNamespace);
   if (chdir(run.directory.c_str()) != 0)
     _exit(200);
   if (run.remove_directory && rmdir(run.directory.c_str()) != 0)
@@ -80,7 +92,7 @@ void read_both(int out_fd, int err_fd, std::string* out, std::string* err) {
 
 }  // namespace
 
-ProgramResult run_program(const ProgramRun& run) {
+StartedProgram start_program(const ProgramRun& run) {
   int out_pipe[2] = {-1, -1};
   int err_pipe[2];
   if (pipe2(err_pipe, O_CLOEXEC) != 0)
@@ -100,6 +112,9 @@ ProgramResult run_program(const ProgramRun& run) {
     case Output::kFull:
       child_out = open("/dev/full", O_WRONLY | O_CLOEXEC);
       break;
+    case Output::kDiscarded:
+      child_out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+      break;
   }
 
   pid_t pid = fork();
@@ -107,15 +122,32 @@ ProgramResult run_program(const ProgramRun& run) {
     start_child(run, child_out, err_pipe[1]);
   close(child_out);
   close(err_pipe[1]);
+  StartedProgram started;
+  started.id = pid;
+  started.out_fd = out_pipe[0];
+  started.err_fd = err_pipe[0];
+  return started;
+}
 
+ProgramResult finish_program(StartedProgram* started) {
   ProgramResult result;
-  read_both(out_pipe[0], err_pipe[0], &result.out, &result.err);
+  read_both(started->out_fd, started->err_fd, &result.out, &result.err);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(static_cast<pid_t>(started->id), &status, 0) < 0 &&
+         errno == EINTR) {
   }
   if (WIFEXITED(status))
     result.exit_status = WEXITSTATUS(status);
   else if (WIFSIGNALED(status))
     result.signal = WTERMSIG(status);
   return result;
+}
+
+void kill_program(const StartedProgram& started) {
+  kill(static_cast<pid_t>(started.id), SIGKILL);
+}
+
+ProgramResult run_program(const ProgramRun& run) {
+  StartedProgram started = start_program(run);
+  return finish_program(&started);
 }

@@ -79,53 +79,80 @@ std::string read_and_remove(const std::wstring& name) {
 
 }  // namespace
 
-ProgramResult run_program(const ProgramRun& run) {
+StartedProgram start_program(const ProgramRun& run) {
   if (run.output == Output::kFull || run.remove_directory ||
-      run.file_size_limit >= 0)
+      run.file_size_limit >= 0 || run.hide_dev_fd)
     std::abort();  // POSIX-only conditions; the tests skip them here
 
-  std::wstring out_name = temp_file_name();
-  std::wstring err_name = temp_file_name();
+  StartedProgram started;
+  started.out_name = temp_file_name();
+  started.err_name = temp_file_name();
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-  startup.hStdError = inheritable(err_name, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError =
+      inheritable(started.err_name, GENERIC_WRITE, CREATE_ALWAYS);
   if (run.output == Output::kClosedPipe) {
     SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
     HANDLE reader = nullptr;
     CreatePipe(&reader, &startup.hStdOutput, &security, 0);
     CloseHandle(reader);
+  } else if (run.output == Output::kDiscarded) {
+    startup.hStdOutput = inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
   } else {
-    startup.hStdOutput = inheritable(out_name, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdOutput =
+        inheritable(started.out_name, GENERIC_WRITE, CREATE_ALWAYS);
   }
 
   std::wstring command_line = wide(windows_command_line(run.argv));
   std::wstring environment = environment_block(run.environment);
   std::wstring directory = wide(run.directory);
   PROCESS_INFORMATION process = {};
-  BOOL started = CreateProcessW(
+  BOOL ok = CreateProcessW(
       wide(run.argv[0]).c_str(), &command_line[0], nullptr, nullptr, TRUE,
       CREATE_UNICODE_ENVIRONMENT, &environment[0], directory.c_str(), &startup,
       &process);
   // Read before anything else can overwrite it.
-  DWORD error = started ? 0 : GetLastError();
+  DWORD error = ok ? 0 : GetLastError();
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
-
-  ProgramResult result;
-  if (started) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exit_code = 0;
-    GetExitCodeProcess(process.hProcess, &exit_code);
+  if (ok) {
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    started.process = process.hProcess;
+    started.id = static_cast<long>(process.dwProcessId);
+  } else {
+    started.id = -static_cast<long>(error);
+  }
+  return started;
+}
+
+ProgramResult finish_program(StartedProgram* started) {
+  ProgramResult result;
+  if (started->process != nullptr) {
+    HANDLE process = static_cast<HANDLE>(started->process);
+    WaitForSingleObject(process, INFINITE);
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process, &exit_code);
+    CloseHandle(process);
+    started->process = nullptr;
     result.exit_status = static_cast<int>(exit_code);
   }
-  result.out = read_and_remove(out_name);
-  result.err = read_and_remove(err_name);
-  if (!started)
-    result.err = "harness: CreateProcess failed with " + std::to_string(error);
+  result.out = read_and_remove(started->out_name);
+  result.err = read_and_remove(started->err_name);
+  if (started->id < 0)
+    result.err = "harness: CreateProcess failed with " +
+                 std::to_string(-started->id);
   return result;
+}
+
+void kill_program(const StartedProgram& started) {
+  if (started.process != nullptr)
+    TerminateProcess(static_cast<HANDLE>(started.process), 137);
+}
+
+ProgramResult run_program(const ProgramRun& run) {
+  StartedProgram started = start_program(run);
+  return finish_program(&started);
 }

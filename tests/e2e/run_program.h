@@ -9,6 +9,7 @@ enum class Output {
   kCaptured,    // a pipe read by the test
   kFull,        // /dev/full: every write fails with "no space"
   kClosedPipe,  // a pipe whose reading end is already closed
+  kDiscarded,   // the null device, for a program the test does not wait on
 };
 
 struct ProgramRun {
@@ -19,7 +20,13 @@ struct ProgramRun {
   bool remove_directory = false;  // start in a directory removed just before
   long file_size_limit = -1;      // bytes, with SIGXFSZ ignored; -1: none
   long stack_limit = -1;  // bytes; a quarter of it bounds the arguments
+  // In a mount namespace of its own where an empty file system covers
+  // its /proc/PID/fd, so that /dev/fd reopens nothing. Needs root; the
+  // run ends with kNoNamespace otherwise.
+  bool hide_dev_fd = false;
 };
+
+const int kNoNamespace = 205;
 
 struct ProgramResult {
   int exit_status = -1;  // -1 when a signal ended the program
@@ -28,8 +35,25 @@ struct ProgramResult {
   std::string err;
 };
 
-// Runs the program in a process group of its own (so a test may send it
-// terminal signals) and waits for it.
+// A program started and not yet waited for.
+struct StartedProgram {
+  long id = 0;  // its process id
+  int out_fd = -1, err_fd = -1;    // POSIX: the reading ends of its pipes
+  void* process = nullptr;         // Windows: its process handle
+  std::wstring out_name, err_name;  // Windows: the files it writes to
+};
+
+// Starts the program in a process group of its own (so a test may send
+// the group terminal signals).
+StartedProgram start_program(const ProgramRun& run);
+
+// Reads what it printed until it ends, and waits for it.
+ProgramResult finish_program(StartedProgram* started);
+
+// Ends the program at once, by SIGKILL or TerminateProcess: the program
+// alone, not what it started.
+void kill_program(const StartedProgram& started);
+
 ProgramResult run_program(const ProgramRun& run);
 
 #endif  // TOLVEX_TESTS_E2E_RUN_PROGRAM_H_

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+#endif
+
 #include "run_program.h"
 
 namespace {
@@ -42,6 +48,13 @@ const char kUsage[] =
 const char kTemplate[] =
     "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export";
 const char kNoPackages[] = "No packages specified in config file.\n";
+const char kNothingToDo[] =
+    "tolvex: these arguments select nothing to do; tolvex --help shows the "
+    "usage\n";
+const char kBackslashHint[] =
+    "; in double quotes a backslash starts an escape sequence: write the "
+    "value in single quotes ('D:\\export') or with forward slashes "
+    "(D:/export)";
 const char kReadmeConfig[] =
     "triplet: x64-windows\n"
     "outputDir: D:/export\n"
@@ -140,7 +153,7 @@ TEST_F(Tolvex, UsagePrintsTheLinesAndWritesTheTemplate) {
   EXPECT_FALSE(vcpkg_arguments());
 }
 
-TEST_F(Tolvex, OtherArgumentsDoNothingAtAll) {
+TEST_F(Tolvex, OtherArgumentsDoNothingButSaySo) {
   const Strings cases[] = {
       {"--HELP"}, {"-h"},          {"help"},          {"-c"},
       {""},       {"--help", "x"}, {"-c", "a", "b"},  {"x", "-c"},
@@ -152,7 +165,7 @@ TEST_F(Tolvex, OtherArgumentsDoNothingAtAll) {
                  std::to_string(arguments.size() - 1) + " more");
     ProgramResult result = tolvex(arguments);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, kNothingToDo);
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(work_entries(), Strings{"config.yaml"});
   }
@@ -183,8 +196,8 @@ TEST_F(Tolvex, AConfigPathBeyondTheLegacyCodePageIsFound) {
   EXPECT_TRUE(vcpkg_arguments());
 
   result = tolvex({"-c", "missing-\xce\xa9.yaml"});
-  EXPECT_EQ(result.err,
-            "tolvex: missing-\xce\xa9.yaml: bad file: missing-\xce\xa9.yaml\n");
+  EXPECT_EQ(result.err, "tolvex: missing-\xce\xa9.yaml: cannot read the "
+                        "file: No such file or directory\n");
 }
 
 struct ArgumentCase {
@@ -251,29 +264,30 @@ TEST_F(Tolvex, AFreshTemplateHasNoPackagesToExport) {
 
 struct StatusCase {
   const char* environment;
-  int exit_status;
-  bool posix_only;
+  int exit_status;  // -1 when it ends by a signal
+  int signal;       // a POSIX signal, not a Windows condition
 };
 
 TEST_F(Tolvex, PassesOnHowVcpkgEnded) {
   const StatusCase cases[] = {
-      {"STAND_IN_EXIT=0", 0, false},
-      {"STAND_IN_EXIT=1", 1, false},
-      {"STAND_IN_EXIT=3", 3, false},
-      {"STAND_IN_EXIT=255", 255, false},
-      {"STAND_IN_SIGNAL=15", 128 + 15, true},
-      {"STAND_IN_SIGNAL=9", 128 + 9, true},
-      // Ctrl-C reaches the whole process group: vcpkg dies of it, tolvex
-      // survives to report the status.
-      {"STAND_IN_INTERRUPT=1", 128 + 2, true},
+      {"STAND_IN_EXIT=0", 0, 0},
+      {"STAND_IN_EXIT=1", 1, 0},
+      {"STAND_IN_EXIT=3", 3, 0},
+      {"STAND_IN_EXIT=255", 255, 0},
+      // tolvex has become vcpkg: whoever started it sees the signal, as a
+      // shell would show it (128+N).
+      {"STAND_IN_SIGNAL=15", -1, 15},
+      {"STAND_IN_SIGNAL=9", -1, 9},
+      // Ctrl-C, sent to the whole process group.
+      {"STAND_IN_INTERRUPT=1", -1, 2},
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.environment);
-    if (c.posix_only && kWindows)
+    if (c.signal != 0 && kWindows)
       continue;
     extra_environment_ = {c.environment};
     ProgramResult result = export_with(kReadmeConfig);
-    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.signal, c.signal);
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export", 0), 0u);
@@ -300,7 +314,8 @@ TEST_F(Tolvex, VcpkgNotFoundIs127) {
   EXPECT_EQ(result.err,
             kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not found in "
                        "the directories of PATH\n"
-                     : "tolvex: cannot run vcpkg: No such file or directory\n");
+                     : "tolvex: cannot run vcpkg: vcpkg was not found in the "
+                       "directories of PATH\n");
   EXPECT_EQ(result.exit_status, 127);
 }
 
@@ -314,7 +329,30 @@ TEST_F(Tolvex, VcpkgNotExecutableIs126) {
   if (kWindows)
     EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
   else
-    EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: Permission denied\n");
+    EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
+                              ": Permission denied\n");
+  EXPECT_EQ(result.exit_status, 126);
+}
+
+// Found, but what it needs to start is missing: that is 126 as well, and
+// the message says what is missing.
+TEST_F(Tolvex, VcpkgWhoseInterpreterIsMissingIs126) {
+  SKIP_ON_WINDOWS();
+  fs::create_directory(root_ / "bin");
+  const fs::path program = root_ / "bin" / "vcpkg";
+  write_file(program, "#!/nonexistent/interpreter\n");
+  fs::permissions(program, fs::perms::owner_all);
+  path_ = (root_ / "bin").string();
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
+                            ": its interpreter (the \"#!\" line) or program "
+                            "loader was not found\n");
+  EXPECT_EQ(result.exit_status, 126);
+
+  write_file(program, "no program at all\n");
+  result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
+                            ": it is not in a format this system can run\n");
   EXPECT_EQ(result.exit_status, 126);
 }
 
@@ -330,24 +368,29 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
   const std::string deep = "packages: " + std::string(3000, '[') + "\n";
   const ConfigErrorCase cases[] = {
       {"missing file", "missing.yaml", "",
-       "tolvex: missing.yaml: bad file: missing.yaml\n"},
+       "tolvex: missing.yaml: cannot read the file: No such file or "
+       "directory\n"},
       {"directory", "a directory", "",
-       kWindows ? "tolvex: a directory: bad file: a directory\n"
-                : "tolvex: a directory: basic_filebuf::underflow error "
-                  "reading the file: Is a directory\n"},
+       "tolvex: a directory: cannot read the file: Is a directory\n"},
       {"parse error", "bad.yaml", "triplet: t\npackages: [zlib\n",
-       "tolvex: bad.yaml: yaml-cpp: error at line 3, column 1: end of "
-       "sequence flow not found\n"},
+       "tolvex: bad.yaml:3:1: this is not valid YAML (end of sequence flow "
+       "not found)\n"},
       {"scalar root", "scalar.yaml", "zlib fmt\n",
-       "tolvex: scalar.yaml: yaml-cpp: error at line 1, column 1: "
-       "operator[] call on a scalar (key: \"triplet\")\n"},
+       "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
+       "mapping with the keys triplet, outputDir and packages\n"},
       {"sequence triplet", "kind.yaml", "triplet: [x64]\n",
-       "tolvex: kind.yaml: yaml-cpp: error at line 1, column 10: bad "
-       "conversion\n"},
+       "tolvex: kind.yaml:1:10: triplet must be a single value, not a "
+       "list\n"},
       {"mapping packages", "map.yaml", "packages:\n  zlib: 1\n",
-       "tolvex: map.yaml: invalid node; this may result from using a map "
-       "iterator as a sequence iterator, or vice-versa\n"},
-      {"nesting too deep", "deep.yaml", deep, ""},
+       "tolvex: map.yaml:2:3: packages must be a list of package names, not "
+       "a mapping\n"},
+      {"nesting too deep", "deep.yaml", deep,
+       "tolvex: deep.yaml:2:1: values are nested too deeply\n"},
+      // Windows allows no such name at all.
+      {"a line break in the file name", "two\nlines.yaml", "",
+       std::string("tolvex: two\\x0alines.yaml: cannot read the file: ") +
+           (kWindows ? "Invalid argument\n"
+                     : "No such file or directory\n")},
   };
   for (const ConfigErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,24 +398,52 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
       write_file(work_ / c.path, c.content);
     ProgramResult result = tolvex({"-c", c.path});
     EXPECT_EQ(result.out, "");
-    if (c.err.empty())
-      EXPECT_EQ(result.err.rfind("tolvex: " + c.path + ": yaml-cpp: ", 0), 0u)
-          << result.err;
-    else
-      EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.signal, 0);
   }
   EXPECT_FALSE(vcpkg_arguments());
 }
 
-TEST_F(Tolvex, APackageWithANulByteIsRefused) {
-  ProgramResult result =
-      export_with("triplet: t\npackages: [ok, \"zlib\\0;rm -rf\"]\n");
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            "tolvex: cannot pass argument 5 to vcpkg: it holds a NUL byte\n");
-  EXPECT_EQ(result.exit_status, 1);
+// A value that would pass a control character, or a package that vcpkg
+// would read as an option, is refused before anything is announced.
+TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
+  const ConfigErrorCase cases[] = {
+      {"escape in a double-quoted directory", "config.yaml",
+       "triplet: t\noutputDir: \"D:\\export\"\npackages: [zlib]\n",
+       "tolvex: config.yaml:2:12: outputDir holds a control character: "
+       "\"D:\\x1bxport\"" + std::string(kBackslashHint) + "\n"},
+      {"a backslash that is no escape", "config.yaml",
+       "outputDir: \"C:\\Users\\me\"\npackages: [zlib]\n",
+       "tolvex: config.yaml:1:25: this is not valid YAML (bad character "
+       "found while scanning hex number)" + std::string(kBackslashHint) +
+           "\n"},
+      {"a block scalar's line break in the triplet", "config.yaml",
+       "triplet: |\n  x64\npackages: [zlib]\n",
+       "tolvex: config.yaml:1:10: triplet holds a control character: "
+       "\"x64\\x0a\"\n"},
+      {"a NUL byte in a package", "config.yaml",
+       "triplet: t\npackages: [ok, \"zlib\\0;rm -rf\"]\n",
+       "tolvex: config.yaml:2:16: packages entry 2 holds a control "
+       "character: \"zlib\\x00;rm -rf\"" + std::string(kBackslashHint) +
+           "\n"},
+      {"an option as a package", "config.yaml",
+       "packages: [zlib, --x-install-root=/elsewhere]\n",
+       "tolvex: config.yaml:1:18: packages entry 2 begins with \"-\", so "
+       "vcpkg would take it as an option: \"--x-install-root=/elsewhere\"\n"},
+      {"a response file as a package", "config.yaml",
+       "packages: ['@/etc/list']\n",
+       "tolvex: config.yaml:1:12: packages entry 1 begins with \"@\", so "
+       "vcpkg would read arguments from a file of that name: "
+       "\"@/etc/list\"\n"},
+  };
+  for (const ConfigErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = export_with(c.content);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, 1);
+  }
   EXPECT_FALSE(vcpkg_arguments());
 }
 
@@ -582,8 +653,11 @@ TEST_F(LongPackageList, GoesThroughAPrivateResponseFile) {
   std::string path, mode;
   std::getline(response, path);
   std::getline(response, mode);
+#ifdef _WIN32
   EXPECT_EQ(fs::path(path).parent_path(), temp_);
-#ifndef _WIN32
+#else
+  // An open descriptor whose file has no name left to leave behind.
+  EXPECT_EQ(path.rfind("/dev/fd/", 0), 0u) << path;
   EXPECT_EQ(mode, "600");
 #endif
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
@@ -598,24 +672,160 @@ TEST_F(LongPackageList, RemovesTheResponseFileHoweverVcpkgEnds) {
       continue;
     extra_environment_ = {environment};
     ProgramResult result = export_long(config);
-    EXPECT_NE(result.exit_status, 0);
-    EXPECT_EQ(result.signal, 0);
+    EXPECT_TRUE(result.exit_status > 0 || result.signal != 0);
     EXPECT_TRUE(fs::exists(response_record_));
     EXPECT_TRUE(fs::is_empty(temp_));
     fs::remove(response_record_);
   }
 }
 
-TEST_F(LongPackageList, RefusesALineBreakItCannotCarry) {
+TEST_F(LongPackageList, RefusesBeforeTheAnnouncement) {
   LongExport config = long_export("two\nlines");
   ProgramResult result = export_long(config);
-  EXPECT_EQ(result.out, config.announcement);
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "tolvex: cannot pass argument 4325 to vcpkg: it holds a line "
-            "break, and the package list is too long for a command line\n");
+            "tolvex: config.yaml:4325:5: packages entry 4322 holds a control "
+            "character: \"two\\x0alines\"" + std::string(kBackslashHint) +
+                "\n");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_FALSE(vcpkg_arguments());
+
+  // A response file that cannot be made refuses the run, too.
+  temp_ = root_ / "no such directory";
+  result = export_long(long_export());
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("tolvex: cannot write a response file: " +
+                                 (temp_ / "tolvex-").string(),
+                             0),
+            0u)
+      << result.err;
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+// A stopped tolvex stops its export: the stand-in waits for a signal,
+// notes each one it gets and ends by it.
+#ifndef _WIN32
+class Signals : public LongPackageList {
+ protected:
+  struct Outcome {
+    bool skipped = false;
+    ProgramResult result;
+    std::string received;  // the signals the stand-in noted, one a line
+    bool vcpkg_alive = false;
+    bool temp_empty_while_running = false;
+  };
+
+  // Starts an export of `config`, and once vcpkg waits sends `signal` to
+  // tolvex alone or to its whole process group.
+  Outcome interrupt(const LongExport& config, int signal_number,
+                    bool to_group, bool hide_dev_fd = false) {
+    const fs::path wait = root_ / "wait";
+    for (const char* suffix : {".pid", ".signals"})
+      fs::remove(wait.string() + suffix);
+    write_file(work_ / "config.yaml", config.config);
+    ProgramRun run = run_of({"-c", "config.yaml"});
+    run.stack_limit = 512 * 1024;
+    run.hide_dev_fd = hide_dev_fd;
+    // A pipe nobody reads yet would stall the long announcement.
+    run.output = Output::kDiscarded;
+    run.environment.push_back("TMPDIR=" + temp_.string());
+    run.environment.push_back("STAND_IN_WAIT=" + wait.string());
+    StartedProgram started = start_program(run);
+
+    Outcome outcome;
+    long vcpkg = wait_for_pid(wait.string() + ".pid");
+    if (vcpkg == 0) {
+      outcome.result = finish_program(&started);
+      outcome.skipped = outcome.result.exit_status == kNoNamespace;
+      if (!outcome.skipped)
+        ADD_FAILURE() << "vcpkg never waited: " << outcome.result.exit_status
+                      << " " << outcome.result.out.substr(0, 200)
+                      << outcome.result.err;
+      return outcome;
+    }
+    outcome.temp_empty_while_running = fs::is_empty(temp_);
+    if (signal_number == SIGKILL)
+      kill_program(started);
+    else
+      kill(static_cast<pid_t>(to_group ? -started.id : started.id),
+           signal_number);
+    outcome.result = finish_program(&started);
+    outcome.received = read_file(wait.string() + ".signals");
+    outcome.vcpkg_alive = kill(static_cast<pid_t>(vcpkg), 0) == 0;
+    if (outcome.vcpkg_alive)
+      kill(static_cast<pid_t>(vcpkg), SIGKILL);
+    return outcome;
+  }
+
+  static long wait_for_pid(const std::string& path) {
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in(path);
+      long pid = 0;
+      if (in >> pid)
+        return pid;
+      usleep(20 * 1000);
+    }
+    return 0;
+  }
+
+  LongExport short_export() const {
+    LongExport config;
+    config.config = kReadmeConfig;
+    return config;
+  }
+};
+
+const int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+TEST_F(Signals, ReachVcpkgOnceAndEndTolvexTheSameWay) {
+  const LongExport lists[] = {short_export(), long_export()};
+  for (const LongExport& config : lists) {
+    for (int signal_number : kStopSignals) {
+      for (bool to_group : {false, true}) {
+        SCOPED_TRACE(std::string(config.arguments.empty() ? "short" : "long") +
+                     " list, signal " + std::to_string(signal_number) +
+                     (to_group ? " to the group" : " to tolvex alone"));
+        Outcome outcome = interrupt(config, signal_number, to_group);
+        EXPECT_EQ(outcome.result.signal, signal_number);
+        EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
+        EXPECT_EQ(outcome.result.err, "");
+        EXPECT_FALSE(outcome.vcpkg_alive);
+        EXPECT_TRUE(outcome.temp_empty_while_running);
+        EXPECT_TRUE(fs::is_empty(temp_));
+      }
+    }
+  }
+}
+
+TEST_F(Signals, KillingTolvexLeavesNothingBehind) {
+  Outcome outcome = interrupt(long_export(), SIGKILL, false);
+  EXPECT_EQ(outcome.result.signal, SIGKILL);
+  EXPECT_FALSE(outcome.vcpkg_alive);
   EXPECT_TRUE(fs::is_empty(temp_));
 }
+
+// Where /dev/fd cannot reopen the response file, tolvex stays as vcpkg's
+// parent to remove it, and passes each signal sent to it on.
+TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
+  for (int signal_number : kStopSignals) {
+    SCOPED_TRACE("signal " + std::to_string(signal_number));
+    Outcome outcome = interrupt(long_export(), signal_number, false, true);
+    if (outcome.skipped)
+      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+    EXPECT_FALSE(outcome.temp_empty_while_running);
+    EXPECT_EQ(outcome.result.signal, signal_number);
+    EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
+    EXPECT_EQ(outcome.result.err,
+              signal_number == SIGINT
+                  ? ""
+                  : "tolvex: vcpkg was ended by signal " +
+                        std::to_string(signal_number) + " (" +
+                        strsignal(signal_number) + ")\n");
+    EXPECT_FALSE(outcome.vcpkg_alive);
+    EXPECT_TRUE(fs::is_empty(temp_));
+  }
+}
+#endif  // !_WIN32
 
 }  // namespace

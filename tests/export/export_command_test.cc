@@ -65,10 +65,11 @@ TEST(ExportCommand, FindsAnArgumentHoldingANulByte) {
 
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {"t", "D:/my export", {"a:t", "b:t"}};
-  EXPECT_EQ(response_file_arguments(settings, "/tmp/tolvex-1"),
-            (Arguments{"export", "--zip", "--output-dir=D:/my export",
-                       "@/tmp/tolvex-1"}));
+  EXPECT_EQ(export_options(settings),
+            (Arguments{"export", "--zip", "--output-dir=D:/my export"}));
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
+  EXPECT_EQ(argument_problem(3, "a line break"),
+            "cannot pass argument 4 to vcpkg: it holds a line break");
 }
 
 TEST(ExportCommand, FindsAnArgumentAResponseFileCannotCarry) {

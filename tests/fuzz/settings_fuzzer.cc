@@ -14,9 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  SettingsResult read = try_settings_from_text(text);
+  SettingsResult read = settings_from_text(text);
   if (!read.ok) {
-    if (read.error.empty())
+    if (read.error.message.empty())
       __builtin_trap();  // tolvex would report an empty reason
     return 0;
   }

@@ -9,6 +9,10 @@
 //   STAND_IN_INTERRUPT=1     send SIGINT to its whole process group, as
 //                            Ctrl-C in a terminal does
 //   STAND_IN_SIGNALS=1       print how SIGINT, SIGQUIT and SIGPIPE are set
+//   STAND_IN_WAIT=PATH       write its process id to PATH.pid, then wait
+//                            (20 s at most) for SIGTERM, SIGHUP, SIGINT or
+//                            SIGQUIT, noting each one that arrives in
+//                            PATH.signals, and end by the first of them
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -30,6 +35,61 @@
 #include <vector>
 
 namespace {
+
+void write_pid_file(const std::string& path) {
+#ifdef _WIN32
+  long pid = static_cast<long>(GetCurrentProcessId());
+#else
+  long pid = static_cast<long>(getpid());
+#endif
+  // Written whole under another name first, so a reader never sees half.
+  std::ofstream(path + ".pid.tmp") << pid << "\n";
+  std::rename((path + ".pid.tmp").c_str(), (path + ".pid").c_str());
+}
+
+#ifdef _WIN32
+int wait_for_signal(const std::string& path) {
+  write_pid_file(path);
+  Sleep(20000);
+  return 96;
+}
+#else
+int signals_fd = -1;
+volatile sig_atomic_t first_signal = 0;
+
+void note_signal(int signal_number) {
+  char line[8];
+  int length = 0;
+  if (signal_number >= 10)
+    line[length++] = static_cast<char>('0' + signal_number / 10);
+  line[length++] = static_cast<char>('0' + signal_number % 10);
+  line[length++] = '\n';
+  ssize_t ignored = write(signals_fd, line, static_cast<size_t>(length));
+  (void)ignored;
+  if (first_signal == 0)
+    first_signal = signal_number;
+}
+
+int wait_for_signal(const std::string& path) {
+  signals_fd = open((path + ".signals").c_str(),
+                    O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+  struct sigaction noting = {};
+  noting.sa_handler = note_signal;
+  sigemptyset(&noting.sa_mask);
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+    sigaction(signal_number, &noting, nullptr);
+  write_pid_file(path);
+  for (int i = 0; i < 200 && first_signal == 0; ++i)
+    usleep(100 * 1000);
+  if (first_signal == 0)
+    return 96;
+  usleep(300 * 1000);  // time for a second delivery to be noted
+  int signal_number = first_signal;
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+  return 95;
+}
+#endif
 
 #ifndef _WIN32
 const char* disposition(int signal_number) {
@@ -99,6 +159,8 @@ int stand_in(const std::vector<std::string>& argv) {
   }
 #endif
   std::fflush(stdout);
+  if (const char* wait = std::getenv("STAND_IN_WAIT"))
+    return wait_for_signal(wait);
   if (const char* signal_number = std::getenv("STAND_IN_SIGNAL")) {
     std::signal(std::atoi(signal_number), SIG_DFL);
     std::raise(std::atoi(signal_number));

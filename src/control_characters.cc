@@ -1,0 +1,30 @@
+#include "control_characters.h"
+
+bool is_control_character(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+}
+
+size_t find_control_character(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (is_control_character(text[i]))
+      return i;
+  }
+  return std::string::npos;
+}
+
+std::string escape_control_characters(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string escaped;
+  for (char c : text) {
+    if (!is_control_character(c)) {
+      escaped.push_back(c);
+      continue;
+    }
+    unsigned char byte = static_cast<unsigned char>(c);
+    escaped += "\\x";
+    escaped.push_back(kHex[byte >> 4]);
+    escaped.push_back(kHex[byte & 0xf]);
+  }
+  return escaped;
+}

@@ -1,0 +1,62 @@
+#include "windows_console.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowsConsole, TextBecomesUnicodeWithReplacementForStrayBytes) {
+  EXPECT_EQ(console_text(""), L"");
+  EXPECT_EQ(console_text("D:/\xd0\xad\xd0\xba\xd1\x81\xd0\xbf\xd0\xbe\xd1\x80"
+                         "\xd1\x82"),
+            L"D:/\u042d\u043a\u0441\u043f\u043e\u0440\u0442");
+  EXPECT_EQ(console_text("C:\\Users\\J\xc3\xb6rg\n"), L"C:\\Users\\J\u00f6rg\n");
+  EXPECT_EQ(console_text("\xf0\x9f\x93\xa6"), L"\xd83d\xdce6");
+  EXPECT_EQ(console_text("a\xff" "b"), L"a\xfffd" L"b");
+}
+
+TEST(WindowsConsole, PiecesNeverSplitASurrogatePair) {
+  const std::wstring text = L"ab\xd83d\xdce6" L"c";
+  EXPECT_EQ(console_piece_end(text, 0, 2), 2u);
+  EXPECT_EQ(console_piece_end(text, 0, 3), 2u);
+  EXPECT_EQ(console_piece_end(text, 2, 2), 4u);
+  EXPECT_EQ(console_piece_end(text, 4, 8192), 5u);
+}
+
+// Files, pipes and the null device get the bytes as they are; only a
+// console gets UTF-16.
+TEST(WindowsConsole, OnlyAConsoleIsAConsole) {
+  wchar_t directory[MAX_PATH + 1], name[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, directory);
+  GetTempFileNameW(directory, L"tvx", 0, name);
+  HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  EXPECT_FALSE(is_console(file));
+  CloseHandle(file);
+
+  HANDLE reader = nullptr, writer = nullptr;
+  ASSERT_TRUE(CreatePipe(&reader, &writer, nullptr, 0));
+  EXPECT_FALSE(is_console(writer));
+  CloseHandle(reader);
+  CloseHandle(writer);
+
+  HANDLE null_device = CreateFileW(L"NUL", GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  EXPECT_FALSE(is_console(null_device));
+  CloseHandle(null_device);
+  EXPECT_FALSE(is_console(INVALID_HANDLE_VALUE));
+  EXPECT_FALSE(is_console(nullptr));
+
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+  if (console == INVALID_HANDLE_VALUE)
+    GTEST_SKIP() << "no console to open here";
+  EXPECT_TRUE(is_console(console));
+  CloseHandle(console);
+}
+
+}  // namespace
