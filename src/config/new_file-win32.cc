@@ -14,18 +14,20 @@ int write_new_file(const std::string& path, const std::string& bytes) {
   std::wstring name;
   if (!to_utf16(path, &name))
     return EILSEQ;
-  // _O_EXCL makes this CREATE_NEW: anything of that name, a link or a
-  // directory included, makes it fail. _O_BINARY keeps "\n" as it is.
+  // Anything of that name counts, a link included even when its target is
+  // missing: the attributes are those of the name itself, whereas
+  // CREATE_NEW (what _O_EXCL asks for) follows a link. The exclusive
+  // open still guards against a file that appears in between.
+  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return EEXIST;
+  // _O_BINARY keeps "\n" as it is.
   int fd = _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY |
                                     _O_NOINHERIT,
                   _S_IREAD | _S_IWRITE);
   if (fd < 0) {
     int error = errno;  // before anything else can change it
-    // Windows answers "access denied" for an existing directory. The
-    // attributes are those of the name itself, so a link counts as there
-    // even when its target is missing.
-    if (error != EEXIST &&
-        GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
+    // Windows answers "access denied" for a directory that appeared.
+    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES)
       error = EEXIST;
     return error;
   }

@@ -151,3 +151,13 @@ ProgramResult run_program(const ProgramRun& run) {
   StartedProgram started = start_program(run);
   return finish_program(&started);
 }
+
+bool process_ends_within(long id, int milliseconds) {
+  for (int waited = 0;; waited += 10) {
+    if (kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH)
+      return true;
+    if (waited >= milliseconds)
+      return false;
+    usleep(10 * 1000);
+  }
+}

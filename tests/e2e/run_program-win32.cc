@@ -156,3 +156,13 @@ ProgramResult run_program(const ProgramRun& run) {
   StartedProgram started = start_program(run);
   return finish_program(&started);
 }
+
+bool process_ends_within(long id, int milliseconds) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr)
+    return true;
+  bool ended = WaitForSingleObject(process, static_cast<DWORD>(milliseconds)) ==
+               WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}

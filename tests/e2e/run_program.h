@@ -56,4 +56,8 @@ void kill_program(const StartedProgram& started);
 
 ProgramResult run_program(const ProgramRun& run);
 
+// Whether the process `id`, which need not be a child of this one, has
+// ended or ends within `milliseconds`.
+bool process_ends_within(long id, int milliseconds);
+
 #endif  // TOLVEX_TESTS_E2E_RUN_PROGRAM_H_

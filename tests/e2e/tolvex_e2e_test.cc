@@ -2,17 +2,21 @@
 // own, with the stand-in vcpkg first on PATH, checking the exact output,
 // diagnostics, exit status, files and the arguments vcpkg received.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
@@ -71,6 +75,32 @@ std::string read_file(const fs::path& path) {
 
 void write_file(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
+}
+
+bool is_link(const fs::path& path) {
+#ifdef _WIN32
+  DWORD attributes = GetFileAttributesW(path.wstring().c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+  return fs::is_symlink(path);
+#endif
+}
+
+// "" or why the link could not be made; the C++ library of mingw-w64 has
+// no symbolic links, Windows itself does.
+std::string make_symlink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+  if (!CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
+                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    return "error " + std::to_string(GetLastError());
+  // Wine 8 reports success and makes nothing.
+  return is_link(link) ? "" : "CreateSymbolicLinkW made no link";
+#else
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  return error ? error.message() : "";
+#endif
 }
 
 class Tolvex : public testing::Test {
@@ -466,18 +496,24 @@ TEST_F(Tolvex, UsageKeepsAnExistingTemplate) {
   EXPECT_EQ(result.err, kKept);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_TRUE(fs::is_directory(config));
-  fs::remove(config);
-  if (kWindows)
-    return;
+}
 
-  // A dangling link must not be followed to create its target.
-  fs::create_symlink(target, config);
-  result = tolvex({});
+// A dangling link must not be followed to create its target.
+TEST_F(Tolvex, UsageKeepsADanglingLinkOfThatName) {
+  const fs::path config = work_ / "export-config.yaml";
+  const fs::path target = root_ / "link-target";
+  std::string error = make_symlink(target, config);
+  if (!error.empty() && kWindows)
+    GTEST_SKIP() << "no symbolic links here: " << error;
+  ASSERT_EQ(error, "");
+  ProgramResult result = tolvex({});
   EXPECT_EQ(result.out, kUsage);
-  EXPECT_EQ(result.err, kKept);
+  EXPECT_EQ(result.err,
+            "tolvex: export-config.yaml already exists; it was kept as it "
+            "is\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_FALSE(fs::exists(target));
-  EXPECT_TRUE(fs::is_symlink(config));
+  EXPECT_TRUE(is_link(config));
 }
 
 TEST_F(Tolvex, UsageReportsATemplateThatCannotBeCreated) {
@@ -586,6 +622,19 @@ TEST_F(Tolvex, NeverRunsAVcpkgOutsideThePath) {
             "directories of PATH\n");
   EXPECT_FALSE(vcpkg_arguments());
   EXPECT_FALSE(fs::exists(work_ / "ran.txt"));
+}
+
+// The process id a waiting stand-in wrote to `path`, or 0 if none came
+// within ten seconds.
+long wait_for_pid(const std::string& path) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(path);
+    long pid = 0;
+    if (in >> pid)
+      return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
 }
 
 // Enough packages to overflow a Windows command line (32,767 characters)
@@ -705,6 +754,33 @@ TEST_F(LongPackageList, RefusesBeforeTheAnnouncement) {
 
 // A stopped tolvex stops its export: the stand-in waits for a signal,
 // notes each one it gets and ends by it.
+// Killed outright (taskkill /F, a CI timeout that ends only the top
+// process), tolvex takes vcpkg with it. POSIX has its own test below.
+TEST_F(LongPackageList, AKilledTolvexTakesVcpkgWithIt) {
+  if (!kWindows)
+    GTEST_SKIP() << "on POSIX tolvex is vcpkg; see Signals";
+  LongExport config = long_export();
+  write_file(work_ / "config.yaml", config.config);
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  for (const char* name : {"TMP=", "TEMP="})
+    run.environment.push_back(name + temp_.string());
+  run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
+  run.output = Output::kDiscarded;
+  StartedProgram started = start_program(run);
+  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
+  kill_program(started);
+  finish_program(&started);
+  EXPECT_TRUE(process_ends_within(vcpkg, 5000)) << "vcpkg is still running";
+
+  // Its response file could not be removed by it; the next run that
+  // writes one removes it, and its own.
+  EXPECT_FALSE(fs::is_empty(temp_));
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
 #ifndef _WIN32
 class Signals : public LongPackageList {
  protected:
@@ -756,17 +832,6 @@ class Signals : public LongPackageList {
     if (outcome.vcpkg_alive)
       kill(static_cast<pid_t>(vcpkg), SIGKILL);
     return outcome;
-  }
-
-  static long wait_for_pid(const std::string& path) {
-    for (int i = 0; i < 500; ++i) {
-      std::ifstream in(path);
-      long pid = 0;
-      if (in >> pid)
-        return pid;
-      usleep(20 * 1000);
-    }
-    return 0;
   }
 
   LongExport short_export() const {
