@@ -7,6 +7,7 @@
 #   --fuzz      also clang and libFuzzer, for the fuzzer
 #   --bench     also what the benchmark measures with
 #   --package   also what making and checking the .deb needs
+#   --real-vcpkg  also what the real vcpkg of the tests needs to run
 set -euo pipefail
 
 packages=(cmake g++ make libyaml-cpp-dev libgtest-dev)
@@ -17,6 +18,7 @@ case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev dpkg-dev xz-utils) ;;
   --bench) packages+=(hyperfine time valgrind) ;;
   --package) packages+=(dpkg-dev file man-db) ;;
+  --real-vcpkg) packages+=(libcurl4 ninja-build) ;;
 esac
 
 missing=()

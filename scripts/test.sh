@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test:
-#   1. natively, in build/;
+#   1. natively, in build/; with TOLVEX_REAL_VCPKG naming a folder like
+#      ../shared/vcpkg (bin/vcpkg, root/), also against that real vcpkg;
 #   2. natively with AddressSanitizer and UBSan, in build-asan/;
 #   3. cross-built for Windows and run under Wine, in build-windows/;
 #   4. the configuration-reader fuzzer for FUZZ_SECONDS (default 60);
@@ -20,7 +21,24 @@ bash "$root/scripts/setup.sh"
 step "native build and tests"
 cmake -S "$root" -B "$root/build" -DTOLVEX_WERROR="$werror"
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE real-vcpkg
+
+step "against a real vcpkg (label real-vcpkg)"
+if [ -n "${TOLVEX_REAL_VCPKG:-}" ]; then
+  bash "$root/scripts/setup.sh" --real-vcpkg
+  TOLVEX_REAL_VCPKG="$(cd "$TOLVEX_REAL_VCPKG" && pwd)"
+  export TOLVEX_REAL_VCPKG
+  ctest --test-dir "$root/build" --output-on-failure -L real-vcpkg \
+    --no-tests=error | tee "$root/build/real-vcpkg.log"
+  # Asked for, they must have run.
+  if grep -q 'Skipped' "$root/build/real-vcpkg.log"; then
+    echo "test: the real-vcpkg tests were skipped" >&2
+    exit 1
+  fi
+else
+  echo "real-vcpkg tests skipped: set TOLVEX_REAL_VCPKG to a folder with" \
+       "bin/vcpkg and root/ (such as ../shared/vcpkg) to run them"
+fi
 
 step "AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DTOLVEX_SANITIZE=ON \

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "export/export_command.h"
 #include "export/subprocess.h"
+#include "export/vcpkg_manifest.h"
 
 int run_export(const ExportSettings& settings) {
   if (settings.packages.empty())
@@ -23,7 +24,17 @@ int run_export(const ExportSettings& settings) {
   Command command = {kPackageManager, export_options(settings),
                      settings.packages};
   LaunchResult result = run_command(command, [&arguments] {
-    return print_line("Exporting packages: " + display_command(arguments));
+    if (!print_line("Exporting packages: " + display_command(arguments)))
+      return false;
+    // vcpkg will refuse the package names there; the command stays as it
+    // is (the user may know better), but the reason is said up front,
+    // since on POSIX nothing of tolvex is left to say it afterwards.
+    std::string manifest = find_vcpkg_manifest_here();
+    if (!manifest.empty())
+      report("warning: " + manifest + " puts vcpkg in manifest mode here, "
+             "and exporting packages by name needs classic mode: run "
+             "tolvex outside that project");
+    return true;
   });
   if (!result.error.empty())
     report(result.error);

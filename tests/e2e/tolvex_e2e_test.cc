@@ -215,6 +215,29 @@ TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
                      "zlib:x64-windows", "fmt:x64-windows"}));
 }
 
+// Inside a project with a vcpkg.json, vcpkg refuses package names; the
+// command stays as it is, and one line says why it will fail.
+TEST_F(Tolvex, WarnsInsideAManifestProject) {
+  const char kWarning[] =
+      "vcpkg.json puts vcpkg in manifest mode here, and exporting packages "
+      "by name needs classic mode: run tolvex outside that project\n";
+  write_file(root_ / "vcpkg.json", "{}\n");
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.out,
+            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+            "zlib:x64-windows fmt:x64-windows \n"
+            "stand-in vcpkg: 5 arguments\n");
+  if (kWindows)
+    EXPECT_NE(result.err.find(kWarning), std::string::npos) << result.err;
+  else
+    EXPECT_EQ(result.err, "tolvex: warning: " + root_.string() + "/" +
+                              kWarning);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=D:/export",
+                     "zlib:x64-windows", "fmt:x64-windows"}));
+}
+
 TEST_F(Tolvex, AConfigPathBeyondTheLegacyCodePageIsFound) {
   // On Windows this holds only when the program runs with UTF-8 as its
   // code page: no legacy code page has both of these characters.

@@ -1,0 +1,258 @@
+// Runs the built tolvex against a real vcpkg, as a user would: two
+// header-only ports of our own are installed in classic mode into a copy
+// of a vcpkg root, then exported through tolvex, and the archives on disk
+// are checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a folder holding
+// bin/vcpkg and root/; without it the suite reports itself skipped.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+const int kSkipped = 77;  // SKIP_RETURN_CODE in CTest
+const char kTriplet[] = "x64-linux";
+
+std::string equipment() {
+  const char* folder = std::getenv("TOLVEX_REAL_VCPKG");
+  return folder ? folder : "";
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string config_for(const Strings& packages, const std::string& output) {
+  std::string config = std::string("triplet: ") + kTriplet + "\n";
+  if (!output.empty())
+    config += "outputDir: '" + output + "'\n";
+  config += "packages:\n";
+  for (const std::string& package : packages)
+    config += "  - " + package + "\n";
+  return config;
+}
+
+class RealVcpkg : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::random_device random;
+    do {
+      suite_ = fs::temp_directory_path() /
+               ("tolvex-real-vcpkg-" + std::to_string(random()));
+    } while (!fs::create_directory(suite_));
+    // vcpkg writes into its root, and the equipment may be read-only.
+    fs::copy(fs::path(equipment()) / "root", suite_ / "root",
+             fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(suite_ / "root"))
+      fs::permissions(entry.path(), fs::perms::owner_write,
+                      fs::perm_options::add);
+    fs::create_directory(suite_ / "home");
+
+    ProgramRun install;
+    install.argv = {(fs::path(equipment()) / "bin" / "vcpkg").string(),
+                    "install", "--classic",
+                    "--overlay-ports=" TOLVEX_TEST_PORTS, "tolvex-demo-a",
+                    "tolvex-demo-b", std::string("--triplet=") + kTriplet};
+    install.environment = environment(suite_);
+    install.directory = suite_.string();
+    install_result_ = new ProgramResult(run_program(install));
+  }
+
+  static void TearDownTestSuite() {
+    delete install_result_;
+    install_result_ = nullptr;
+    std::error_code ignored;
+    fs::remove_all(suite_, ignored);
+  }
+
+  // What a self-contained run needs: vcpkg first on PATH, cmake (which
+  // makes the zip) after it, a root, a home, no downloads, no caches, no
+  // telemetry.
+  static Strings environment(const fs::path& temp) {
+    return {"PATH=" + (fs::path(equipment()) / "bin").string() +
+                ":/usr/bin:/bin",
+            "VCPKG_ROOT=" + (suite_ / "root").string(),
+            "HOME=" + (suite_ / "home").string(),
+            "VCPKG_FORCE_SYSTEM_BINARIES=1",
+            "VCPKG_BINARY_SOURCES=clear",
+            "VCPKG_DISABLE_METRICS=1",
+            "TMPDIR=" + temp.string()};
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(install_result_->exit_status, 0)
+        << "installing the fixture ports failed:\n"
+        << install_result_->out << install_result_->err;
+    const std::string name =
+        testing::UnitTest::GetInstance()->current_test_info()->name();
+    case_ = suite_ / name;
+    fs::create_directory(case_);
+    work_ = case_ / "work";
+    temp_ = case_ / "tmp";
+    fs::create_directory(work_);
+    fs::create_directory(temp_);
+  }
+
+  ProgramResult tolvex(const std::string& config, long stack_limit = -1) {
+    write_file(case_ / "config.yaml", config);
+    ProgramRun run;
+    run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
+    run.environment = environment(temp_);
+    run.directory = work_.string();
+    run.stack_limit = stack_limit;
+    return run_program(run);
+  }
+
+  static Strings archives(const fs::path& directory) {
+    Strings found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(directory, error)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind("vcpkg-export-", 0) == 0 &&
+          name.size() > 4 && name.compare(name.size() - 4, 4, ".zip") == 0)
+        found.push_back(entry.path().string());
+    }
+    return found;
+  }
+
+  // The archive's file names, as cmake (which made it) lists them.
+  static std::string listing(const std::string& archive) {
+    ProgramRun list;
+    // By its plain name, from its directory: cmake in the C locale does not
+    // open a path with letters beyond ASCII.
+    list.argv = {"/usr/bin/env", "cmake", "-E", "tar", "tf",
+                 fs::path(archive).filename().string()};
+    list.environment = {"PATH=/usr/bin:/bin"};
+    list.directory = fs::path(archive).parent_path().string();
+    ProgramResult result = run_program(list);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    return result.out;
+  }
+
+  static void expect_both_headers(const std::string& archive) {
+    std::string names = listing(archive);
+    for (const char* header :
+         {"/installed/x64-linux/include/tolvex-demo-a.h",
+          "/installed/x64-linux/include/tolvex-demo-b.h"})
+      EXPECT_NE(names.find(header), std::string::npos) << header << " in\n"
+                                                       << names;
+  }
+
+  static fs::path suite_;
+  static ProgramResult* install_result_;
+  fs::path case_, work_, temp_;
+};
+
+fs::path RealVcpkg::suite_;
+ProgramResult* RealVcpkg::install_result_ = nullptr;
+
+TEST_F(RealVcpkg, ExportsIntoADirectoryWithABlankAndALetterBeyondAscii) {
+  const fs::path output = case_ / "my exports" / "\xc3\x9c" "bersicht";
+  ProgramResult result =
+      tolvex(config_for({"tolvex-demo-a", "tolvex-demo-b"}, output.string()));
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
+                             "--output-dir=" + output.string() +
+                                 " tolvex-demo-a:x64-linux "
+                                 "tolvex-demo-b:x64-linux \n",
+                             0),
+            0u)
+      << result.out;
+  EXPECT_EQ(result.err, "");
+  Strings found = archives(output);
+  ASSERT_EQ(found.size(), 1u);
+  expect_both_headers(found[0]);
+}
+
+TEST_F(RealVcpkg, PassesOnThatAPackageIsNotInstalled) {
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex(config_for({"tolvex-demo-a", "zlib"}, output.string()));
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.out.find("There are packages that have not been built"),
+            std::string::npos)
+      << result.out;
+  EXPECT_TRUE(archives(output).empty());
+  EXPECT_TRUE(archives(work_).empty());
+}
+
+// More than a command line holds with this stack limit (128 KiB of
+// arguments): the list goes to vcpkg through a response file.
+TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
+  Strings packages;
+  for (int i = 0; i < 4000; ++i) {
+    packages.push_back("tolvex-demo-a");
+    packages.push_back("tolvex-demo-b");
+  }
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex(config_for(packages, output.string()), 512 * 1024);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_GT(result.out.size(), 128u * 1024) << "not a long list";
+  Strings found = archives(output);
+  ASSERT_EQ(found.size(), 1u);
+  expect_both_headers(found[0]);
+  EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+}
+
+// "--output-dir=" with nothing after it: vcpkg writes into the working
+// directory.
+TEST_F(RealVcpkg, WithoutAnOutputDirectoryExportsIntoTheWorkingDirectory) {
+  ProgramResult result = tolvex(config_for({"tolvex-demo-a"}, ""));
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
+                             "--output-dir= tolvex-demo-a:x64-linux \n",
+                             0),
+            0u);
+  EXPECT_EQ(archives(work_).size(), 1u);
+}
+
+// A user's own project, where vcpkg works in manifest mode and refuses
+// package names: the command and the status stay vcpkg's, and one line
+// of tolvex's says why.
+TEST_F(RealVcpkg, InsideAManifestProjectSaysWhyVcpkgRefuses) {
+  write_file(case_ / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex(config_for({"tolvex-demo-a"}, output.string()));
+  EXPECT_EQ(result.exit_status, 1);
+  const std::string warning =
+      "tolvex: warning: " + (case_ / "vcpkg.json").string() +
+      " puts vcpkg in manifest mode here, and exporting packages by name "
+      "needs classic mode: run tolvex outside that project\n";
+  EXPECT_EQ(result.err.substr(0, warning.size()), warning);
+  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
+                             "--output-dir=" + output.string() +
+                                 " tolvex-demo-a:x64-linux \n",
+                             0),
+            0u);
+  EXPECT_NE((result.out + result.err).find("unexpected argument"),
+            std::string::npos)
+      << result.out << result.err;
+  EXPECT_TRUE(fs::is_directory(case_ / "vcpkg_installed"));
+  EXPECT_TRUE(archives(output).empty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (equipment().empty()) {
+    std::printf(
+        "real-vcpkg: skipped: set TOLVEX_REAL_VCPKG to a folder holding "
+        "bin/vcpkg and root/ (such as ../shared/vcpkg) to run these tests\n");
+    return kSkipped;
+  }
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
