@@ -6,7 +6,9 @@
 # second process). For 10, 1,000 and 10,000 packages (SIZES overrides) it
 # prints median wall time and peak memory, and tolvex's ratios to both.
 # "tolvex (shared)" is the same tolvex linked against the shared yaml-cpp
-# and C++ runtime, for comparison with the static release build.
+# and C++ runtime, for comparison with the static release build. Last,
+# for start-up, tolvex and env run alternately at 10 packages (PAIRS runs
+# each, default 400) and the medians and the median ratio are printed.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,6 +26,7 @@ done
 mkdir -p "$out/bin" "$out/data"
 cc -O2 "$root/bench/vcpkg.c" -o "$out/bin/vcpkg"
 cc -O2 "$root/bench/exec_with_args.c" -o "$out/bin/exec_with_args"
+cc -O2 "$root/bench/pairs.c" -o "$out/bin/pairs"
 export PATH="$out/bin:$PATH"
 cd "$out/data"
 : > none.txt
@@ -83,3 +86,16 @@ for n in $sizes; do
   unset command ms kib
 done
 echo "ratios: tolvex to timeout / tolvex to env; time is the median wall time"
+
+# Start-up, interleaved: tolvex -c against env with the same arguments.
+{
+  printf 'triplet: x64-linux\noutputDir: /tmp/tolvex-bench\npackages:\n'
+  seq 0 9 | awk '{ printf "  - package-%06d\n", $1 }'
+} > config-pairs.yaml
+mapfile -t pair_args < <(head -n 13 args-10.txt 2>/dev/null ||
+  { printf 'export\n--zip\n--output-dir=/tmp/tolvex-bench\n'
+    seq 0 9 | awk '{ printf "package-%06d:x64-linux\n", $1 }'; })
+read -r tolvex_ms env_ms ratio < <(pairs "${PAIRS:-400}" \
+  "$out/static/tolvex" -c config-pairs.yaml -- env vcpkg "${pair_args[@]}")
+echo "start-up, 10 packages, interleaved: tolvex $tolvex_ms ms, env" \
+  "$env_ms ms, median ratio tolvex/env $ratio"

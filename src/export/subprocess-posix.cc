@@ -166,10 +166,40 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Returns only when the exec failed, with its errno.
+// Returns only when the exec failed, with its errno. SIGPIPE is ignored
+// only so that a closed standard output is reported; the program gets the
+// default action, as a shell would give it.
 int exec(const std::string& found, const std::vector<std::string>& argv) {
+  signal(SIGPIPE, SIG_DFL);
   execve(found.c_str(), c_strings(argv).data(), environ);
-  return errno;
+  int error = errno;
+  signal(SIGPIPE, SIG_IGN);
+  return error;
+}
+
+std::vector<std::string> response_argv(const Command& command,
+                                       const ResponseFile& response) {
+  std::vector<std::string> argv = {command.program};
+  argv.insert(argv.end(), command.options.begin(), command.options.end());
+  argv.push_back(response.argument);
+  return argv;
+}
+
+// The program as a child, the response file removed once it has ended,
+// and this process then ends as it did.
+LaunchResult wait_for_response_run(const Command& command,
+                                   const std::string& found,
+                                   ResponseFile* response) {
+  int wait_status = 0;
+  int error = wait_relaying(
+      found, c_strings(response_argv(command, *response)).data(),
+      &wait_status);
+  discard(response);
+  if (error != 0)
+    return cannot_start(command, found, error);
+  LaunchResult result;
+  result.status = end_as(command.program, wait_status);
+  return result;
 }
 
 }  // namespace
@@ -199,9 +229,11 @@ LaunchResult run_command(const Command& command,
     discard(&response);
     return result;
   }
-  // Ignored here only so that a closed standard output is reported; the
-  // program gets the default action, as a shell would give it.
-  signal(SIGPIPE, SIG_DFL);
+  // A response file that must keep its name until the program has ended
+  // needs this process to stay; it is used even if the whole list might
+  // have fitted, since the name could not be removed after an exec.
+  if (!response.path.empty())
+    return wait_for_response_run(command, found, &response);
 
   int error = exec(found, argv);
   if (error == E2BIG) {
@@ -209,21 +241,11 @@ LaunchResult run_command(const Command& command,
       result.error = make_response_file(command, &response);
       if (!result.error.empty())
         return result;
-    }
-    argv.resize(1 + command.options.size());
-    argv.push_back(response.argument);
-    if (!response.path.empty()) {
-      int wait_status = 0;
-      error = wait_relaying(found, c_strings(argv).data(), &wait_status);
-      discard(&response);
-      if (error != 0)
-        return cannot_start(command, found, error);
-      result.error.clear();
-      result.status = end_as(command.program, wait_status);
-      return result;
+      if (!response.path.empty())
+        return wait_for_response_run(command, found, &response);
     }
     fcntl(response.descriptor, F_SETFD, 0);
-    error = exec(found, argv);
+    error = exec(found, response_argv(command, response));
   }
   discard(&response);
   return cannot_start(command, found, error);
