@@ -8,20 +8,26 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-bench"
+# The runs happen outside the project: its vcpkg.json would make tolvex
+# warn about manifest mode on every run.
+data="${TMPDIR:-/tmp}/tolvex-bench-data"
 sizes="${SIZES:-10 1000 10000}"
 
 bash "$root/scripts/setup.sh" --bench
 [ -x "$out/static/tolvex" ] || { echo "profile: run bench/run.sh first" >&2; exit 1; }
-export PATH="$out/bin:$PATH"
-cd "$out/data"
+cd "$data"
+# tolvex becomes vcpkg by exec, and callgrind stops counting there; with
+# no vcpkg to find, tolvex does all its own work and ends with status 127.
+valgrind="$(command -v valgrind)"
 
 printf '%-8s %-7s %14s %12s %14s\n' packages build instructions \
   "per package" "in YAML::Load"
 for n in $sizes; do
   for link in static shared; do
     base="callgrind-$link-$n"
-    valgrind --tool=callgrind --callgrind-out-file="$base.out" \
-      "$out/$link/tolvex" -c "config-$n.yaml" >/dev/null 2>"$base.log"
+    PATH=/nonexistent "$valgrind" --tool=callgrind \
+      --callgrind-out-file="$base.out" "$out/$link/tolvex" \
+      -c "config-$n.yaml" >/dev/null 2>"$base.log" || true
     total="$(sed -n 's/^==[0-9]*== Collected : //p' "$base.log")"
     # The inclusive count of the parser's entry point.
     load="$(callgrind_annotate --inclusive=yes "$base.out" |
@@ -31,4 +37,4 @@ for n in $sizes; do
       'BEGIN { printf "%-8s %-7s %14d %12d %13.1f%%\n", n, b, t, t / n, 100 * l / t }'
   done
 done
-echo "full profiles: $out/data/callgrind-BUILD-N.out (callgrind_annotate --inclusive=yes)"
+echo "full profiles: $data/callgrind-BUILD-N.out (callgrind_annotate --inclusive=yes)"

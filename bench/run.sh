@@ -13,6 +13,9 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-bench"
+# The runs happen outside the project: its vcpkg.json would make tolvex
+# warn about manifest mode on every run.
+data="${TMPDIR:-/tmp}/tolvex-bench-data"
 sizes="${SIZES:-10 1000 10000}"
 
 bash "$root/scripts/setup.sh" --bench
@@ -23,12 +26,12 @@ for link in static shared; do
     -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_STATIC="$flag" >/dev/null
   cmake --build "$out/$link" -j "$(nproc)" >/dev/null
 done
-mkdir -p "$out/bin" "$out/data"
+mkdir -p "$out/bin" "$data"
 cc -O2 "$root/bench/vcpkg.c" -o "$out/bin/vcpkg"
 cc -O2 "$root/bench/exec_with_args.c" -o "$out/bin/exec_with_args"
 cc -O2 "$root/bench/pairs.c" -o "$out/bin/pairs"
 export PATH="$out/bin:$PATH"
-cd "$out/data"
+cd "$data"
 : > none.txt
 
 # Peak resident memory in KiB of a command and its children, the median

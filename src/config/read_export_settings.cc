@@ -49,21 +49,32 @@ char first_character(const std::string& source, const YAML::Mark& mark) {
   return at < source.size() ? source[at] : '\0';
 }
 
-// Reads a value that must be a single text. `what` names it for the user:
-// "triplet", "packages entry 3".
-bool read_text(const YAML::Node& node, const char* what,
+// A value as the user knows it: a key, or an entry of packages, counted
+// from 1. The words are made only for a message.
+struct ValueName {
+  const char* key;
+  size_t entry;
+};
+
+std::string words_for(const ValueName& name) {
+  if (name.entry == 0)
+    return name.key;
+  return "packages entry " + std::to_string(name.entry);
+}
+
+// Reads a value that must be a single text.
+bool read_text(const YAML::Node& node, const ValueName& name,
                const std::string& source, std::string* text,
                SettingsResult* failed) {
   if (!node.IsScalar() && !node.IsNull()) {
-    *failed = failure(node.Mark(), std::string(what) + " must be a single " +
+    *failed = failure(node.Mark(), words_for(name) + " must be a single " +
                                        "value, not " + kind_name(node));
     return false;
   }
   *text = node.as<std::string>();
   if (find_control_character(*text) == std::string::npos)
     return true;
-  std::string message = std::string(what) +
-                        " holds a control character: \"" +
+  std::string message = words_for(name) + " holds a control character: \"" +
                         escape_control_characters(*text) + "\"";
   if (first_character(source, node.Mark()) == '"')
     message += kBackslashHint;
@@ -73,18 +84,18 @@ bool read_text(const YAML::Node& node, const char* what,
 
 // vcpkg reads an argument that begins so as an option or as a response
 // file, so a package of that name would change what the command does.
-bool check_package_name(const YAML::Node& node, const std::string& what,
-                        const std::string& name, SettingsResult* failed) {
+bool check_package_name(const YAML::Node& node, const ValueName& name,
+                        const std::string& text, SettingsResult* failed) {
   const char* meaning = nullptr;
-  if (!name.empty() && name[0] == '-')
+  if (!text.empty() && text[0] == '-')
     meaning = "vcpkg would take it as an option";
-  else if (!name.empty() && name[0] == '@')
+  else if (!text.empty() && text[0] == '@')
     meaning = "vcpkg would read arguments from a file of that name";
   if (meaning == nullptr)
     return true;
-  *failed = failure(node.Mark(), what + " begins with \"" + name[0] +
-                                     "\", so " + meaning + ": \"" + name +
-                                     "\"");
+  *failed = failure(node.Mark(), words_for(name) + " begins with \"" +
+                                     text[0] + "\", so " + meaning + ": \"" +
+                                     text + "\"");
   return false;
 }
 
@@ -111,12 +122,13 @@ SettingsResult settings_from_document(YAML::Node config,
   ExportSettings settings;
   YAML::Node triplet = config["triplet"];
   if (triplet.IsDefined() &&
-      !read_text(triplet, "triplet", source, &settings.triplet, &failed))
+      !read_text(triplet, {"triplet", 0}, source, &settings.triplet,
+                 &failed))
     return failed;
 
   YAML::Node output_dir = config["outputDir"];
   if (output_dir.IsDefined() &&
-      !read_text(output_dir, "outputDir", source, &settings.output_dir,
+      !read_text(output_dir, {"outputDir", 0}, source, &settings.output_dir,
                  &failed))
     return failed;
 
@@ -130,13 +142,12 @@ SettingsResult settings_from_document(YAML::Node config,
                    "mapping");
   if (packages.IsSequence()) {
     for (const YAML::Node& entry : packages) {
-      std::string what =
-          "packages entry " + std::to_string(settings.packages.size() + 1);
-      std::string name;
-      if (!read_text(entry, what.c_str(), source, &name, &failed) ||
-          !check_package_name(entry, what, name, &failed))
+      ValueName name = {"packages", settings.packages.size() + 1};
+      std::string text;
+      if (!read_text(entry, name, source, &text, &failed) ||
+          !check_package_name(entry, name, text, &failed))
         return failed;
-      settings.packages.push_back(name + ":" + settings.triplet);
+      settings.packages.push_back(text + ":" + settings.triplet);
     }
   }
 

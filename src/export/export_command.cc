@@ -15,9 +15,11 @@ std::vector<std::string> export_arguments(const ExportSettings& settings) {
 
 std::string display_command(const std::vector<std::string>& arguments) {
   std::string command = kPackageManager;
-  for (const std::string& argument : arguments)
-    command += " " + argument;
-  command += " ";
+  for (const std::string& argument : arguments) {
+    command += ' ';
+    command += argument;
+  }
+  command += ' ';
   return command;
 }
 

@@ -43,6 +43,23 @@ std::string config_for(const Strings& packages, const std::string& output) {
   return config;
 }
 
+// vcpkg writes into its root, and the equipment may be read-only: the
+// copy's directories and files are made anew, so that they are writable
+// whatever the originals' modes.
+void copy_writable(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    fs::path target = to / fs::relative(entry.path(), from);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+    } else {
+      fs::copy_file(entry.path(), target);
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::add);
+    }
+  }
+}
+
 class RealVcpkg : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -51,12 +68,7 @@ class RealVcpkg : public testing::Test {
       suite_ = fs::temp_directory_path() /
                ("tolvex-real-vcpkg-" + std::to_string(random()));
     } while (!fs::create_directory(suite_));
-    // vcpkg writes into its root, and the equipment may be read-only.
-    fs::copy(fs::path(equipment()) / "root", suite_ / "root",
-             fs::copy_options::recursive);
-    for (const auto& entry : fs::recursive_directory_iterator(suite_ / "root"))
-      fs::permissions(entry.path(), fs::perms::owner_write,
-                      fs::perm_options::add);
+    copy_writable(fs::path(equipment()) / "root", suite_ / "root");
     fs::create_directory(suite_ / "home");
 
     ProgramRun install;
