@@ -133,10 +133,10 @@ SettingsResult settings_from_document(YAML::Node config,
     return failed;
 
   // The triplet is read first so that every specification carries it,
-  // whatever the order of the keys in the file. A single value or null
-  // under packages holds no entries.
+  // whatever the order of the keys in the file. A single value, null or
+  // an empty mapping under packages holds no entries.
   YAML::Node packages = config["packages"];
-  if (packages.IsMap())
+  if (packages.IsMap() && packages.size() > 0)
     return failure(packages.Mark(),
                    "packages must be a list of package names, not a "
                    "mapping");

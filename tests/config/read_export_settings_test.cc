@@ -39,6 +39,8 @@ TEST(ReadExportSettings, InterpretsDocuments) {
       {"empty sequence", "triplet: t\npackages: []\n", {"t", "", {}}},
       {"scalar packages", "triplet: t\npackages: zlib\n", {"t", "", {}}},
       {"null packages", "triplet: t\npackages:\n", {"t", "", {}}},
+      {"empty mapping as packages", "triplet: t\npackages: {}\n",
+       {"t", "", {}}},
       {"keys are case-sensitive",
        "Triplet: a\nOUTPUTDIR: b\noutputdir: c\nPackages: [d]\n",
        {"", "", {}}},
