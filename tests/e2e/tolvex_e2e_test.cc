@@ -296,6 +296,25 @@ TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
   EXPECT_EQ(work_entries(), Strings{"config.yaml"});
 }
 
+// As Windows PowerShell 5.1 writes a file: UTF-16 LE with a byte order
+// mark. K (U+041A) and E with caron (U+011A) each hold a 0x1A byte, where
+// a text-mode read on Windows would stop.
+TEST_F(Tolvex, ReadsAUtf16FileWhole) {
+  const std::u16string text =
+      u"# \u041a\r\ntriplet: t\r\noutputDir: D:/\u011axport\r\n"
+      u"packages:\r\n  - zlib\r\n  - boost\r\n";
+  std::string bytes = "\xff\xfe";
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xff));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  ProgramResult result = export_with(bytes);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=D:/\xc4\x9axport",
+                     "zlib:t", "boost:t"}));
+}
+
 TEST_F(Tolvex, NoPackagesLaunchesNothing) {
   for (const char* config : {"", "triplet: t\npackages: []\n", "packages: x"}) {
     SCOPED_TRACE(config);
