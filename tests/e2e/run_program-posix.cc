@@ -22,8 +22,12 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   return pointers;
 }
 
-[[noreturn]] void start_child(const ProgramRun& run, int out_fd, int err_fd) {
-  setpgid(0, 0);
+[[noreturn]] void start_child(const ProgramRun& run, int out_fd, int err_fd,
+                              const char* terminal) {
+  if (terminal != nullptr)
+    setsid();  // opening the terminal below makes it the controlling one
+  else
+    setpgid(0, 0);
   // No core files from the signals the tests send.
   struct rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
@@ -51,7 +55,8 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
     if (setrlimit(RLIMIT_STACK, &limit) != 0)
       _exit(204);
   }
-  int in_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int in_fd = terminal != nullptr ? open(terminal, O_RDWR | O_CLOEXEC)
+                                  : open("/dev/null", O_RDONLY | O_CLOEXEC);
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
@@ -117,12 +122,22 @@ StartedProgram start_program(const ProgramRun& run) {
       break;
   }
 
+  StartedProgram started;
+  std::string terminal;
+  if (run.terminal) {
+    started.terminal_fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (started.terminal_fd < 0 || grantpt(started.terminal_fd) != 0 ||
+        unlockpt(started.terminal_fd) != 0)
+      std::abort();
+    terminal = ptsname(started.terminal_fd);
+  }
+
   pid_t pid = fork();
   if (pid == 0)
-    start_child(run, child_out, err_pipe[1]);
+    start_child(run, child_out, err_pipe[1],
+                run.terminal ? terminal.c_str() : nullptr);
   close(child_out);
   close(err_pipe[1]);
-  StartedProgram started;
   started.id = pid;
   started.out_fd = out_pipe[0];
   started.err_fd = err_pipe[0];
@@ -140,7 +155,16 @@ ProgramResult finish_program(StartedProgram* started) {
     result.exit_status = WEXITSTATUS(status);
   else if (WIFSIGNALED(status))
     result.signal = WTERMSIG(status);
+  if (started->terminal_fd >= 0)
+    close(started->terminal_fd);
+  started->terminal_fd = -1;
   return result;
+}
+
+void type_on_terminal(const StartedProgram& started, const std::string& keys) {
+  if (write(started.terminal_fd, keys.data(), keys.size()) !=
+      static_cast<ssize_t>(keys.size()))
+    std::abort();
 }
 
 void kill_program(const StartedProgram& started) {

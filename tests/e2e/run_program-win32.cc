@@ -81,7 +81,7 @@ std::string read_and_remove(const std::wstring& name) {
 
 StartedProgram start_program(const ProgramRun& run) {
   if (run.output == Output::kFull || run.remove_directory ||
-      run.file_size_limit >= 0 || run.hide_dev_fd)
+      run.file_size_limit >= 0 || run.hide_dev_fd || run.terminal)
     std::abort();  // POSIX-only conditions; the tests skip them here
 
   StartedProgram started;
@@ -145,6 +145,10 @@ ProgramResult finish_program(StartedProgram* started) {
     result.err = "harness: CreateProcess failed with " +
                  std::to_string(-started->id);
   return result;
+}
+
+void type_on_terminal(const StartedProgram&, const std::string&) {
+  std::abort();  // POSIX only
 }
 
 void kill_program(const StartedProgram& started) {

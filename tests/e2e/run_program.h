@@ -24,6 +24,10 @@ struct ProgramRun {
   // its /proc/PID/fd, so that /dev/fd reopens nothing. Needs root; the
   // run ends with kNoNamespace otherwise.
   bool hide_dev_fd = false;
+  // POSIX: in a session of its own whose controlling terminal is a new
+  // pseudo-terminal, on which it is the foreground group and which is its
+  // standard input; the test can then type keys as a user would.
+  bool terminal = false;
 };
 
 const int kNoNamespace = 205;
@@ -39,6 +43,7 @@ struct ProgramResult {
 struct StartedProgram {
   long id = 0;  // its process id
   int out_fd = -1, err_fd = -1;    // POSIX: the reading ends of its pipes
+  int terminal_fd = -1;            // POSIX: the terminal's master side
   void* process = nullptr;         // Windows: its process handle
   std::wstring out_name, err_name;  // Windows: the files it writes to
 };
@@ -49,6 +54,10 @@ StartedProgram start_program(const ProgramRun& run);
 
 // Reads what it printed until it ends, and waits for it.
 ProgramResult finish_program(StartedProgram* started);
+
+// Types `keys` on the program's terminal (ProgramRun::terminal); Ctrl-C
+// is "\x03".
+void type_on_terminal(const StartedProgram& started, const std::string& keys);
 
 // Ends the program at once, by SIGKILL or TerminateProcess: the program
 // alone, not what it started.

@@ -834,10 +834,16 @@ class Signals : public LongPackageList {
     bool temp_empty_while_running = false;
   };
 
-  // Starts an export of `config`, and once vcpkg waits sends `signal` to
-  // tolvex alone or to its whole process group.
+  enum class Sender {
+    kTolvexAlone,  // kill PID: a supervisor, a CI timeout
+    kWholeGroup,   // kill -PGID
+    kTerminalKey,  // Ctrl-C or Ctrl-\ typed on its terminal
+  };
+
+  // Starts an export of `config`, and once vcpkg waits sends `signal` as
+  // `sender` does.
   Outcome interrupt(const LongExport& config, int signal_number,
-                    bool to_group, bool hide_dev_fd = false) {
+                    Sender sender, bool hide_dev_fd = false) {
     const fs::path wait = root_ / "wait";
     for (const char* suffix : {".pid", ".signals"})
       fs::remove(wait.string() + suffix);
@@ -845,6 +851,7 @@ class Signals : public LongPackageList {
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.stack_limit = 512 * 1024;
     run.hide_dev_fd = hide_dev_fd;
+    run.terminal = sender == Sender::kTerminalKey;
     // A pipe nobody reads yet would stall the long announcement.
     run.output = Output::kDiscarded;
     run.environment.push_back("TMPDIR=" + temp_.string());
@@ -865,8 +872,11 @@ class Signals : public LongPackageList {
     outcome.temp_empty_while_running = fs::is_empty(temp_);
     if (signal_number == SIGKILL)
       kill_program(started);
+    else if (sender == Sender::kTerminalKey)
+      type_on_terminal(started, signal_number == SIGINT ? "\x03" : "\x1c");
     else
-      kill(static_cast<pid_t>(to_group ? -started.id : started.id),
+      kill(static_cast<pid_t>(sender == Sender::kWholeGroup ? -started.id
+                                                            : started.id),
            signal_number);
     outcome.result = finish_program(&started);
     outcome.received = read_file(wait.string() + ".signals");
@@ -893,7 +903,9 @@ TEST_F(Signals, ReachVcpkgOnceAndEndTolvexTheSameWay) {
         SCOPED_TRACE(std::string(config.arguments.empty() ? "short" : "long") +
                      " list, signal " + std::to_string(signal_number) +
                      (to_group ? " to the group" : " to tolvex alone"));
-        Outcome outcome = interrupt(config, signal_number, to_group);
+        Outcome outcome = interrupt(
+            config, signal_number,
+            to_group ? Sender::kWholeGroup : Sender::kTolvexAlone);
         EXPECT_EQ(outcome.result.signal, signal_number);
         EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
         EXPECT_EQ(outcome.result.err, "");
@@ -906,7 +918,7 @@ TEST_F(Signals, ReachVcpkgOnceAndEndTolvexTheSameWay) {
 }
 
 TEST_F(Signals, KillingTolvexLeavesNothingBehind) {
-  Outcome outcome = interrupt(long_export(), SIGKILL, false);
+  Outcome outcome = interrupt(long_export(), SIGKILL, Sender::kTolvexAlone);
   EXPECT_EQ(outcome.result.signal, SIGKILL);
   EXPECT_FALSE(outcome.vcpkg_alive);
   EXPECT_TRUE(fs::is_empty(temp_));
@@ -917,7 +929,8 @@ TEST_F(Signals, KillingTolvexLeavesNothingBehind) {
 TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
   for (int signal_number : kStopSignals) {
     SCOPED_TRACE("signal " + std::to_string(signal_number));
-    Outcome outcome = interrupt(long_export(), signal_number, false, true);
+    Outcome outcome =
+        interrupt(long_export(), signal_number, Sender::kTolvexAlone, true);
     if (outcome.skipped)
       GTEST_SKIP() << "needs root, for a mount namespace without /proc";
     EXPECT_FALSE(outcome.temp_empty_while_running);
@@ -931,6 +944,24 @@ TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
                         strsignal(signal_number) + ")\n");
     EXPECT_FALSE(outcome.vcpkg_alive);
     EXPECT_TRUE(fs::is_empty(temp_));
+  }
+}
+// Ctrl-C and Ctrl-\ on the terminal reach tolvex and vcpkg alike; tolvex
+// must not pass them on a second time.
+TEST_F(Signals, FromTheTerminalReachVcpkgOnce) {
+  for (bool hide_dev_fd : {false, true}) {
+    for (int signal_number : {SIGINT, SIGQUIT}) {
+      SCOPED_TRACE(std::string(hide_dev_fd ? "relayed" : "exec") +
+                   ", signal " + std::to_string(signal_number));
+      Outcome outcome = interrupt(long_export(), signal_number,
+                                  Sender::kTerminalKey, hide_dev_fd);
+      if (outcome.skipped)
+        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+      EXPECT_EQ(outcome.result.signal, signal_number);
+      EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
+      EXPECT_FALSE(outcome.vcpkg_alive);
+      EXPECT_TRUE(fs::is_empty(temp_));
+    }
   }
 }
 #endif  // !_WIN32
