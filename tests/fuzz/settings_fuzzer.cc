@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a configuration document, through
 // the same code that reads a configuration file for tolvex. Every input
-// must give a settings record or an error message; a crash, a hang, a
-// leak or a sanitizer report is a failure.
+// must give a settings record fit to pass on, or an error message; a
+// crash, a hang, a leak or a sanitizer report is a failure.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/read_export_settings.h"
+#include "control_characters.h"
 #include "export/export_command.h"
 #include "export/response_file.h"
 
@@ -19,6 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.error.message.empty())
       __builtin_trap();  // tolvex would report an empty reason
     return 0;
+  }
+  // What was accepted can be passed on as it is: no control character in
+  // any value, no package that vcpkg would read as an option or a file.
+  const ExportSettings& settings = read.settings;
+  if (find_control_character(settings.triplet) != std::string::npos ||
+      find_control_character(settings.output_dir) != std::string::npos)
+    __builtin_trap();
+  for (const std::string& package : settings.packages) {
+    if (find_control_character(package) != std::string::npos ||
+        package[0] == '-' || package[0] == '@')
+      __builtin_trap();
   }
   // What the export run then makes of the record.
   std::vector<std::string> arguments = export_arguments(read.settings);
