@@ -12,3 +12,13 @@ std::string response_file_text(const std::vector<std::string>& arguments) {
 int find_multiline_argument(const std::vector<std::string>& arguments) {
   return find_argument_holding(arguments, "\r\n");
 }
+
+std::string response_file_refusal(const std::vector<std::string>& operands,
+                                  size_t option_count) {
+  int multiline = find_multiline_argument(operands);
+  if (multiline < 0)
+    return "";
+  return argument_problem(static_cast<int>(option_count) + multiline,
+                          "a line break, and the package list is too long "
+                          "for a command line");
+}

@@ -15,4 +15,9 @@ std::string response_file_text(const std::vector<std::string>& arguments);
 // a line break, which would split it), or -1 when all of them fit.
 int find_multiline_argument(const std::vector<std::string>& arguments);
 
+// Why `operands`, which follow `option_count` other arguments, cannot go
+// into a response file, or "" when they can.
+std::string response_file_refusal(const std::vector<std::string>& operands,
+                                  size_t option_count);
+
 #endif  // TOLVEX_EXPORT_RESPONSE_FILE_H_

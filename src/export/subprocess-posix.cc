@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "export/export_command.h"
 #include "export/response_file.h"
 #include "export/temp_file.h"
 #include "export/wait_relaying-posix.h"
@@ -46,12 +45,10 @@ bool reopens_as(const std::string& name, int descriptor) {
 
 std::string make_response_file(const Command& command,
                                ResponseFile* response) {
-  int multiline = find_multiline_argument(command.operands);
-  if (multiline >= 0)
-    return argument_problem(
-        static_cast<int>(command.options.size()) + multiline,
-        "a line break, and the package list is too long for a command "
-        "line");
+  std::string refusal =
+      response_file_refusal(command.operands, command.options.size());
+  if (!refusal.empty())
+    return refusal;
   std::string error = create_private_temp_file(
       response_file_text(command.operands), &response->path,
       &response->descriptor);

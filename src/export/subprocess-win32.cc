@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "export/export_command.h"
 #include "export/response_file.h"
 #include "export/temp_file.h"
 #include "export/windows_command_line.h"
@@ -258,14 +257,10 @@ LaunchResult run_command(const Command& command,
   }
   std::string response_path;
   if (command_line.size() + 1 > kMaxCommandLine) {
-    int multiline = find_multiline_argument(command.operands);
-    if (multiline >= 0) {
-      refused.error = argument_problem(
-          static_cast<int>(command.options.size()) + multiline,
-          "a line break, and the package list is too long for a command "
-          "line");
+    refused.error =
+        response_file_refusal(command.operands, command.options.size());
+    if (!refused.error.empty())
       return refused;
-    }
     int unused = -1;
     std::string error = create_private_temp_file(
         response_file_text(command.operands), &response_path, &unused);
