@@ -25,6 +25,11 @@ struct ResponseFile {
   int descriptor = -1;
   std::string path;      // set while the file still has its name
   std::string argument;  // "@/dev/fd/N" or "@PATH"
+  // While a file has its name, the signals that would end this process
+  // before it could remove the file are held back (see stop_signals);
+  // this is the signal mask from before.
+  bool holding_signals = false;
+  sigset_t mask_before;
 };
 
 void discard(ResponseFile* response) {
@@ -32,6 +37,8 @@ void discard(ResponseFile* response) {
     close(response->descriptor);
   if (!response->path.empty())
     remove_temp_file(response->path);
+  if (response->holding_signals)
+    sigprocmask(SIG_SETMASK, &response->mask_before, nullptr);
   *response = ResponseFile();
 }
 
@@ -49,11 +56,18 @@ std::string make_response_file(const Command& command,
       response_file_refusal(command.operands, command.options.size());
   if (!refusal.empty())
     return refusal;
+  // From the moment the file exists until it is removed again, a signal
+  // must not end this process with the file left behind.
+  sigset_t stopping = stop_signals();
+  sigprocmask(SIG_BLOCK, &stopping, &response->mask_before);
+  response->holding_signals = true;
   std::string error = create_private_temp_file(
       response_file_text(command.operands), &response->path,
       &response->descriptor);
-  if (!error.empty())
+  if (!error.empty()) {
+    discard(response);
     return "cannot write a response file: " + error;
+  }
 
   std::string by_descriptor =
       "/dev/fd/" + std::to_string(response->descriptor);
@@ -61,6 +75,8 @@ std::string make_response_file(const Command& command,
     remove_temp_file(response->path);
     response->path.clear();
     response->argument = "@" + by_descriptor;
+    response->holding_signals = false;
+    sigprocmask(SIG_SETMASK, &response->mask_before, nullptr);
   } else {
     response->argument = "@" + response->path;
   }
@@ -190,8 +206,14 @@ LaunchResult wait_for_response_run(const Command& command,
   int wait_status = 0;
   int error = wait_relaying(
       found, c_strings(response_argv(command, *response)).data(),
-      &wait_status);
-  discard(response);
+      response->mask_before, &wait_status);
+  discard(response);  // a stop signal held back takes effect here
+  if (error == EINTR) {
+    LaunchResult stopped;
+    stopped.status = 1;
+    stopped.error = "stopped before " + command.program + " started";
+    return stopped;
+  }
   if (error != 0)
     return cannot_start(command, found, error);
   LaunchResult result;

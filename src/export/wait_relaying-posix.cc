@@ -30,14 +30,29 @@ void relay(int signal_number, siginfo_t* info, void*) {
 
 }  // namespace
 
-int wait_relaying(const std::string& path, char* const argv[],
-                  int* wait_status) {
-  // Held back until the child's pid is known, so none is lost.
-  sigset_t relayed, old_mask;
-  sigemptyset(&relayed);
+sigset_t stop_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
   for (int signal_number : kRelayed)
-    sigaddset(&relayed, signal_number);
+    sigaddset(&signals, signal_number);
+  return signals;
+}
+
+int wait_relaying(const std::string& path, char* const argv[],
+                  const sigset_t& child_mask, int* wait_status) {
+  // Held back until the child's pid is known, so none is lost.
+  sigset_t relayed = stop_signals(), old_mask;
   sigprocmask(SIG_BLOCK, &relayed, &old_mask);
+  // One held back since before the program existed was meant for this
+  // run, and a terminal's would not be relayed: nothing is started.
+  sigset_t pending;
+  sigpending(&pending);
+  for (int signal_number : kRelayed) {
+    if (sigismember(&pending, signal_number)) {
+      sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+      return EINTR;
+    }
+  }
 
   struct sigaction handler = {}, old_actions[4];
   handler.sa_sigaction = relay;
@@ -50,14 +65,14 @@ int wait_relaying(const std::string& path, char* const argv[],
       sigaction(kRelayed[i], &handler, nullptr);
   }
 
-  // Handlers do not survive into the child; the mask and an ignored
-  // SIGPIPE would, so they are set back.
+  // Handlers do not survive into the child; a mask and an ignored
+  // SIGPIPE would, so they are set.
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &old_mask);
+  posix_spawnattr_setsigmask(&attributes, &child_mask);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -68,7 +83,7 @@ int wait_relaying(const std::string& path, char* const argv[],
 
   if (error == 0) {
     child_pid = pid;
-    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+    sigprocmask(SIG_UNBLOCK, &relayed, nullptr);
     while (waitpid(pid, wait_status, 0) < 0 && errno == EINTR) {
     }
     sigprocmask(SIG_BLOCK, &relayed, nullptr);

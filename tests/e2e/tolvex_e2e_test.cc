@@ -946,6 +946,30 @@ TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
     EXPECT_TRUE(fs::is_empty(temp_));
   }
 }
+// A stop signal that comes after the named response file was made but
+// before vcpkg runs (here: while the long announcement waits for a reader)
+// is held back, and then ends the run without starting vcpkg, the file
+// removed.
+TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
+  write_file(work_ / "config.yaml", long_export().config);
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  run.stack_limit = 512 * 1024;
+  run.hide_dev_fd = true;
+  run.environment.push_back("TMPDIR=" + temp_.string());
+  StartedProgram started = start_program(run);
+  for (int i = 0; i < 500 && fs::is_empty(temp_); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool file_was_made = !fs::is_empty(temp_);
+  kill(static_cast<pid_t>(started.id), SIGTERM);
+  ProgramResult result = finish_program(&started);
+  if (result.exit_status == kNoNamespace)
+    GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+  EXPECT_TRUE(file_was_made);
+  EXPECT_EQ(result.signal, SIGTERM);
+  EXPECT_FALSE(vcpkg_arguments()) << "vcpkg was started";
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
 // Ctrl-C and Ctrl-\ on the terminal reach tolvex and vcpkg alike; tolvex
 // must not pass them on a second time.
 TEST_F(Signals, FromTheTerminalReachVcpkgOnce) {
