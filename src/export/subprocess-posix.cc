@@ -190,10 +190,17 @@ int exec(const std::string& found, const std::vector<std::string>& argv) {
   return error;
 }
 
-std::vector<std::string> response_argv(const Command& command,
-                                       const ResponseFile& response) {
+// The program and its options: what comes before the operands or the
+// response file that stands for them.
+std::vector<std::string> leading_argv(const Command& command) {
   std::vector<std::string> argv = {command.program};
   argv.insert(argv.end(), command.options.begin(), command.options.end());
+  return argv;
+}
+
+std::vector<std::string> response_argv(const Command& command,
+                                       const ResponseFile& response) {
+  std::vector<std::string> argv = leading_argv(command);
   argv.push_back(response.argument);
   return argv;
 }
@@ -225,8 +232,7 @@ LaunchResult wait_for_response_run(const Command& command,
 
 LaunchResult run_command(const Command& command,
                          const std::function<bool()>& announce) {
-  std::vector<std::string> argv = {command.program};
-  argv.insert(argv.end(), command.options.begin(), command.options.end());
+  std::vector<std::string> argv = leading_argv(command);
   argv.insert(argv.end(), command.operands.begin(), command.operands.end());
 
   // Whatever can refuse the run does so before the announcement.

@@ -274,16 +274,16 @@ LaunchResult run_command(const Command& command,
   std::wstring response_name;
   to_utf16(response_path, &response_name);
 
+  // Status 1 when the announcement cannot be written; nothing starts.
   LaunchResult result = refused;
-  if (!announce())
-    result = refused;
-  else if (!found)
-    result = failure(127, "cannot run " + command.program + ": " +
-                              command.program +
-                              ".exe was not found in the directories of PATH");
-  else
-    result = start_and_wait(command.program, executable, command_line,
-                            response_name);
+  if (announce()) {
+    result = found ? start_and_wait(command.program, executable,
+                                    command_line, response_name)
+                   : failure(127, "cannot run " + command.program + ": " +
+                                      command.program +
+                                      ".exe was not found in the "
+                                      "directories of PATH");
+  }
   if (!response_path.empty())
     remove_temp_file(response_path);
   return result;

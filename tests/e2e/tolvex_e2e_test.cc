@@ -718,12 +718,19 @@ class LongPackageList : public Tolvex {
     response_record_ = root_ / "response.txt";
   }
 
-  ProgramResult export_long(const LongExport& config) const {
+  // A run of tolvex on `config` with this test's own temporary directory
+  // and a stack limit under which the arguments may take 128 KiB.
+  ProgramRun long_run(const LongExport& config) const {
     write_file(work_ / "config.yaml", config.config);
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.stack_limit = 512 * 1024;
     for (const char* name : {"TMPDIR=", "TMP=", "TEMP="})
       run.environment.push_back(name + temp_.string());
+    return run;
+  }
+
+  ProgramResult export_long(const LongExport& config) const {
+    ProgramRun run = long_run(config);
     run.environment.push_back("STAND_IN_RESPONSE=" +
                               response_record_.string());
     return run_program(run);
@@ -802,10 +809,7 @@ TEST_F(LongPackageList, AKilledTolvexTakesVcpkgWithIt) {
   if (!kWindows)
     GTEST_SKIP() << "on POSIX tolvex is vcpkg; see Signals";
   LongExport config = long_export();
-  write_file(work_ / "config.yaml", config.config);
-  ProgramRun run = run_of({"-c", "config.yaml"});
-  for (const char* name : {"TMP=", "TEMP="})
-    run.environment.push_back(name + temp_.string());
+  ProgramRun run = long_run(config);
   run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
   run.output = Output::kDiscarded;
   StartedProgram started = start_program(run);
@@ -847,14 +851,11 @@ class Signals : public LongPackageList {
     const fs::path wait = root_ / "wait";
     for (const char* suffix : {".pid", ".signals"})
       fs::remove(wait.string() + suffix);
-    write_file(work_ / "config.yaml", config.config);
-    ProgramRun run = run_of({"-c", "config.yaml"});
-    run.stack_limit = 512 * 1024;
+    ProgramRun run = long_run(config);
     run.hide_dev_fd = hide_dev_fd;
     run.terminal = sender == Sender::kTerminalKey;
     // A pipe nobody reads yet would stall the long announcement.
     run.output = Output::kDiscarded;
-    run.environment.push_back("TMPDIR=" + temp_.string());
     run.environment.push_back("STAND_IN_WAIT=" + wait.string());
     StartedProgram started = start_program(run);
 
@@ -951,11 +952,8 @@ TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
 // is held back, and then ends the run without starting vcpkg, the file
 // removed.
 TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
-  write_file(work_ / "config.yaml", long_export().config);
-  ProgramRun run = run_of({"-c", "config.yaml"});
-  run.stack_limit = 512 * 1024;
+  ProgramRun run = long_run(long_export());
   run.hide_dev_fd = true;
-  run.environment.push_back("TMPDIR=" + temp_.string());
   StartedProgram started = start_program(run);
   for (int i = 0; i < 500 && fs::is_empty(temp_); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
