@@ -7,14 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "run_program.h"
+#include "test_files.h"
 
 namespace {
 
@@ -27,10 +26,6 @@ const char kTriplet[] = "x64-linux";
 std::string equipment() {
   const char* folder = std::getenv("TOLVEX_REAL_VCPKG");
   return folder ? folder : "";
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
 }
 
 std::string config_for(const Strings& packages, const std::string& output) {
@@ -63,11 +58,7 @@ void copy_writable(const fs::path& from, const fs::path& to) {
 class RealVcpkg : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::random_device random;
-    do {
-      suite_ = fs::temp_directory_path() /
-               ("tolvex-real-vcpkg-" + std::to_string(random()));
-    } while (!fs::create_directory(suite_));
+    suite_ = make_temp_root("tolvex-real-vcpkg-");
     copy_writable(fs::path(equipment()) / "root", suite_ / "root");
     fs::create_directory(suite_ / "home");
 

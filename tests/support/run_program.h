@@ -1,5 +1,5 @@
-#ifndef TOLVEX_TESTS_E2E_RUN_PROGRAM_H_
-#define TOLVEX_TESTS_E2E_RUN_PROGRAM_H_
+#ifndef TOLVEX_TESTS_SUPPORT_RUN_PROGRAM_H_
+#define TOLVEX_TESTS_SUPPORT_RUN_PROGRAM_H_
 
 #include <string>
 #include <vector>
@@ -69,4 +69,4 @@ ProgramResult run_program(const ProgramRun& run);
 // ended or ends within `milliseconds`.
 bool process_ends_within(long id, int milliseconds);
 
-#endif  // TOLVEX_TESTS_E2E_RUN_PROGRAM_H_
+#endif  // TOLVEX_TESTS_SUPPORT_RUN_PROGRAM_H_

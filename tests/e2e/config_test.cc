@@ -1,0 +1,144 @@
+// Reading the configuration: what is accepted, and what is refused
+// before anything runs.
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+TEST_F(Tolvex, AConfigPathBeyondTheLegacyCodePageIsFound) {
+  // On Windows this holds only when the program runs with UTF-8 as its
+  // code page: no legacy code page has both of these characters.
+  const std::string name = "\xe6\xbc\xa2\xce\xa9.yaml";
+  write_file(work_ / fs::u8path(name), kReadmeConfig);
+  ProgramResult result = tolvex({"-c", name});
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(vcpkg_arguments());
+
+  result = tolvex({"-c", "missing-\xce\xa9.yaml"});
+  EXPECT_EQ(result.err, "tolvex: missing-\xce\xa9.yaml: cannot read the "
+                        "file: No such file or directory\n");
+}
+
+// As Windows PowerShell 5.1 writes a file: UTF-16 LE with a byte order
+// mark. K (U+041A) and E with caron (U+011A) each hold a 0x1A byte, where
+// a text-mode read on Windows would stop.
+TEST_F(Tolvex, ReadsAUtf16FileWhole) {
+  const std::u16string text =
+      u"# \u041a\r\ntriplet: t\r\noutputDir: D:/\u011axport\r\n"
+      u"packages:\r\n  - zlib\r\n  - boost\r\n";
+  std::string bytes = "\xff\xfe";
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xff));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  ProgramResult result = export_with(bytes);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=D:/\xc4\x9axport",
+                     "zlib:t", "boost:t"}));
+}
+
+TEST_F(Tolvex, NoPackagesLaunchesNothing) {
+  for (const char* config : {"", "triplet: t\npackages: []\n", "packages: x"}) {
+    SCOPED_TRACE(config);
+    ProgramResult result = export_with(config);
+    EXPECT_EQ(result.out, kNoPackages);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+struct ConfigErrorCase {
+  const char* name;
+  std::string path;
+  std::string content;  // written to `path` unless empty
+  std::string err;
+};
+
+TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
+  fs::create_directory(work_ / "a directory");
+  const std::string deep = "packages: " + std::string(3000, '[') + "\n";
+  const ConfigErrorCase cases[] = {
+      {"missing file", "missing.yaml", "",
+       "tolvex: missing.yaml: cannot read the file: No such file or "
+       "directory\n"},
+      {"directory", "a directory", "",
+       "tolvex: a directory: cannot read the file: Is a directory\n"},
+      {"parse error", "bad.yaml", "triplet: t\npackages: [zlib\n",
+       "tolvex: bad.yaml:3:1: this is not valid YAML (end of sequence flow "
+       "not found)\n"},
+      {"scalar root", "scalar.yaml", "zlib fmt\n",
+       "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
+       "mapping with the keys triplet, outputDir and packages\n"},
+      {"sequence triplet", "kind.yaml", "triplet: [x64]\n",
+       "tolvex: kind.yaml:1:10: triplet must be a single value, not a "
+       "list\n"},
+      {"mapping packages", "map.yaml", "packages:\n  zlib: 1\n",
+       "tolvex: map.yaml:2:3: packages must be a list of package names, not "
+       "a mapping\n"},
+      {"nesting too deep", "deep.yaml", deep,
+       "tolvex: deep.yaml:2:1: values are nested too deeply\n"},
+      // Windows allows no such name at all.
+      {"a line break in the file name", "two\nlines.yaml", "",
+       std::string("tolvex: two\\x0alines.yaml: cannot read the file: ") +
+           (kWindows ? "Invalid argument\n"
+                     : "No such file or directory\n")},
+  };
+  for (const ConfigErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.content.empty())
+      write_file(work_ / c.path, c.content);
+    ProgramResult result = tolvex({"-c", c.path});
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.signal, 0);
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+// A value that would pass a control character, or a package that vcpkg
+// would read as an option, is refused before anything is announced.
+TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
+  const ConfigErrorCase cases[] = {
+      {"escape in a double-quoted directory", "config.yaml",
+       "triplet: t\noutputDir: \"D:\\export\"\npackages: [zlib]\n",
+       "tolvex: config.yaml:2:12: outputDir holds a control character: "
+       "\"D:\\x1bxport\"" + std::string(kBackslashHint) + "\n"},
+      {"a backslash that is no escape", "config.yaml",
+       "outputDir: \"C:\\Users\\me\"\npackages: [zlib]\n",
+       "tolvex: config.yaml:1:25: this is not valid YAML (bad character "
+       "found while scanning hex number)" + std::string(kBackslashHint) +
+           "\n"},
+      {"a block scalar's line break in the triplet", "config.yaml",
+       "triplet: |\n  x64\npackages: [zlib]\n",
+       "tolvex: config.yaml:1:10: triplet holds a control character: "
+       "\"x64\\x0a\"\n"},
+      {"a NUL byte in a package", "config.yaml",
+       "triplet: t\npackages: [ok, \"zlib\\0;rm -rf\"]\n",
+       "tolvex: config.yaml:2:16: packages entry 2 holds a control "
+       "character: \"zlib\\x00;rm -rf\"" + std::string(kBackslashHint) +
+           "\n"},
+      {"an option as a package", "config.yaml",
+       "packages: [zlib, --x-install-root=/elsewhere]\n",
+       "tolvex: config.yaml:1:18: packages entry 2 begins with \"-\", so "
+       "vcpkg would take it as an option: \"--x-install-root=/elsewhere\"\n"},
+      {"a response file as a package", "config.yaml",
+       "packages: ['@/etc/list']\n",
+       "tolvex: config.yaml:1:12: packages entry 1 begins with \"@\", so "
+       "vcpkg would read arguments from a file of that name: "
+       "\"@/etc/list\"\n"},
+  };
+  for (const ConfigErrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = export_with(c.content);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, 1);
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+}  // namespace

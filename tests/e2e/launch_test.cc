@@ -1,0 +1,264 @@
+// Starting vcpkg: its arguments, how its end is passed on, what happens
+// when it cannot be found or started, and output that cannot be written.
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.out,
+            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+            "zlib:x64-windows fmt:x64-windows \n"
+            "stand-in vcpkg: 5 arguments\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=D:/export",
+                     "zlib:x64-windows", "fmt:x64-windows"}));
+}
+
+// Inside a project with a vcpkg.json, vcpkg refuses package names; the
+// command stays as it is, and one line says why it will fail.
+TEST_F(Tolvex, WarnsInsideAManifestProject) {
+  const char kWarning[] =
+      "vcpkg.json puts vcpkg in manifest mode here, and exporting packages "
+      "by name needs classic mode: run tolvex outside that project\n";
+  write_file(root_ / "vcpkg.json", "{}\n");
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.out,
+            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+            "zlib:x64-windows fmt:x64-windows \n"
+            "stand-in vcpkg: 5 arguments\n");
+  if (kWindows)
+    EXPECT_NE(result.err.find(kWarning), std::string::npos) << result.err;
+  else
+    EXPECT_EQ(result.err, "tolvex: warning: " + root_.string() + "/" +
+                              kWarning);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=D:/export",
+                     "zlib:x64-windows", "fmt:x64-windows"}));
+}
+
+struct ArgumentCase {
+  const char* name;
+  std::string config;
+  Strings arguments;
+};
+
+TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
+  const ArgumentCase cases[] = {
+      {"shell characters",
+       "triplet: x64-linux\noutputDir: /tmp/out dir\npackages:\n"
+       "  - 'a&b'\n  - 'c|d'\n  - 'e;f'\n  - '\"g\"'\n  - \"h'\"\n"
+       "  - '$(touch pwned)'\n  - '*'\n  - '`id`'\n  - '>x'\n",
+       {"export", "--zip", "--output-dir=/tmp/out dir", "a&b:x64-linux",
+        "c|d:x64-linux", "e;f:x64-linux", "\"g\":x64-linux", "h':x64-linux",
+        "$(touch pwned):x64-linux", "*:x64-linux", "`id`:x64-linux",
+        ">x:x64-linux"}},
+      {"order and duplicates", "triplet: t\npackages: [fmt, zlib, fmt]\n",
+       {"export", "--zip", "--output-dir=", "fmt:t", "zlib:t", "fmt:t"}},
+      {"no triplet, null values",
+       "outputDir: ~\npackages: [zlib, ~]\n",
+       {"export", "--zip", "--output-dir=null", "zlib:", "null:"}},
+      {"Windows quoting: quotes, backslashes, cmd.exe characters",
+       "triplet: 'x\\'\noutputDir: 'C:\\out dir\\'\npackages:\n"
+       "  - 'a b'\n  - '\"q\"'\n  - 'b\\\"c'\n  - '%PATH%'\n"
+       "  - '^&^|!x!'\n  - 'd\\\\ e'\n",
+       {"export", "--zip", "--output-dir=C:\\out dir\\", "a b:x\\",
+        "\"q\":x\\", "b\\\"c:x\\", "%PATH%:x\\", "^&^|!x!:x\\",
+        "d\\\\ e:x\\"}},
+      {"bytes beyond ASCII and blanks",
+       "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [' a ']\n",
+       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", " a :t"}},
+  };
+  for (const ArgumentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(record_);
+    ProgramResult result = export_with(c.config);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(vcpkg_arguments(), c.arguments);
+  }
+  EXPECT_EQ(work_entries(), Strings{"config.yaml"});
+}
+
+struct StatusCase {
+  const char* environment;
+  int exit_status;  // -1 when it ends by a signal
+  int signal;       // a POSIX signal, not a Windows condition
+};
+
+TEST_F(Tolvex, PassesOnHowVcpkgEnded) {
+  const StatusCase cases[] = {
+      {"STAND_IN_EXIT=0", 0, 0},
+      {"STAND_IN_EXIT=1", 1, 0},
+      {"STAND_IN_EXIT=3", 3, 0},
+      {"STAND_IN_EXIT=255", 255, 0},
+      // tolvex has become vcpkg: whoever started it sees the signal, as a
+      // shell would show it (128+N).
+      {"STAND_IN_SIGNAL=15", -1, 15},
+      {"STAND_IN_SIGNAL=9", -1, 9},
+      // Ctrl-C, sent to the whole process group.
+      {"STAND_IN_INTERRUPT=1", -1, 2},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.environment);
+    if (c.signal != 0 && kWindows)
+      continue;
+    extra_environment_ = {c.environment};
+    ProgramResult result = export_with(kReadmeConfig);
+    EXPECT_EQ(result.signal, c.signal);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export", 0), 0u);
+  }
+}
+
+TEST_F(Tolvex, VcpkgGetsTheDefaultSignalActions) {
+  SKIP_ON_WINDOWS();
+  extra_environment_ = {"STAND_IN_SIGNALS=1"};
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_NE(result.out.find("SIGINT default, SIGQUIT default, "
+                            "SIGPIPE default\n"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST_F(Tolvex, VcpkgNotFoundIs127) {
+  fs::create_directory(root_ / "empty");
+  path_ = (root_ / "empty").string();
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.out,
+            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+            "zlib:x64-windows fmt:x64-windows \n");
+  EXPECT_EQ(result.err,
+            kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not found in "
+                       "the directories of PATH\n"
+                     : "tolvex: cannot run vcpkg: vcpkg was not found in the "
+                       "directories of PATH\n");
+  EXPECT_EQ(result.exit_status, 127);
+}
+
+TEST_F(Tolvex, VcpkgNotExecutableIs126) {
+  fs::create_directory(root_ / "bin");
+  const fs::path program = root_ / "bin" / (kWindows ? "vcpkg.exe" : "vcpkg");
+  write_file(program, "not a program\n");
+  fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
+  path_ = (root_ / "bin").string();
+  ProgramResult result = export_with(kReadmeConfig);
+  if (kWindows)
+    EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
+  else
+    EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
+                              ": Permission denied\n");
+  EXPECT_EQ(result.exit_status, 126);
+}
+
+// Found, but what it needs to start is missing: that is 126 as well, and
+// the message says what is missing.
+TEST_F(Tolvex, VcpkgWhoseInterpreterIsMissingIs126) {
+  SKIP_ON_WINDOWS();
+  fs::create_directory(root_ / "bin");
+  const fs::path program = root_ / "bin" / "vcpkg";
+  write_file(program, "#!/nonexistent/interpreter\n");
+  fs::permissions(program, fs::perms::owner_all);
+  path_ = (root_ / "bin").string();
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
+                            ": its interpreter (the \"#!\" line) or program "
+                            "loader was not found\n");
+  EXPECT_EQ(result.exit_status, 126);
+
+  write_file(program, "no program at all\n");
+  result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
+                            ": it is not in a format this system can run\n");
+  EXPECT_EQ(result.exit_status, 126);
+}
+
+TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
+  SKIP_ON_WINDOWS();
+  const char kFull[] = "tolvex: write error: No space left on device\n";
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  write_file(work_ / "empty.yaml", "");
+
+  ProgramRun run = run_of({});
+  run.output = Output::kFull;
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.exit_status, 1);
+  // The template is what usage mode is for; it is still written.
+  EXPECT_EQ(read_file(work_ / "export-config.yaml"), kTemplate);
+
+  run = run_of({"-c", "empty.yaml"});
+  run.output = Output::kFull;
+  result = run_program(run);
+  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.exit_status, 1);
+
+  // An export whose announcement could not be shown is not run.
+  run = run_of({"-c", "config.yaml"});
+  run.output = Output::kFull;
+  result = run_program(run);
+  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.exit_status, 1);
+
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, AReaderThatWentAwayIsAWriteError) {
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  run.output = Output::kClosedPipe;
+  ProgramResult result = run_program(run);
+  if (kWindows)
+    EXPECT_EQ(result.err.rfind("tolvex: write error: ", 0), 0u) << result.err;
+  else
+    EXPECT_EQ(result.err, "tolvex: write error: Broken pipe\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, FindsVcpkgThroughTheDirectoriesOfPathInOrder) {
+  fs::create_directories(root_ / "empty");
+  fs::create_directories(root_ / "decoy" / (kWindows ? "vcpkg.exe" : "vcpkg"));
+  path_ = (root_ / "empty").string() + kPathSeparator +
+          (root_ / "decoy").string() + kPathSeparator + STAND_IN_DIR;
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_TRUE(vcpkg_arguments());
+}
+
+TEST_F(Tolvex, NeverRunsAVcpkgOutsideThePath) {
+  if (!kWindows)
+    GTEST_SKIP() << "Windows' own search order is the risk here";
+  // Windows itself would look beside the program and in the working
+  // directory before PATH.
+  fs::create_directories(root_ / "app");
+  fs::create_directories(root_ / "empty");
+  fs::copy_file(TOLVEX_BINARY, root_ / "app" / "tolvex.exe");
+  fs::copy_file(STAND_IN_BINARY, root_ / "app" / "vcpkg.exe");
+  fs::copy_file(STAND_IN_BINARY, work_ / "vcpkg.exe");
+  // A batch file would run through cmd.exe, which parses the arguments
+  // again.
+  fs::create_directories(root_ / "scripts");
+  for (const char* name : {"vcpkg.bat", "vcpkg.cmd", "vcpkg.com"})
+    write_file(root_ / "scripts" / name, "echo ran > ran.txt\r\n");
+  path_ = (root_ / "empty").string() + ";" + (root_ / "scripts").string();
+
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  run.argv[0] = (root_ / "app" / "tolvex.exe").string();
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.exit_status, 127);
+  EXPECT_EQ(result.err,
+            "tolvex: cannot run vcpkg: vcpkg.exe was not found in the "
+            "directories of PATH\n");
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_FALSE(fs::exists(work_ / "ran.txt"));
+}
+
+}  // namespace

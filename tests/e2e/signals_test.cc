@@ -1,0 +1,176 @@
+// A stopped tolvex stops its export: the stand-in waits for a signal,
+// notes each one it gets and ends by it.
+
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+#ifndef _WIN32
+class Signals : public LongPackageList {
+ protected:
+  struct Outcome {
+    bool skipped = false;
+    ProgramResult result;
+    std::string received;  // the signals the stand-in noted, one a line
+    bool vcpkg_alive = false;
+    bool temp_empty_while_running = false;
+  };
+
+  enum class Sender {
+    kTolvexAlone,  // kill PID: a supervisor, a CI timeout
+    kWholeGroup,   // kill -PGID
+    kTerminalKey,  // Ctrl-C or Ctrl-\ typed on its terminal
+  };
+
+  // Starts an export of `config`, and once vcpkg waits sends `signal` as
+  // `sender` does.
+  Outcome interrupt(const LongExport& config, int signal_number,
+                    Sender sender, bool hide_dev_fd = false) {
+    const fs::path wait = root_ / "wait";
+    for (const char* suffix : {".pid", ".signals"})
+      fs::remove(wait.string() + suffix);
+    ProgramRun run = long_run(config);
+    run.hide_dev_fd = hide_dev_fd;
+    run.terminal = sender == Sender::kTerminalKey;
+    // A pipe nobody reads yet would stall the long announcement.
+    run.output = Output::kDiscarded;
+    run.environment.push_back("STAND_IN_WAIT=" + wait.string());
+    StartedProgram started = start_program(run);
+
+    Outcome outcome;
+    long vcpkg = wait_for_pid(wait.string() + ".pid");
+    if (vcpkg == 0) {
+      outcome.result = finish_program(&started);
+      outcome.skipped = outcome.result.exit_status == kNoNamespace;
+      if (!outcome.skipped)
+        ADD_FAILURE() << "vcpkg never waited: " << outcome.result.exit_status
+                      << " " << outcome.result.out.substr(0, 200)
+                      << outcome.result.err;
+      return outcome;
+    }
+    outcome.temp_empty_while_running = fs::is_empty(temp_);
+    if (signal_number == SIGKILL)
+      kill_program(started);
+    else if (sender == Sender::kTerminalKey)
+      type_on_terminal(started, signal_number == SIGINT ? "\x03" : "\x1c");
+    else
+      kill(static_cast<pid_t>(sender == Sender::kWholeGroup ? -started.id
+                                                            : started.id),
+           signal_number);
+    outcome.result = finish_program(&started);
+    outcome.received = read_file(wait.string() + ".signals");
+    outcome.vcpkg_alive = kill(static_cast<pid_t>(vcpkg), 0) == 0;
+    if (outcome.vcpkg_alive)
+      kill(static_cast<pid_t>(vcpkg), SIGKILL);
+    return outcome;
+  }
+
+  LongExport short_export() const {
+    LongExport config;
+    config.config = kReadmeConfig;
+    return config;
+  }
+};
+
+const int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+TEST_F(Signals, ReachVcpkgOnceAndEndTolvexTheSameWay) {
+  const LongExport lists[] = {short_export(), long_export()};
+  for (const LongExport& config : lists) {
+    for (int signal_number : kStopSignals) {
+      for (bool to_group : {false, true}) {
+        SCOPED_TRACE(std::string(config.arguments.empty() ? "short" : "long") +
+                     " list, signal " + std::to_string(signal_number) +
+                     (to_group ? " to the group" : " to tolvex alone"));
+        Outcome outcome = interrupt(
+            config, signal_number,
+            to_group ? Sender::kWholeGroup : Sender::kTolvexAlone);
+        EXPECT_EQ(outcome.result.signal, signal_number);
+        EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
+        EXPECT_EQ(outcome.result.err, "");
+        EXPECT_FALSE(outcome.vcpkg_alive);
+        EXPECT_TRUE(outcome.temp_empty_while_running);
+        EXPECT_TRUE(fs::is_empty(temp_));
+      }
+    }
+  }
+}
+
+TEST_F(Signals, KillingTolvexLeavesNothingBehind) {
+  Outcome outcome = interrupt(long_export(), SIGKILL, Sender::kTolvexAlone);
+  EXPECT_EQ(outcome.result.signal, SIGKILL);
+  EXPECT_FALSE(outcome.vcpkg_alive);
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+// Where /dev/fd cannot reopen the response file, tolvex stays as vcpkg's
+// parent to remove it, and passes each signal sent to it on.
+TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
+  for (int signal_number : kStopSignals) {
+    SCOPED_TRACE("signal " + std::to_string(signal_number));
+    Outcome outcome =
+        interrupt(long_export(), signal_number, Sender::kTolvexAlone, true);
+    if (outcome.skipped)
+      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+    EXPECT_FALSE(outcome.temp_empty_while_running);
+    EXPECT_EQ(outcome.result.signal, signal_number);
+    EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
+    EXPECT_EQ(outcome.result.err,
+              signal_number == SIGINT
+                  ? ""
+                  : "tolvex: vcpkg was ended by signal " +
+                        std::to_string(signal_number) + " (" +
+                        strsignal(signal_number) + ")\n");
+    EXPECT_FALSE(outcome.vcpkg_alive);
+    EXPECT_TRUE(fs::is_empty(temp_));
+  }
+}
+// A stop signal that comes after the named response file was made but
+// before vcpkg runs (here: while the long announcement waits for a reader)
+// is held back, and then ends the run without starting vcpkg, the file
+// removed.
+TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
+  ProgramRun run = long_run(long_export());
+  run.hide_dev_fd = true;
+  StartedProgram started = start_program(run);
+  for (int i = 0; i < 500 && fs::is_empty(temp_); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool file_was_made = !fs::is_empty(temp_);
+  kill(static_cast<pid_t>(started.id), SIGTERM);
+  ProgramResult result = finish_program(&started);
+  if (result.exit_status == kNoNamespace)
+    GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+  EXPECT_TRUE(file_was_made);
+  EXPECT_EQ(result.signal, SIGTERM);
+  EXPECT_FALSE(vcpkg_arguments()) << "vcpkg was started";
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+// Ctrl-C and Ctrl-\ on the terminal reach tolvex and vcpkg alike; tolvex
+// must not pass them on a second time.
+TEST_F(Signals, FromTheTerminalReachVcpkgOnce) {
+  for (bool hide_dev_fd : {false, true}) {
+    for (int signal_number : {SIGINT, SIGQUIT}) {
+      SCOPED_TRACE(std::string(hide_dev_fd ? "relayed" : "exec") +
+                   ", signal " + std::to_string(signal_number));
+      Outcome outcome = interrupt(long_export(), signal_number,
+                                  Sender::kTerminalKey, hide_dev_fd);
+      if (outcome.skipped)
+        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+      EXPECT_EQ(outcome.result.signal, signal_number);
+      EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
+      EXPECT_FALSE(outcome.vcpkg_alive);
+      EXPECT_TRUE(fs::is_empty(temp_));
+    }
+  }
+}
+#endif  // !_WIN32
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "tolvex_fixture.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+bool is_link(const fs::path& path) {
+#ifdef _WIN32
+  DWORD attributes = GetFileAttributesW(path.wstring().c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+#else
+  return fs::is_symlink(path);
+#endif
+}
+
+// "" or why the link could not be made; the C++ library of mingw-w64 has
+// no symbolic links, Windows itself does.
+std::string make_symlink(const fs::path& target, const fs::path& link) {
+#ifdef _WIN32
+  if (!CreateSymbolicLinkW(link.wstring().c_str(), target.wstring().c_str(),
+                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    return "error " + std::to_string(GetLastError());
+  // Wine 8 reports success and makes nothing.
+  return is_link(link) ? "" : "CreateSymbolicLinkW made no link";
+#else
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  return error ? error.message() : "";
+#endif
+}
+
+long wait_for_pid(const std::string& path) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(path);
+    long pid = 0;
+    if (in >> pid)
+      return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
+}
+
+LongExport long_export(const std::string& odd_package) {
+  LongExport result;
+  result.config = "triplet: x64-linux\noutputDir: out dir\npackages:\n";
+  result.arguments = {"export", "--zip", "--output-dir=out dir"};
+  for (int i = 0; i < 8000; ++i) {
+    std::string name = "package-" + std::to_string(100000 + i);
+    if (i == 4321 && !odd_package.empty())
+      name = odd_package;
+    std::string quoted = name;
+    for (size_t at = quoted.find('\n'); at != std::string::npos;
+         at = quoted.find('\n', at))
+      quoted.replace(at, 1, "\\n");
+    result.config += "  - \"" + quoted + "\"\n";
+    result.arguments.push_back(name + ":x64-linux");
+  }
+  result.announcement = "Exporting packages: vcpkg";
+  for (const std::string& argument : result.arguments)
+    result.announcement += " " + argument;
+  result.announcement += " \n";
+  return result;
+}
+

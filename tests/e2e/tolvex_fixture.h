@@ -1,0 +1,170 @@
+// The harness of the end-to-end tests: each runs the built tolvex as a
+// user would, in an empty directory of its own, with the stand-in vcpkg
+// first on PATH, and checks the exact output, diagnostics, exit status,
+// files and the arguments vcpkg received.
+
+#ifndef TOLVEX_TESTS_E2E_TOLVEX_FIXTURE_H_
+#define TOLVEX_TESTS_E2E_TOLVEX_FIXTURE_H_
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+#include "test_files.h"
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+#ifdef _WIN32
+const bool kWindows = true;
+const char kPathSeparator[] = ";";
+#else
+const bool kWindows = false;
+const char kPathSeparator[] = ":";
+#endif
+
+// Signals, /dev/full, resource limits, symbolic links and removing the
+// working directory are POSIX matters; Windows has its own tests below.
+#define SKIP_ON_WINDOWS()                             \
+  do {                                                \
+    if (kWindows)                                     \
+      GTEST_SKIP() << "not a Windows condition";      \
+  } while (0)
+
+const char kUsage[] =
+    "Usage command as listed below:\n"
+    "tolvex --help\n"
+    "tolvex -c <config-file-path>\n";
+const char kTemplate[] =
+    "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export";
+const char kNoPackages[] = "No packages specified in config file.\n";
+const char kNothingToDo[] =
+    "tolvex: these arguments select nothing to do; tolvex --help shows the "
+    "usage\n";
+const char kBackslashHint[] =
+    "; in double quotes a backslash starts an escape sequence: write the "
+    "value in single quotes ('D:\\export') or with forward slashes "
+    "(D:/export)";
+const char kReadmeConfig[] =
+    "triplet: x64-windows\n"
+    "outputDir: D:/export\n"
+    "packages:\n"
+    "  - zlib\n"
+    "  - fmt\n";
+
+// Whether `path` is a symbolic link (on Windows, any reparse point).
+bool is_link(const fs::path& path);
+
+// "" or why the link could not be made.
+std::string make_symlink(const fs::path& target, const fs::path& link);
+
+// The process id a waiting stand-in wrote to `path`, or 0 if none came
+// within ten seconds.
+long wait_for_pid(const std::string& path);
+
+class Tolvex : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = make_temp_root("tolvex-e2e-");
+    work_ = root_ / "work";
+    fs::create_directory(work_);
+    record_ = root_ / "vcpkg.args";
+    path_ = std::string(STAND_IN_DIR) + (kWindows ? "" : ":/usr/bin:/bin");
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(work_, fs::perms::owner_all, fs::perm_options::add,
+                    ignored);
+    fs::remove_all(root_, ignored);
+  }
+
+  ProgramRun run_of(const Strings& arguments) const {
+    ProgramRun run;
+    run.argv = {TOLVEX_BINARY};
+    run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
+    run.environment = {"PATH=" + path_, "STAND_IN_RECORD=" + record_.string()};
+    run.environment.insert(run.environment.end(), extra_environment_.begin(),
+                           extra_environment_.end());
+    run.directory = work_.string();
+    return run;
+  }
+
+  ProgramResult tolvex(const Strings& arguments) const {
+    return run_program(run_of(arguments));
+  }
+
+  ProgramResult export_with(const std::string& config) const {
+    write_file(work_ / "config.yaml", config);
+    return tolvex({"-c", "config.yaml"});
+  }
+
+  // The arguments the stand-in got, or nothing if it never ran.
+  std::optional<Strings> vcpkg_arguments() const {
+    if (!fs::exists(record_))
+      return std::nullopt;
+    Strings arguments;
+    std::string recorded = read_file(record_);
+    for (size_t start = 0; start < recorded.size();) {
+      size_t end = recorded.find('\0', start);
+      arguments.push_back(recorded.substr(start, end - start));
+      start = end + 1;
+    }
+    return arguments;
+  }
+
+  Strings work_entries() const {
+    Strings names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path root_, work_, record_;
+  std::string path_;
+  Strings extra_environment_;
+};
+
+struct LongExport {
+  std::string config;
+  Strings arguments;
+  std::string announcement;
+};
+
+LongExport long_export(const std::string& odd_package = "");
+
+class LongPackageList : public Tolvex {
+ protected:
+  void SetUp() override {
+    Tolvex::SetUp();
+    temp_ = root_ / "tmp";
+    fs::create_directory(temp_);
+    response_record_ = root_ / "response.txt";
+  }
+
+  // A run of tolvex on `config` with this test's own temporary directory
+  // and a stack limit under which the arguments may take 128 KiB.
+  ProgramRun long_run(const LongExport& config) const {
+    write_file(work_ / "config.yaml", config.config);
+    ProgramRun run = run_of({"-c", "config.yaml"});
+    run.stack_limit = 512 * 1024;
+    for (const char* name : {"TMPDIR=", "TMP=", "TEMP="})
+      run.environment.push_back(name + temp_.string());
+    return run;
+  }
+
+  ProgramResult export_long(const LongExport& config) const {
+    ProgramRun run = long_run(config);
+    run.environment.push_back("STAND_IN_RESPONSE=" +
+                              response_record_.string());
+    return run_program(run);
+  }
+
+  fs::path temp_, response_record_;
+};
+
+#endif  // TOLVEX_TESTS_E2E_TOLVEX_FIXTURE_H_
