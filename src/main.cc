@@ -1,8 +1,6 @@
 // tolvex: exports the packages named in a YAML configuration file with
 // "vcpkg export --zip".
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -35,13 +33,14 @@ int run_usage() {
     }
   }
 
-  int error = write_default_config();
-  if (error == EEXIST) {
+  bool existed = false;
+  std::string error = write_default_config(&existed);
+  if (existed) {
     report(std::string(kDefaultConfigFileName) +
            " already exists; it was kept as it is");
-  } else if (error != 0) {
+  } else if (!error.empty()) {
     report(std::string("cannot write ") + kDefaultConfigFileName + ": " +
-           std::strerror(error));
+           error);
     status = 1;
   }
   return status;

@@ -2,11 +2,12 @@
 
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include <yaml-cpp/depthguard.h>
 
-#include "config/read_file.h"
 #include "control_characters.h"
+#include "file.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ const char kBackslashHint[] =
     "; in double quotes a backslash starts an escape sequence: write the "
     "value in single quotes ('D:\\export') or with forward slashes "
     "(D:/export)";
+
+const char kOutOfMemory[] = "there is not enough memory to read it";
 
 SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
   SettingsResult result;
@@ -168,6 +171,8 @@ SettingsResult settings_from_text(const std::string& text) {
     if (is_escape_error(e.msg))
       message += kBackslashHint;
     return failure(e.mark, message);
+  } catch (const std::bad_alloc&) {
+    return failure(YAML::Mark::null_mark(), kOutOfMemory);
   } catch (const std::exception& e) {
     return failure(YAML::Mark::null_mark(),
                    std::string("cannot be read (") + e.what() + ")");
@@ -179,11 +184,22 @@ SettingsResult read_export_settings(const std::string& config_file_path) {
   // file loading: its message for a file it cannot open gives no reason,
   // and a read error part-way leaks its stream reader's buffer.
   std::string text;
-  int error = read_whole_file(config_file_path, &text);
-  if (error != 0)
+  bool too_large = false;
+  std::string error;
+  try {
+    error = read_whole_file(config_file_path, kMaxConfigFileBytes,
+                            &text, &too_large);
+  } catch (const std::bad_alloc&) {
+    return failure(YAML::Mark::null_mark(), kOutOfMemory);
+  }
+  if (too_large)
     return failure(YAML::Mark::null_mark(),
-                   std::string("cannot read the file: ") +
-                       std::strerror(error));
+                   "cannot read the file: it is larger than " +
+                       std::to_string(kMaxConfigFileBytes >> 20) +
+                       " MiB, the most tolvex reads");
+  if (!error.empty())
+    return failure(YAML::Mark::null_mark(),
+                   "cannot read the file: " + error);
   return settings_from_text(text);
 }
 

@@ -36,6 +36,10 @@ SettingsResult settings_from_document(YAML::Node config,
 // Parses and interprets a configuration document held in memory.
 SettingsResult settings_from_text(const std::string& text);
 
+// No configuration needs more: 8,000 packages take about 200 KB. The cap
+// keeps a file like /dev/zero from taking all memory before it fails.
+const size_t kMaxConfigFileBytes = 4 << 20;
+
 // Reads, parses and interprets the configuration file at
 // `config_file_path`.
 SettingsResult read_export_settings(const std::string& config_file_path);

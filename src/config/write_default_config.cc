@@ -4,7 +4,7 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "config/new_file.h"
+#include "file.h"
 
 const char kDefaultConfigFileName[] = "export-config.yaml";
 
@@ -20,6 +20,7 @@ std::string default_config_text() {
   return out.str();
 }
 
-int write_default_config() {
-  return write_new_file(kDefaultConfigFileName, default_config_text());
+std::string write_default_config(bool* existed) {
+  return write_new_file(kDefaultConfigFileName, default_config_text(),
+                        existed);
 }

@@ -10,8 +10,8 @@ extern const char kDefaultConfigFileName[];
 std::string default_config_text();
 
 // Creates the template file in the working directory. Never replaces an
-// existing file, directory or link. Returns 0 on success, EEXIST when
-// something of that name is already there, or the errno of the failure.
-int write_default_config();
+// existing file, directory or link: `existed` is set then. Returns "" on
+// success, otherwise the system's reason.
+std::string write_default_config(bool* existed);
 
 #endif  // TOLVEX_CONFIG_WRITE_DEFAULT_CONFIG_H_

@@ -23,19 +23,6 @@ std::string display_command(const std::vector<std::string>& arguments) {
   return command;
 }
 
-int find_argument_holding(const std::vector<std::string>& arguments,
-                          const std::string& characters) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i].find_first_of(characters) != std::string::npos)
-      return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int find_unpassable_argument(const std::vector<std::string>& arguments) {
-  return find_argument_holding(arguments, std::string(1, '\0'));
-}
-
 std::string argument_problem(int index, const std::string& what) {
   return "cannot pass argument " + std::to_string(index + 1) + " to " +
          kPackageManager + ": it holds " + what;

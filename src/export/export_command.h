@@ -22,14 +22,6 @@ std::vector<std::string> export_arguments(const ExportSettings& settings);
 // for reading only and never reaches a command interpreter.
 std::string display_command(const std::vector<std::string>& arguments);
 
-// Index of the first argument holding any of `characters`, or -1.
-int find_argument_holding(const std::vector<std::string>& arguments,
-                          const std::string& characters);
-
-// Index of the first argument that cannot reach the program intact (it
-// holds a NUL byte, which ends a C string), or -1 when all of them can.
-int find_unpassable_argument(const std::vector<std::string>& arguments);
-
 // Why the argument at `index` (counted from 0, program name excluded)
 // cannot be passed: "cannot pass argument N to vcpkg: it holds WHAT",
 // numbered as in the display line.

@@ -3,43 +3,44 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "console.h"
 #include "export/response_file.h"
-#include "export/temp_file.h"
-#include "export/wait_relaying-posix.h"
 
 extern char** environ;
 
 namespace {
 
-// A response file made for a run: passed as /dev/fd/N, an open
-// descriptor whose name is already gone, so that nothing is left behind
-// however the run ends, SIGKILL included. Where /dev/fd cannot reopen it,
-// by name, removed once the program has ended.
-struct ResponseFile {
-  int descriptor = -1;
-  std::string path;      // set while the file still has its name
-  std::string argument;  // "@/dev/fd/N" or "@PATH"
-  // While a file has its name, the signals that would end this process
-  // before it could remove the file are held back (see stop_signals);
-  // this is the signal mask from before.
-  bool holding_signals = false;
-  sigset_t mask_before;
-};
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT: the signals that stop a run.
+const int kRelayed[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-void discard(ResponseFile* response) {
-  if (response->descriptor >= 0)
-    close(response->descriptor);
-  if (!response->path.empty())
-    remove_temp_file(response->path);
-  if (response->holding_signals)
-    sigprocmask(SIG_SETMASK, &response->mask_before, nullptr);
-  *response = ResponseFile();
+// The one piece of state a signal handler needs.
+volatile sig_atomic_t child_pid = 0;
+
+void relay(int signal_number, siginfo_t* info, void*) {
+#ifdef SI_KERNEL
+  if (info->si_code == SI_KERNEL)
+    return;  // from the terminal: the child has it already
+#else
+  (void)info;
+#endif
+  if (child_pid > 0)
+    kill(static_cast<pid_t>(child_pid), signal_number);
+}
+
+sigset_t stop_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal_number : kRelayed)
+    sigaddset(&signals, signal_number);
+  return signals;
 }
 
 bool reopens_as(const std::string& name, int descriptor) {
@@ -50,35 +51,41 @@ bool reopens_as(const std::string& name, int descriptor) {
          by_name.st_ino == open_file.st_ino;
 }
 
-std::string make_response_file(const Command& command,
-                               ResponseFile* response) {
-  std::string refusal =
-      response_file_refusal(command.operands, command.options.size());
-  if (!refusal.empty())
-    return refusal;
+// The program and its options: what comes before the operands or the
+// response file that stands for them.
+std::vector<std::string> leading_argv(const Command& command) {
+  std::vector<std::string> argv = {command.program};
+  argv.insert(argv.end(), command.options.begin(), command.options.end());
+  return argv;
+}
+
+// A response file made for a run: passed as /dev/fd/N, an open
+// descriptor whose name is already gone, so that nothing is left behind
+// however the run ends, SIGKILL included. Where /dev/fd cannot reopen it,
+// by name, removed once the program has ended. Sets the response-file
+// form of `prepared->argv`.
+std::string make_response_file(PreparedLaunch* prepared) {
   // From the moment the file exists until it is removed again, a signal
   // must not end this process with the file left behind.
   sigset_t stopping = stop_signals();
-  sigprocmask(SIG_BLOCK, &stopping, &response->mask_before);
-  response->holding_signals = true;
-  std::string error = create_private_temp_file(
-      response_file_text(command.operands), &response->path,
-      &response->descriptor);
-  if (!error.empty()) {
-    discard(response);
+  sigprocmask(SIG_BLOCK, &stopping, &prepared->mask_before);
+  prepared->holding_signals = true;
+  PrivateFile& file = prepared->response_file;
+  std::string error = write_private_temp_file(
+      response_file_text(prepared->command.operands), &file);
+  if (!error.empty())
     return "cannot write a response file: " + error;
-  }
 
-  std::string by_descriptor =
-      "/dev/fd/" + std::to_string(response->descriptor);
-  if (reopens_as(by_descriptor, response->descriptor)) {
-    remove_temp_file(response->path);
-    response->path.clear();
-    response->argument = "@" + by_descriptor;
-    response->holding_signals = false;
-    sigprocmask(SIG_SETMASK, &response->mask_before, nullptr);
+  std::string by_descriptor = "/dev/fd/" + std::to_string(file.descriptor);
+  prepared->argv = leading_argv(prepared->command);
+  if (reopens_as(by_descriptor, file.descriptor)) {
+    remove_file(file.path);
+    file.path.clear();
+    prepared->argv.push_back("@" + by_descriptor);
+    prepared->holding_signals = false;
+    sigprocmask(SIG_SETMASK, &prepared->mask_before, nullptr);
   } else {
-    response->argument = "@" + response->path;
+    prepared->argv.push_back("@" + file.path);
   }
   return "";
 }
@@ -87,7 +94,8 @@ std::string make_response_file(const Command& command,
 // NUL and its pointer, against a quarter of the stack limit, at most
 // 6 MiB, and refuses any one string over 128 KiB. Half of that is taken
 // as the line: a response file made without need costs a little time,
-// one found missing after the announcement costs a refusal.
+// a command line found too long only at the exec, after the
+// announcement, would cost the export.
 bool fits_command_line(const std::vector<std::string>& argv) {
   const size_t kLongestArgument = 128 * 1024;
   const size_t kMostSpace = 6 * 1024 * 1024;
@@ -154,8 +162,8 @@ bool find_program(const std::string& program, std::string* found,
   return false;
 }
 
-LaunchResult cannot_start(const Command& command, const std::string& found,
-                          int error) {
+LaunchResult cannot_start(const std::string& program,
+                          const std::string& found, int error) {
   std::string reason = strerror(error);
   // The file exists, so a missing file is what it needs to start: the
   // interpreter its "#!" line names, or its program loader.
@@ -166,8 +174,7 @@ LaunchResult cannot_start(const Command& command, const std::string& found,
     reason = "it is not in a format this system can run";
   LaunchResult result;
   result.status = 126;
-  result.error = "cannot run " + command.program + ": " + found + ": " +
-                 reason;
+  result.error = "cannot run " + program + ": " + found + ": " + reason;
   return result;
 }
 
@@ -183,95 +190,169 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
 // only so that a closed standard output is reported; the program gets the
 // default action, as a shell would give it.
 int exec(const std::string& found, const std::vector<std::string>& argv) {
+  std::vector<char*> pointers = c_strings(argv);
   signal(SIGPIPE, SIG_DFL);
-  execve(found.c_str(), c_strings(argv).data(), environ);
+  execve(found.c_str(), pointers.data(), environ);
   int error = errno;
   signal(SIGPIPE, SIG_IGN);
   return error;
 }
 
-// The program and its options: what comes before the operands or the
-// response file that stands for them.
-std::vector<std::string> leading_argv(const Command& command) {
-  std::vector<std::string> argv = {command.program};
-  argv.insert(argv.end(), command.options.begin(), command.options.end());
-  return argv;
+// For a run that needs this process to outlive the program (a response
+// file to remove afterwards): starts the program at `path` with `argv` as
+// a child whose signal mask is `child_mask`, relays the stop signals sent
+// to this process to it, and waits until it has ended. A signal the
+// terminal sends reaches the whole foreground group, the child included,
+// and is not relayed, so that it arrives once. The stop signals may be
+// blocked on entry (held back while the file was made); if one is
+// pending then, nothing is started and the result is EINTR. Returns 0
+// and sets `wait_status`, or returns the errno of a failed start.
+int wait_relaying(const std::string& path, char* const argv[],
+                  const sigset_t& child_mask, int* wait_status) {
+  // Held back until the child's pid is known, so none is lost.
+  sigset_t relayed = stop_signals(), old_mask;
+  sigprocmask(SIG_BLOCK, &relayed, &old_mask);
+  // One held back since before the program existed was meant for this
+  // run, and a terminal's would not be relayed: nothing is started.
+  sigset_t pending;
+  sigpending(&pending);
+  for (int signal_number : kRelayed) {
+    if (sigismember(&pending, signal_number)) {
+      sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+      return EINTR;
+    }
+  }
+
+  struct sigaction handler = {}, old_actions[4];
+  handler.sa_sigaction = relay;
+  handler.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&handler.sa_mask);
+  for (int i = 0; i < 4; ++i) {
+    sigaction(kRelayed[i], nullptr, &old_actions[i]);
+    // One this process was started with ignored stays so, for both.
+    if (old_actions[i].sa_handler != SIG_IGN)
+      sigaction(kRelayed[i], &handler, nullptr);
+  }
+
+  // Handlers do not survive into the child; a mask and an ignored
+  // SIGPIPE would, so they are set.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &child_mask);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  int error =
+      posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+
+  if (error == 0) {
+    child_pid = pid;
+    sigprocmask(SIG_UNBLOCK, &relayed, nullptr);
+    while (waitpid(pid, wait_status, 0) < 0 && errno == EINTR) {
+    }
+    sigprocmask(SIG_BLOCK, &relayed, nullptr);
+    child_pid = 0;
+  }
+  for (int i = 0; i < 4; ++i)
+    sigaction(kRelayed[i], &old_actions[i], nullptr);
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  return error;
 }
 
-std::vector<std::string> response_argv(const Command& command,
-                                       const ResponseFile& response) {
-  std::vector<std::string> argv = leading_argv(command);
-  argv.push_back(response.argument);
-  return argv;
+// Ends this process as the child that `wait_status` describes ended, so
+// that the caller sees a death by signal as such; says which signal in
+// one line first, except for SIGINT and SIGPIPE, whose cause the user
+// knows. Returns the exit status for an ordinary end.
+int exit_like_child(const std::string& program, int wait_status) {
+  if (WIFEXITED(wait_status))
+    return WEXITSTATUS(wait_status);
+  if (!WIFSIGNALED(wait_status))
+    return 1;
+  int signal_number = WTERMSIG(wait_status);
+  if (signal_number != SIGINT && signal_number != SIGPIPE)
+    report(program + " was ended by signal " + std::to_string(signal_number) +
+           " (" + strsignal(signal_number) + ")");
+  signal(signal_number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);
+  return 128 + signal_number;  // a signal that does not end a process
 }
 
 // The program as a child, the response file removed once it has ended,
 // and this process then ends as it did.
-LaunchResult wait_for_response_run(const Command& command,
-                                   const std::string& found,
-                                   ResponseFile* response) {
+LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
   int wait_status = 0;
-  int error = wait_relaying(
-      found, c_strings(response_argv(command, *response)).data(),
-      response->mask_before, &wait_status);
-  discard(response);  // a stop signal held back takes effect here
+  int error = wait_relaying(found, c_strings(prepared->argv).data(),
+                            prepared->mask_before, &wait_status);
+  std::string program = prepared->command.program;
+  discard_launch(prepared);  // a stop signal held back takes effect here
+  LaunchResult result;
   if (error == EINTR) {
-    LaunchResult stopped;
-    stopped.status = 1;
-    stopped.error = "stopped before " + command.program + " started";
-    return stopped;
+    result.status = 1;
+    result.error = "stopped before " + program + " started";
+    return result;
   }
   if (error != 0)
-    return cannot_start(command, found, error);
-  LaunchResult result;
-  result.status = end_as(command.program, wait_status);
+    return cannot_start(program, found, error);
+  result.status = exit_like_child(program, wait_status);
   return result;
 }
 
 }  // namespace
 
-LaunchResult run_command(const Command& command,
-                         const std::function<bool()>& announce) {
-  std::vector<std::string> argv = leading_argv(command);
-  argv.insert(argv.end(), command.operands.begin(), command.operands.end());
-
-  // Whatever can refuse the run does so before the announcement.
-  LaunchResult result;
-  result.status = 1;
-  ResponseFile response;
-  if (!fits_command_line(argv)) {
-    result.error = make_response_file(command, &response);
-    if (!result.error.empty())
-      return result;
+PreparedLaunch prepare_launch(const Command& command) {
+  PreparedLaunch prepared;
+  prepared.command = command;
+  prepared.argv = leading_argv(command);
+  prepared.argv.insert(prepared.argv.end(), command.operands.begin(),
+                       command.operands.end());
+  if (!fits_command_line(prepared.argv)) {
+    std::string error = make_response_file(&prepared);
+    if (!error.empty()) {
+      discard_launch(&prepared);
+      prepared.refused.status = 1;
+      prepared.refused.error = error;
+    }
   }
-  if (!announce()) {
-    discard(&response);
-    return result;
-  }
+  return prepared;
+}
 
+void discard_launch(PreparedLaunch* prepared) {
+  PrivateFile& file = prepared->response_file;
+  if (file.descriptor >= 0)
+    close(file.descriptor);
+  if (!file.path.empty())
+    remove_file(file.path);
+  file = PrivateFile();
+  if (prepared->holding_signals)
+    sigprocmask(SIG_SETMASK, &prepared->mask_before, nullptr);
+  prepared->holding_signals = false;
+}
+
+LaunchResult launch(PreparedLaunch* prepared) {
   std::string found;
-  if (!find_program(command.program, &found, &result)) {
-    discard(&response);
+  LaunchResult result;
+  if (!find_program(prepared->command.program, &found, &result)) {
+    discard_launch(prepared);
     return result;
   }
   // A response file that must keep its name until the program has ended
-  // needs this process to stay; it is used even if the whole list might
-  // have fitted, since the name could not be removed after an exec.
-  if (!response.path.empty())
-    return wait_for_response_run(command, found, &response);
-
-  int error = exec(found, argv);
-  if (error == E2BIG) {
-    if (response.descriptor < 0) {
-      result.error = make_response_file(command, &response);
-      if (!result.error.empty())
-        return result;
-      if (!response.path.empty())
-        return wait_for_response_run(command, found, &response);
-    }
-    fcntl(response.descriptor, F_SETFD, 0);
-    error = exec(found, response_argv(command, response));
-  }
-  discard(&response);
-  return cannot_start(command, found, error);
+  // needs this process to stay.
+  if (!prepared->response_file.path.empty())
+    return run_relayed(prepared, found);
+  // The descriptor of a response file passed as /dev/fd/N must survive
+  // the exec.
+  if (prepared->response_file.descriptor >= 0)
+    fcntl(prepared->response_file.descriptor, F_SETFD, 0);
+  int error = exec(found, prepared->argv);
+  discard_launch(prepared);
+  return cannot_start(prepared->command.program, found, error);
 }

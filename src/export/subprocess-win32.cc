@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "export/response_file.h"
-#include "export/temp_file.h"
 #include "export/windows_command_line.h"
 #include "windows_text.h"
 
@@ -232,59 +231,65 @@ bool command_line_of(const std::vector<std::string>& argv,
   return to_utf16(windows_command_line(argv), command_line);
 }
 
+PreparedLaunch refuse(PreparedLaunch prepared, const std::string& error) {
+  discard_launch(&prepared);
+  prepared.refused = failure(1, error);
+  return prepared;
+}
+
 }  // namespace
 
-LaunchResult run_command(const Command& command,
-                         const std::function<bool()>& announce) {
+PreparedLaunch prepare_launch(const Command& command) {
+  PreparedLaunch prepared;
+  prepared.command = command;
   // Looked for first, since the program's path is part of the command
   // line whose length decides about a response file; a program not found
   // is still reported after the announcement, as a failed start.
-  std::wstring executable;
-  bool found = find_program(command.program, &executable);
-  std::vector<std::string> argv = {found ? to_utf8(executable)
-                                         : command.program};
-  argv.insert(argv.end(), command.options.begin(), command.options.end());
-  std::vector<std::string> full = argv;
+  prepared.found = find_program(command.program, &prepared.executable);
+  prepared.argv = {prepared.found ? to_utf8(prepared.executable)
+                                  : command.program};
+  prepared.argv.insert(prepared.argv.end(), command.options.begin(),
+                       command.options.end());
+  std::vector<std::string> full = prepared.argv;
   full.insert(full.end(), command.operands.begin(), command.operands.end());
 
-  LaunchResult refused = failure(1, "");
-  std::wstring command_line;
-  if (!command_line_of(full, &command_line)) {
-    refused.error = "cannot pass the arguments to " + command.program +
-                    ": one is not valid UTF-8, and Windows passes "
-                    "arguments as Unicode text";
-    return refused;
+  if (!command_line_of(full, &prepared.command_line))
+    return refuse(prepared,
+                  "cannot pass the arguments to " + command.program +
+                      ": one is not valid UTF-8, and Windows passes "
+                      "arguments as Unicode text");
+  if (prepared.command_line.size() + 1 <= kMaxCommandLine) {
+    prepared.argv = full;
+    return prepared;
   }
-  std::string response_path;
-  if (command_line.size() + 1 > kMaxCommandLine) {
-    refused.error =
-        response_file_refusal(command.operands, command.options.size());
-    if (!refused.error.empty())
-      return refused;
-    int unused = -1;
-    std::string error = create_private_temp_file(
-        response_file_text(command.operands), &response_path, &unused);
-    if (!error.empty()) {
-      refused.error = "cannot write a response file: " + error;
-      return refused;
-    }
-    argv.push_back("@" + response_path);
-    command_line_of(argv, &command_line);
-  }
-  std::wstring response_name;
-  to_utf16(response_path, &response_name);
+  std::string error = write_private_temp_file(
+      response_file_text(command.operands), &prepared.response_file);
+  if (!error.empty())
+    return refuse(prepared, "cannot write a response file: " + error);
+  prepared.argv.push_back("@" + prepared.response_file.path);
+  command_line_of(prepared.argv, &prepared.command_line);
+  return prepared;
+}
 
-  // Status 1 when the announcement cannot be written; nothing starts.
-  LaunchResult result = refused;
-  if (announce()) {
-    result = found ? start_and_wait(command.program, executable,
-                                    command_line, response_name)
-                   : failure(127, "cannot run " + command.program + ": " +
-                                      command.program +
-                                      ".exe was not found in the "
-                                      "directories of PATH");
+void discard_launch(PreparedLaunch* prepared) {
+  if (!prepared->response_file.path.empty())
+    remove_file(prepared->response_file.path);
+  prepared->response_file = PrivateFile();
+}
+
+LaunchResult launch(PreparedLaunch* prepared) {
+  const std::string& program = prepared->command.program;
+  LaunchResult result;
+  if (prepared->found) {
+    std::wstring response_name;
+    to_utf16(prepared->response_file.path, &response_name);
+    result = start_and_wait(program, prepared->executable,
+                            prepared->command_line, response_name);
+  } else {
+    result = failure(127, "cannot run " + program + ": " + program +
+                              ".exe was not found in the directories of "
+                              "PATH");
   }
-  if (!response_path.empty())
-    remove_temp_file(response_path);
+  discard_launch(prepared);
   return result;
 }

@@ -1,9 +1,14 @@
 #ifndef TOLVEX_EXPORT_SUBPROCESS_H_
 #define TOLVEX_EXPORT_SUBPROCESS_H_
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include "file.h"
 
 // A program to run, found through the executable search path, and its
 // arguments: `options` first, then `operands`. When the whole list does
@@ -25,12 +30,39 @@ struct LaunchResult {
   std::string error;
 };
 
-// Runs `command` directly, without a command interpreter, with this
-// process's working directory, environment and standard streams.
-// `announce` is called once everything that could refuse the run (a
-// response file that cannot be made or cannot carry an operand) has been
-// checked, just before the start; when it returns false nothing starts
-// and the status is 1.
+// A run decided and ready to start: everything that can refuse it has
+// been checked, and a response file, where one is needed, is written.
+// Made by prepare_launch, and then either started by launch or dropped by
+// discard_launch, which removes what it holds.
+struct PreparedLaunch {
+  Command command;
+  LaunchResult refused;  // status 1 and the reason, or error empty
+  std::vector<std::string> argv;  // what the program gets, its name first
+  PrivateFile response_file;      // path or descriptor set when one is used
+#ifdef _WIN32
+  bool found = false;
+  std::wstring executable;
+  std::wstring command_line;
+#else
+  // While the response file has its name, the signals that would end
+  // this process before it could remove the file are held back; this is
+  // the signal mask from before.
+  bool holding_signals = false;
+  sigset_t mask_before;
+#endif
+};
+
+// Decides how `command` is to run: on its command line, or with its
+// operands in a response file when they do not fit. Refuses what could
+// not run as the user wrote it; `refused.error` then says why.
+PreparedLaunch prepare_launch(const Command& command);
+
+// Removes the response file, if any, and gives back what was held.
+void discard_launch(PreparedLaunch* prepared);
+
+// Runs the prepared command directly, without a command interpreter,
+// with this process's working directory, environment and standard
+// streams, and discards the launch however it ends.
 //
 // POSIX: this process becomes the program (exec), so signals, job
 // control and the exit status are the program's own, and the call
@@ -40,7 +72,6 @@ struct LaunchResult {
 // ends as the child ended.
 // Windows: starts the program as a child in a job that ends it should
 // this process be killed, waits for it and returns its exit code.
-LaunchResult run_command(const Command& command,
-                         const std::function<bool()>& announce);
+LaunchResult launch(PreparedLaunch* prepared);
 
 #endif  // TOLVEX_EXPORT_SUBPROCESS_H_

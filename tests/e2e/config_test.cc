@@ -142,3 +142,27 @@ TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A configuration is small; a file past the cap (or one that never ends)
+// is refused before it is all in memory.
+TEST_F(Tolvex, RefusesAFileLargerThanAnyConfiguration) {
+  const char kTooLarge[] =
+      ": cannot read the file: it is larger than 4 MiB, the most tolvex "
+      "reads\n";
+  write_file(work_ / "big.yaml",
+             "packages: [zlib]\n#" + std::string(4 << 20, 'x') + "\n");
+  ProgramResult result = tolvex({"-c", "big.yaml"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string("tolvex: big.yaml") + kTooLarge);
+  EXPECT_EQ(result.exit_status, 1);
+  if (!kWindows) {
+    result = tolvex({"-c", "/dev/zero"});
+    EXPECT_EQ(result.err, std::string("tolvex: /dev/zero") + kTooLarge);
+    EXPECT_EQ(result.exit_status, 1);
+  }
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
+}  // namespace

@@ -56,13 +56,6 @@ TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
   EXPECT_EQ(display_command({}), "vcpkg ");
 }
 
-TEST(ExportCommand, FindsAnArgumentHoldingANulByte) {
-  using namespace std::string_literals;
-  EXPECT_EQ(find_unpassable_argument({"export", "a:b"}), -1);
-  EXPECT_EQ(find_unpassable_argument({"export", "a\0b:t"s, "c\0"s}), 1);
-  EXPECT_EQ(find_unpassable_argument({"--output-dir=\0"s}), 0);
-}
-
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {"t", "D:/my export", {"a:t", "b:t"}};
   EXPECT_EQ(export_options(settings),
@@ -70,12 +63,6 @@ TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
   EXPECT_EQ(argument_problem(3, "a line break"),
             "cannot pass argument 4 to vcpkg: it holds a line break");
-}
-
-TEST(ExportCommand, FindsAnArgumentAResponseFileCannotCarry) {
-  EXPECT_EQ(find_multiline_argument({"a:t", "b c:t", "\t:t"}), -1);
-  EXPECT_EQ(find_multiline_argument({"a:t", "b\nc:t"}), 1);
-  EXPECT_EQ(find_multiline_argument({"a\r:t"}), 0);
 }
 
 }  // namespace

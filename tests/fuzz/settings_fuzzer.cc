@@ -35,10 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the export run then makes of the record.
   std::vector<std::string> arguments = export_arguments(read.settings);
   std::string display = display_command(arguments);
-  if (display.size() < arguments.size() ||
-      find_unpassable_argument(arguments) >= static_cast<int>(arguments.size()))
+  if (display.size() < arguments.size())
     __builtin_trap();
-  if (find_multiline_argument(read.settings.packages) < 0)
-    (void)response_file_text(read.settings.packages);
+  (void)response_file_text(read.settings.packages);
   return 0;
 }

@@ -1,0 +1,112 @@
+#include "file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Retries short and interrupted writes. Returns 0 or the errno of the
+// failed write.
+int write_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written >= 0)
+      done += static_cast<size_t>(written);
+    else if (errno != EINTR)
+      return errno;
+  }
+  return 0;
+}
+
+// `fd` was just created under `path` by this process: writes `bytes` to
+// it, and on failure closes it and removes the name, so that no half
+// file is ever left as if it were whole. `keep_open` leaves the
+// descriptor open at offset 0.
+std::string fill_new_file(int fd, const std::string& path,
+                          const std::string& bytes, bool keep_open) {
+  int error = write_all(fd, bytes);
+  if (error == 0 && keep_open && lseek(fd, 0, SEEK_SET) != 0)
+    error = errno;
+  if (error == 0 && keep_open)
+    return "";
+  if (close(fd) != 0 && error == 0)
+    error = errno;
+  if (error == 0)
+    return "";
+  unlink(path.c_str());
+  return strerror(error);
+}
+
+}  // namespace
+
+std::string read_whole_file(const std::string& path, size_t limit,
+                            std::string* bytes, bool* too_large) {
+  bytes->clear();
+  *too_large = false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return strerror(errno);
+  struct stat status;
+  int error = 0;
+  if (fstat(fd, &status) != 0)
+    error = errno;
+  else if (S_ISDIR(status.st_mode))
+    error = EISDIR;
+
+  char buffer[65536];
+  while (error == 0) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0 && bytes->size() + static_cast<size_t>(n) > limit) {
+      *too_large = true;
+      error = EFBIG;
+    } else if (n > 0) {
+      bytes->append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      error = errno;
+    }
+  }
+  close(fd);
+  if (error != 0)
+    bytes->clear();
+  return error == 0 ? "" : strerror(error);
+}
+
+std::string write_new_file(const std::string& path, const std::string& bytes,
+                           bool* existed) {
+  // O_EXCL fails on any name that exists, a dangling link included.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  *existed = fd < 0 && errno == EEXIST;
+  if (fd < 0)
+    return strerror(errno);
+  return fill_new_file(fd, path, bytes, false);
+}
+
+std::string write_private_temp_file(const std::string& bytes,
+                                    PrivateFile* file) {
+  const char* directory = getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0')
+    directory = "/tmp";
+  std::string name = std::string(directory) + "/tolvex-XXXXXX";
+
+  // mkstemp creates the file exclusively, with mode 0600.
+  int fd = mkostemp(&name[0], O_CLOEXEC);
+  if (fd < 0)
+    return name + ": " + strerror(errno);
+  std::string error = fill_new_file(fd, name, bytes, true);
+  if (!error.empty())
+    return name + ": " + error;
+  file->path = name;
+  file->descriptor = fd;
+  return "";
+}
+
+void remove_file(const std::string& path) {
+  unlink(path.c_str());
+}

@@ -1,0 +1,242 @@
+#include "file.h"
+
+#include <windows.h>
+#include <sddl.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "windows_text.h"
+
+namespace {
+
+const wchar_t kPrefix[] = L"tolvex-";
+const wchar_t kSuffix[] = L".rsp";
+
+// Writes all of `bytes` to `file`. Returns 0 or the error.
+DWORD write_all(HANDLE file, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(
+        bytes.size() - done > 1u << 30 ? 1u << 30 : bytes.size() - done);
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr))
+      return GetLastError();
+    done += written;
+  }
+  return 0;
+}
+
+// `file` was just created as `name` by this process: writes `bytes`,
+// closes it, and on failure removes the name again, so that no half file
+// is ever left as if it were whole.
+std::string fill_new_file(HANDLE file, const std::wstring& name,
+                          const std::string& bytes) {
+  DWORD error = write_all(file, bytes);
+  if (!CloseHandle(file) && error == 0)
+    error = GetLastError();
+  if (error == 0)
+    return "";
+  DeleteFileW(name.c_str());
+  return windows_error_text(error);
+}
+
+// A security descriptor that gives this user, and nobody else, access:
+// a protected DACL with one entry, so nothing is inherited from the
+// temporary directory. Returns nullptr if it cannot be built.
+PSECURITY_DESCRIPTOR owner_only_descriptor() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    return nullptr;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  // TOKEN_USER holds pointers: the buffer is made of 8-byte units so that
+  // it is aligned for them.
+  std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
+  BOOL ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(),
+                                            size, &size);
+  CloseHandle(token);
+  wchar_t* sid = nullptr;
+  if (!ok ||
+      !ConvertSidToStringSidW(
+          reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid))
+    return nullptr;
+  std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
+  LocalFree(sid);
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    return nullptr;
+  return descriptor;
+}
+
+// The temporary directory, with its final backslash, or "" with the
+// error in `error`.
+std::wstring temp_directory(DWORD* error) {
+  DWORD size = GetTempPathW(0, nullptr);
+  if (size == 0) {
+    *error = GetLastError();
+    return L"";
+  }
+  std::wstring directory(size, L'\0');
+  DWORD length = GetTempPathW(size, &directory[0]);
+  if (length == 0 || length >= size) {
+    *error = length == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+    return L"";
+  }
+  directory.resize(length);
+  return directory;
+}
+
+bool process_is_running(DWORD id) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr)
+    return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
+// A tolvex killed outright (taskkill /F, a closed window whose handler
+// did not finish) cannot remove its response file; the process id in the
+// name tells whether its owner is gone. Only the files of processes that
+// no longer run are removed.
+void remove_orphaned_files(const std::wstring& directory) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(
+      (directory + kPrefix + L"*" + kSuffix).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const wchar_t* id_text = found.cFileName + wcslen(kPrefix);
+    wchar_t* end = nullptr;
+    unsigned long id = wcstoul(id_text, &end, 10);
+    if (end != id_text && *end == L'-' && id != GetCurrentProcessId() &&
+        !process_is_running(static_cast<DWORD>(id)))
+      DeleteFileW((directory + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+}  // namespace
+
+std::string read_whole_file(const std::string& path, size_t limit,
+                            std::string* bytes, bool* too_large) {
+  bytes->clear();
+  *too_large = false;
+  std::wstring wide_path;
+  if (!to_utf16(path, &wide_path))
+    return std::strerror(EILSEQ);
+  // Binary: in text mode the C runtime ends the read at the first Ctrl-Z
+  // byte, which UTF-16 text holds in many ordinary letters (U+041A, say).
+  // The YAML reader handles CR LF itself.
+  int fd = _wopen(wide_path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) {
+    int error = errno;
+    // Windows answers "access denied" for a directory.
+    struct _stat64 status;
+    if (_wstat64(wide_path.c_str(), &status) == 0 &&
+        (status.st_mode & _S_IFDIR))
+      error = EISDIR;
+    return std::strerror(error);
+  }
+  char buffer[65536];
+  int error = 0;
+  for (;;) {
+    int n = _read(fd, buffer, sizeof buffer);
+    if (n > 0 && bytes->size() + static_cast<size_t>(n) > limit) {
+      *too_large = true;
+      error = EFBIG;
+      break;
+    }
+    if (n > 0) {
+      bytes->append(buffer, static_cast<size_t>(n));
+    } else {
+      if (n < 0)
+        error = errno;
+      break;
+    }
+  }
+  _close(fd);
+  if (error != 0)
+    bytes->clear();
+  return error == 0 ? "" : std::strerror(error);
+}
+
+std::string write_new_file(const std::string& path, const std::string& bytes,
+                           bool* existed) {
+  *existed = false;
+  std::wstring name;
+  if (!to_utf16(path, &name))
+    return std::strerror(EILSEQ);
+  // Anything of that name counts, a link included even when its target is
+  // missing: the attributes are those of the name itself, whereas
+  // CREATE_NEW follows a link. The exclusive create still guards against
+  // a file that appears in between.
+  if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    *existed = true;
+    return windows_error_text(ERROR_FILE_EXISTS);
+  }
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();  // before anything else can change it
+    // Windows answers "access denied" for a directory that appeared.
+    *existed = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+               GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return windows_error_text(error);
+  }
+  return fill_new_file(file, name, bytes);
+}
+
+std::string write_private_temp_file(const std::string& bytes,
+                                    PrivateFile* file) {
+  file->descriptor = -1;
+  DWORD error = 0;
+  std::wstring directory = temp_directory(&error);
+  if (directory.empty())
+    return "no temporary directory: " + windows_error_text(error);
+  remove_orphaned_files(directory);
+
+  PSECURITY_DESCRIPTOR security_descriptor = owner_only_descriptor();
+  if (security_descriptor == nullptr)
+    return "cannot make it private: " + windows_error_text(GetLastError());
+  SECURITY_ATTRIBUTES security = {sizeof security, security_descriptor,
+                                  FALSE};
+
+  std::random_device random;
+  std::wstring name;
+  HANDLE created = INVALID_HANDLE_VALUE;
+  error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS;
+       ++attempt) {
+    name = directory + kPrefix + std::to_wstring(GetCurrentProcessId()) +
+           L"-" + std::to_wstring(random()) + kSuffix;
+    created = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &security,
+                          CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    error = created == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+  }
+  LocalFree(security_descriptor);
+  if (created == INVALID_HANDLE_VALUE)
+    return to_utf8(name) + ": " + windows_error_text(error);
+
+  std::string failed = fill_new_file(created, name, bytes);
+  if (!failed.empty())
+    return to_utf8(name) + ": " + failed;
+  file->path = to_utf8(name);
+  return "";
+}
+
+void remove_file(const std::string& path) {
+  std::wstring name;
+  if (to_utf16(path, &name))
+    DeleteFileW(name.c_str());
+}
+

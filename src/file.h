@@ -1,0 +1,40 @@
+#ifndef TOLVEX_FILE_H_
+#define TOLVEX_FILE_H_
+
+#include <cstddef>
+#include <string>
+
+// The files tolvex reads and writes, each defined once per platform
+// (file-posix.cc, file-win32.cc). Paths are UTF-8 text, as on the command
+// line; bytes pass unchanged, with no line-end translation. Each function
+// returns "" when it worked, otherwise the system's reason.
+
+// Reads the whole file at `path` into `bytes`; a Ctrl-Z byte is a byte
+// like any other. A directory is refused, and so is a file of more than
+// `limit` bytes (`too_large` is then set), before it is all in memory.
+std::string read_whole_file(const std::string& path, size_t limit,
+                            std::string* bytes, bool* too_large);
+
+// Creates `path` exclusively and writes `bytes` to it. When anything of
+// that name exists, a dangling symbolic link included, nothing is written
+// and `existed` is set, so a link can never redirect the write. A file
+// that could not be written whole is removed again.
+std::string write_new_file(const std::string& path, const std::string& bytes,
+                           bool* existed);
+
+// A new file in the system's temporary directory that only this user can
+// read, holding `bytes`, written whole or removed again. On POSIX it also
+// stays open, read-write and positioned at its start, in `descriptor`
+// (close-on-exec), so that it can be passed on once its name is removed;
+// on Windows `descriptor` is -1 and the file is closed.
+struct PrivateFile {
+  std::string path;
+  int descriptor = -1;
+};
+std::string write_private_temp_file(const std::string& bytes,
+                                    PrivateFile* file);
+
+// Removes the name `path`; a name that is already gone is no error.
+void remove_file(const std::string& path);
+
+#endif  // TOLVEX_FILE_H_
