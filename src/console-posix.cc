@@ -2,19 +2,42 @@
 
 #include <signal.h>
 
-#include <cerrno>
 #include <cstring>
 
+#include "file.h"
+
+namespace {
+
+// The signals a write can raise: SIGPIPE for a reader that went away,
+// SIGXFSZ for a file size limit ("ulimit -f").
+const int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
+
+sigset_t ignored_here_only;
+
+}  // namespace
+
 void prepare_standard_streams() {
-  // A reader that went away (a closed pipe) must show up as a failed
-  // write that is reported, not as a silent death by SIGPIPE. The package
-  // manager gets the default action back (see the process launch).
-  signal(SIGPIPE, SIG_IGN);
+  // Either would end this process silently, leaving a template or a
+  // response file cut short; ignored, they make the write fail (EPIPE,
+  // EFBIG), which is reported and cleaned up after like a full disk.
+  sigemptyset(&ignored_here_only);
+  for (int signal_number : kWriteSignals) {
+    struct sigaction ignore = {}, before;
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(signal_number, &ignore, &before);
+    if (before.sa_handler == SIG_DFL)
+      sigaddset(&ignored_here_only, signal_number);
+  }
+}
+
+sigset_t signals_ignored_here_only() {
+  return ignored_here_only;
 }
 
 std::string write_to_stream(std::FILE* stream, const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
-  if (std::fflush(stream) == 0 && !std::ferror(stream))
-    return "";
-  return std::strerror(errno);
+  // Straight to the descriptor: stdio loses count of what a non-blocking
+  // one took, and nothing of tolvex writes to these streams through it.
+  int error = write_all(fileno(stream), bytes);
+  return error == 0 ? "" : std::strerror(error);
 }

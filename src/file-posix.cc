@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -9,33 +10,42 @@
 
 namespace {
 
-// Retries short and interrupted writes. Returns 0 or the errno of the
-// failed write.
-int write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written >= 0)
-      done += static_cast<size_t>(written);
-    else if (errno != EINTR)
-      return errno;
-  }
-  return 0;
+// Moves a descriptor just opened by this process above 0, 1 and 2 (as
+// gnulib's "safer" functions do). With a standard stream closed, open()
+// gives its number to the file, and whatever is then written to that
+// stream (the announcement, a warning) would land in the file, or vcpkg
+// would get the file as that stream. Returns the descriptor to use, or
+// -1 with errno set; a low one given is closed either way.
+int above_standard_streams(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO)
+    return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  int error = errno;
+  close(fd);
+  errno = error;
+  return moved;
 }
 
-// `fd` was just created under `path` by this process: writes `bytes` to
-// it, and on failure closes it and removes the name, so that no half
-// file is ever left as if it were whole. `keep_open` leaves the
-// descriptor open at offset 0.
-std::string fill_new_file(int fd, const std::string& path,
+// `*fd` was just created under `path` by this process: moves it above
+// the standard streams, writes `bytes` to it, and on failure closes it
+// and removes the name, so that no half file is ever left as if it were
+// whole. `keep_open` leaves the descriptor, as moved, open at offset 0.
+std::string fill_new_file(int* fd, const std::string& path,
                           const std::string& bytes, bool keep_open) {
-  int error = write_all(fd, bytes);
-  if (error == 0 && keep_open && lseek(fd, 0, SEEK_SET) != 0)
+  *fd = above_standard_streams(*fd);
+  if (*fd < 0) {
+    int error = errno;
+    unlink(path.c_str());
+    return strerror(error);
+  }
+  int error = write_all(*fd, bytes);
+  if (error == 0 && keep_open && lseek(*fd, 0, SEEK_SET) != 0)
     error = errno;
   if (error == 0 && keep_open)
     return "";
-  if (close(fd) != 0 && error == 0)
+  if (close(*fd) != 0 && error == 0)
     error = errno;
+  *fd = -1;
   if (error == 0)
     return "";
   unlink(path.c_str());
@@ -48,7 +58,7 @@ std::string read_whole_file(const std::string& path, size_t limit,
                             std::string* bytes, bool* too_large) {
   bytes->clear();
   *too_large = false;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = above_standard_streams(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd < 0)
     return strerror(errno);
   struct stat status;
@@ -85,7 +95,7 @@ std::string write_new_file(const std::string& path, const std::string& bytes,
   *existed = fd < 0 && errno == EEXIST;
   if (fd < 0)
     return strerror(errno);
-  return fill_new_file(fd, path, bytes, false);
+  return fill_new_file(&fd, path, bytes, false);
 }
 
 std::string write_private_temp_file(const std::string& bytes,
@@ -99,7 +109,7 @@ std::string write_private_temp_file(const std::string& bytes,
   int fd = mkostemp(&name[0], O_CLOEXEC);
   if (fd < 0)
     return name + ": " + strerror(errno);
-  std::string error = fill_new_file(fd, name, bytes, true);
+  std::string error = fill_new_file(&fd, name, bytes, true);
   if (!error.empty())
     return name + ": " + error;
   file->path = name;
@@ -109,4 +119,28 @@ std::string write_private_temp_file(const std::string& bytes,
 
 void remove_file(const std::string& path) {
   unlink(path.c_str());
+}
+
+int write_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written > 0) {
+      done += static_cast<size_t>(written);
+    } else if (written == 0) {
+      // No progress and no reason: taken as a full device, as gnulib's
+      // full_write does, rather than trying for ever.
+      return ENOSPC;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Left non-blocking by whoever shares it (Node, some CI runners):
+      // the rest is written once there is room. The flag is theirs, and
+      // stays.
+      struct pollfd room = {fd, POLLOUT, 0};
+      if (poll(&room, 1, -1) < 0 && errno != EINTR)
+        return errno;
+    } else if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
 }

@@ -2,9 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "console.h"
+#include "export/export_command.h"
 #include "export/response_file.h"
 
 extern char** environ;
@@ -35,11 +38,19 @@ void relay(int signal_number, siginfo_t* info, void*) {
     kill(static_cast<pid_t>(child_pid), signal_number);
 }
 
+// The stop signals that can stop this run: those not ignored. One the
+// caller ignored (nohup, "cmd &" in sh) is no request to stop; held back,
+// it would stay pending and be taken for one. This process changes none
+// of them before the run, so what is found is what it started with.
 sigset_t stop_signals() {
   sigset_t signals;
   sigemptyset(&signals);
-  for (int signal_number : kRelayed)
-    sigaddset(&signals, signal_number);
+  for (int signal_number : kRelayed) {
+    struct sigaction current;
+    sigaction(signal_number, nullptr, &current);
+    if (current.sa_handler != SIG_IGN)
+      sigaddset(&signals, signal_number);
+  }
   return signals;
 }
 
@@ -90,29 +101,66 @@ std::string make_response_file(PreparedLaunch* prepared) {
   return "";
 }
 
-// Linux counts the arguments and the environment, each string with its
-// NUL and its pointer, against a quarter of the stack limit, at most
-// 6 MiB, and refuses any one string over 128 KiB. Half of that is taken
-// as the line: a response file made without need costs a little time,
-// a command line found too long only at the exec, after the
-// announcement, would cost the export.
-bool fits_command_line(const std::vector<std::string>& argv) {
-  const size_t kLongestArgument = 128 * 1024;
+// What a command line may take, as Linux's execve counts it: the
+// program's path, every argument and every environment string, each with
+// its NUL, and a pointer for each argument and variable, within a quarter
+// of the stack limit, at most 6 MiB and at least 128 KiB (which is
+// sysconf's figure under the 6 MiB bound); and no one string over 32
+// pages. Elsewhere sysconf's ARG_MAX is taken as the whole room.
+struct CommandLineRoom {
+  size_t total;
+  size_t longest_argument;  // its NUL included
+};
+
+CommandLineRoom command_line_room() {
   const size_t kMostSpace = 6 * 1024 * 1024;
   long system_limit = sysconf(_SC_ARG_MAX);
-  size_t limit = system_limit > 0 ? static_cast<size_t>(system_limit)
-                                  : kLongestArgument;
-  limit = std::min(limit, kMostSpace);
+  long page = sysconf(_SC_PAGESIZE);
+  CommandLineRoom room;
+  room.longest_argument = 32 * static_cast<size_t>(page > 0 ? page : 4096);
+  room.total = system_limit > 0 ? static_cast<size_t>(system_limit)
+                                : room.longest_argument;
+  room.total = std::min(room.total, kMostSpace);
+  return room;
+}
 
+// What `argv` and this process's environment take of that room.
+size_t command_line_size(const std::vector<std::string>& argv) {
   size_t size = 0;
-  for (const std::string& argument : argv) {
-    if (argument.size() + 1 > kLongestArgument)
-      return false;
+  for (const std::string& argument : argv)
     size += argument.size() + 1 + sizeof(char*);
-  }
   for (char** variable = environ; *variable != nullptr; ++variable)
     size += strlen(*variable) + 1 + sizeof(char*);
-  return size <= limit / 2;
+  return size;
+}
+
+// Whether `argv` fits beside this process's environment. The margin
+// stands for the program's path, not yet looked up here: at most
+// PATH_MAX, and for a "#!" script that path once more and the
+// interpreter's line, which the kernel adds.
+bool fits_command_line(const std::vector<std::string>& argv) {
+  const size_t kMargin = 2 * PATH_MAX + 512;
+  CommandLineRoom room = command_line_room();
+  for (const std::string& argument : argv) {
+    if (argument.size() + 1 > room.longest_argument)
+      return false;
+  }
+  return command_line_size(argv) + kMargin <= room.total;
+}
+
+// The options stay on the command line whatever happens to the operands;
+// one too long for any command line is refused by its number.
+std::string option_too_long(const Command& command) {
+  size_t longest = command_line_room().longest_argument - 1;
+  for (size_t i = 0; i < command.options.size(); ++i) {
+    size_t size = command.options[i].size();
+    if (size > longest)
+      return argument_problem(static_cast<int>(i),
+                              std::to_string(size) + " bytes, and no "
+                              "command line takes more than " +
+                              std::to_string(longest) + " in one argument");
+  }
+  return "";
 }
 
 // As execvp searches: the directories of PATH in order, an empty one
@@ -186,15 +234,24 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Returns only when the exec failed, with its errno. SIGPIPE is ignored
-// only so that a closed standard output is reported; the program gets the
-// default action, as a shell would give it.
+// Sets each signal in `signals` to `action`.
+void set_actions(const sigset_t& signals, void (*action)(int)) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (sigismember(&signals, signal_number) == 1)
+      signal(signal_number, action);
+  }
+}
+
+// Returns only when the exec failed, with its errno. The signals this
+// process ignores only for its own writes are given back to the program
+// as they were found, ignored or not.
 int exec(const std::string& found, const std::vector<std::string>& argv) {
   std::vector<char*> pointers = c_strings(argv);
-  signal(SIGPIPE, SIG_DFL);
+  sigset_t restored = signals_ignored_here_only();
+  set_actions(restored, SIG_DFL);
   execve(found.c_str(), pointers.data(), environ);
   int error = errno;
-  signal(SIGPIPE, SIG_IGN);
+  set_actions(restored, SIG_IGN);
   return error;
 }
 
@@ -206,9 +263,12 @@ int exec(const std::string& found, const std::vector<std::string>& argv) {
 // and is not relayed, so that it arrives once. The stop signals may be
 // blocked on entry (held back while the file was made); if one is
 // pending then, nothing is started and the result is EINTR. Returns 0
-// and sets `wait_status`, or returns the errno of a failed start.
+// and sets `wait_status`, or the errno of a failed start or wait
+// (`*started` tells which).
 int wait_relaying(const std::string& path, char* const argv[],
-                  const sigset_t& child_mask, int* wait_status) {
+                  const sigset_t& child_mask, int* wait_status,
+                  bool* started) {
+  *started = false;
   // Held back until the child's pid is known, so none is lost.
   sigset_t relayed = stop_signals(), old_mask;
   sigprocmask(SIG_BLOCK, &relayed, &old_mask);
@@ -217,7 +277,8 @@ int wait_relaying(const std::string& path, char* const argv[],
   sigset_t pending;
   sigpending(&pending);
   for (int signal_number : kRelayed) {
-    if (sigismember(&pending, signal_number)) {
+    if (sigismember(&relayed, signal_number) &&
+        sigismember(&pending, signal_number)) {
       sigprocmask(SIG_SETMASK, &old_mask, nullptr);
       return EINTR;
     }
@@ -230,15 +291,20 @@ int wait_relaying(const std::string& path, char* const argv[],
   for (int i = 0; i < 4; ++i) {
     sigaction(kRelayed[i], nullptr, &old_actions[i]);
     // One this process was started with ignored stays so, for both.
-    if (old_actions[i].sa_handler != SIG_IGN)
+    if (sigismember(&relayed, kRelayed[i]))
       sigaction(kRelayed[i], &handler, nullptr);
   }
+  // Where the caller ignores SIGCHLD, an ended child is reaped at once
+  // and its status lost (waitpid fails with ECHILD); the child gets the
+  // default action too, with which it can wait for its own.
+  struct sigaction default_action = {}, old_child_action;
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGCHLD, &default_action, &old_child_action);
 
-  // Handlers do not survive into the child; a mask and an ignored
-  // SIGPIPE would, so they are set.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
+  // Handlers do not survive into the child; a mask and the signals this
+  // process ignores for its own writes would, so they are set.
+  sigset_t defaults = signals_ignored_here_only();
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setsigmask(&attributes, &child_mask);
@@ -251,13 +317,19 @@ int wait_relaying(const std::string& path, char* const argv[],
   posix_spawnattr_destroy(&attributes);
 
   if (error == 0) {
+    *started = true;
     child_pid = pid;
     sigprocmask(SIG_UNBLOCK, &relayed, nullptr);
-    while (waitpid(pid, wait_status, 0) < 0 && errno == EINTR) {
+    while (waitpid(pid, wait_status, 0) < 0) {
+      if (errno != EINTR) {
+        error = errno;
+        break;
+      }
     }
     sigprocmask(SIG_BLOCK, &relayed, nullptr);
     child_pid = 0;
   }
+  sigaction(SIGCHLD, &old_child_action, nullptr);
   for (int i = 0; i < 4; ++i)
     sigaction(kRelayed[i], &old_actions[i], nullptr);
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
@@ -277,6 +349,10 @@ int exit_like_child(const std::string& program, int wait_status) {
   if (signal_number != SIGINT && signal_number != SIGPIPE)
     report(program + " was ended by signal " + std::to_string(signal_number) +
            " (" + strsignal(signal_number) + ")");
+  // vcpkg's core dump, if it left one, is the one to keep: this process
+  // must not write its own over it.
+  struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   signal(signal_number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
@@ -290,18 +366,26 @@ int exit_like_child(const std::string& program, int wait_status) {
 // and this process then ends as it did.
 LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
   int wait_status = 0;
+  bool started = false;
   int error = wait_relaying(found, c_strings(prepared->argv).data(),
-                            prepared->mask_before, &wait_status);
+                            prepared->mask_before, &wait_status, &started);
   std::string program = prepared->command.program;
   discard_launch(prepared);  // a stop signal held back takes effect here
   LaunchResult result;
-  if (error == EINTR) {
+  if (error == EINTR && !started) {
     result.status = 1;
     result.error = "stopped before " + program + " started";
     return result;
   }
-  if (error != 0)
+  if (error != 0 && !started)
     return cannot_start(program, found, error);
+  if (error != 0) {
+    // How it ended is unknown, so it is no success.
+    result.status = 1;
+    result.error = "cannot tell how " + program + " ended: " +
+                   strerror(error);
+    return result;
+  }
   result.status = exit_like_child(program, wait_status);
   return result;
 }
@@ -311,16 +395,27 @@ LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
 PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
   prepared.command = command;
-  prepared.argv = leading_argv(command);
-  prepared.argv.insert(prepared.argv.end(), command.operands.begin(),
-                       command.operands.end());
-  if (!fits_command_line(prepared.argv)) {
-    std::string error = make_response_file(&prepared);
-    if (!error.empty()) {
-      discard_launch(&prepared);
-      prepared.refused.status = 1;
-      prepared.refused.error = error;
-    }
+  std::string error = option_too_long(command);
+  if (error.empty()) {
+    prepared.argv = leading_argv(command);
+    prepared.argv.insert(prepared.argv.end(), command.operands.begin(),
+                         command.operands.end());
+    if (!fits_command_line(prepared.argv))
+      error = make_response_file(&prepared);
+  }
+  // With the operands in a file, the options and the environment can
+  // still be too large: the exec would fail after the announcement.
+  if (error.empty() && !fits_command_line(prepared.argv))
+    error = "cannot run " + command.program + ": its options and the "
+            "environment take " +
+            std::to_string(command_line_size(prepared.argv)) + " of the " +
+            std::to_string(command_line_room().total) +
+            " bytes the system allows for a command line, too many even "
+            "with the packages in a response file";
+  if (!error.empty()) {
+    discard_launch(&prepared);
+    prepared.refused.status = 1;
+    prepared.refused.error = error;
   }
   return prepared;
 }
