@@ -8,7 +8,9 @@
 //   STAND_IN_SIGNAL=N        end by signal N
 //   STAND_IN_INTERRUPT=1     send SIGINT to its whole process group, as
 //                            Ctrl-C in a terminal does
-//   STAND_IN_SIGNALS=1       print how SIGINT, SIGQUIT and SIGPIPE are set
+//   STAND_IN_SIGNALS=1       print how SIGINT, SIGQUIT and SIGPIPE are set,
+//                            and on a second line SIGHUP, SIGTERM, SIGXFSZ
+//                            and SIGCHLD
 //   STAND_IN_WAIT=PATH       write its process id to PATH.pid, then wait
 //                            (20 s at most) for SIGTERM, SIGHUP, SIGINT or
 //                            SIGQUIT, noting each one that arrives in
@@ -149,6 +151,9 @@ int stand_in(const std::vector<std::string>& argv) {
   if (std::getenv("STAND_IN_SIGNALS")) {
     std::printf("SIGINT %s, SIGQUIT %s, SIGPIPE %s\n", disposition(SIGINT),
                 disposition(SIGQUIT), disposition(SIGPIPE));
+    std::printf("SIGHUP %s, SIGTERM %s, SIGXFSZ %s, SIGCHLD %s\n",
+                disposition(SIGHUP), disposition(SIGTERM),
+                disposition(SIGXFSZ), disposition(SIGCHLD));
   }
   std::fflush(stdout);
 

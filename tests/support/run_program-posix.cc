@@ -28,9 +28,13 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
     setsid();  // opening the terminal below makes it the controlling one
   else
     setpgid(0, 0);
-  // No core files from the signals the tests send.
-  struct rlimit no_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
+  // No core files from the signals the tests send, unless asked for.
+  struct rlimit core = {0, 0};
+  if (run.core_dumps)
+    core = {RLIM_INFINITY, RLIM_INFINITY};
+  setrlimit(RLIMIT_CORE, &core);
+  for (int signal_number : run.ignored_signals)
+    signal(signal_number, SIG_IGN);
   // The program keeps this process's id, and so this /proc/PID/fd.
   std::string own_fds = "/proc/" + std::to_string(getpid()) + "/fd";
   if (run.hide_dev_fd &&
@@ -45,7 +49,8 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   if (run.file_size_limit >= 0) {
     struct rlimit limit = {static_cast<rlim_t>(run.file_size_limit),
                            static_cast<rlim_t>(run.file_size_limit)};
-    signal(SIGXFSZ, SIG_IGN);
+    if (!run.file_size_signal)
+      signal(SIGXFSZ, SIG_IGN);
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
       _exit(202);
   }
@@ -60,6 +65,12 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
+  if (run.stdin_closed)
+    close(0);
+  if (out_fd < 0)
+    close(1);
+  if (run.stderr_closed)
+    close(2);
   std::vector<char*> argv = c_strings(run.argv);
   std::vector<char*> envp = c_strings(run.environment);
   execve(argv[0], argv.data(), envp.data());
@@ -120,6 +131,18 @@ StartedProgram start_program(const ProgramRun& run) {
     case Output::kDiscarded:
       child_out = open("/dev/null", O_WRONLY | O_CLOEXEC);
       break;
+    case Output::kClosed:
+      break;
+    case Output::kNonBlocking:
+      if (pipe2(out_pipe, O_CLOEXEC) != 0 ||
+          fcntl(out_pipe[1], F_SETFL, O_NONBLOCK) != 0)
+        std::abort();
+      child_out = out_pipe[1];
+      break;
+    case Output::kFile:
+      child_out = open(run.output_file.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      break;
   }
 
   StartedProgram started;
@@ -136,8 +159,11 @@ StartedProgram start_program(const ProgramRun& run) {
   if (pid == 0)
     start_child(run, child_out, err_pipe[1],
                 run.terminal ? terminal.c_str() : nullptr);
-  close(child_out);
+  if (child_out >= 0)
+    close(child_out);
   close(err_pipe[1]);
+  if (run.output == Output::kNonBlocking)
+    usleep(500 * 1000);
   started.id = pid;
   started.out_fd = out_pipe[0];
   started.err_fd = err_pipe[0];
@@ -155,6 +181,7 @@ ProgramResult finish_program(StartedProgram* started) {
     result.exit_status = WEXITSTATUS(status);
   else if (WIFSIGNALED(status))
     result.signal = WTERMSIG(status);
+  result.core_dumped = WIFSIGNALED(status) && WCOREDUMP(status);
   if (started->terminal_fd >= 0)
     close(started->terminal_fd);
   started->terminal_fd = -1;

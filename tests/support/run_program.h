@@ -10,6 +10,11 @@ enum class Output {
   kFull,        // /dev/full: every write fails with "no space"
   kClosedPipe,  // a pipe whose reading end is already closed
   kDiscarded,   // the null device, for a program the test does not wait on
+  kClosed,      // POSIX: no standard output at all, as after ">&-"
+  // POSIX: a pipe left non-blocking (as Node and some CI runners leave
+  // it) whose reader is slow: the test reads nothing for half a second.
+  kNonBlocking,
+  kFile,        // POSIX: the file `output_file`, created or emptied
 };
 
 struct ProgramRun {
@@ -19,6 +24,9 @@ struct ProgramRun {
   Output output = Output::kCaptured;
   bool remove_directory = false;  // start in a directory removed just before
   long file_size_limit = -1;      // bytes, with SIGXFSZ ignored; -1: none
+  // With file_size_limit: SIGXFSZ keeps its default action instead, as
+  // "ulimit -f" leaves it.
+  bool file_size_signal = false;
   long stack_limit = -1;  // bytes; a quarter of it bounds the arguments
   // In a mount namespace of its own where an empty file system covers
   // its /proc/PID/fd, so that /dev/fd reopens nothing. Needs root; the
@@ -28,6 +36,16 @@ struct ProgramRun {
   // pseudo-terminal, on which it is the foreground group and which is its
   // standard input; the test can then type keys as a user would.
   bool terminal = false;
+  // POSIX: standard input or standard error closed, as after "<&-" or
+  // "2>&-" (err then stays empty).
+  bool stdin_closed = false;
+  bool stderr_closed = false;
+  // POSIX: signals ignored from the start, as nohup leaves SIGHUP and
+  // "cmd &" in sh leaves SIGINT and SIGQUIT.
+  std::vector<int> ignored_signals;
+  // POSIX: core dumps allowed, of any size; otherwise none are made.
+  bool core_dumps = false;
+  std::string output_file;  // for Output::kFile
 };
 
 const int kNoNamespace = 205;
@@ -35,6 +53,7 @@ const int kNoNamespace = 205;
 struct ProgramResult {
   int exit_status = -1;  // -1 when a signal ended the program
   int signal = 0;
+  bool core_dumped = false;  // POSIX: the signal left a core dump
   std::string out;
   std::string err;
 };
