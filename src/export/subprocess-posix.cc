@@ -371,22 +371,20 @@ LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
                             prepared->mask_before, &wait_status, &started);
   std::string program = prepared->command.program;
   discard_launch(prepared);  // a stop signal held back takes effect here
+  if (!started && error != EINTR)
+    return cannot_start(program, found, error);
   LaunchResult result;
-  if (error == EINTR && !started) {
+  if (!started) {
     result.status = 1;
     result.error = "stopped before " + program + " started";
-    return result;
-  }
-  if (error != 0 && !started)
-    return cannot_start(program, found, error);
-  if (error != 0) {
+  } else if (error != 0) {
     // How it ended is unknown, so it is no success.
     result.status = 1;
     result.error = "cannot tell how " + program + " ended: " +
                    strerror(error);
-    return result;
+  } else {
+    result.status = exit_like_child(program, wait_status);
   }
-  result.status = exit_like_child(program, wait_status);
   return result;
 }
 
