@@ -17,6 +17,8 @@ namespace {
 #ifndef _WIN32
 class Surroundings : public LongPackageList {
  protected:
+  // The response file vcpkg was given (its "@" dropped), or nothing when
+  // it got its packages on the command line.
   std::optional<std::string> response_file_argument() const {
     if (!fs::exists(response_record_))
       return std::nullopt;
@@ -24,7 +26,7 @@ class Surroundings : public LongPackageList {
     return record.substr(0, record.find('\n'));
   }
 
-  // A short export with `count` packages, and the arguments it gives.
+  // An export of `count` packages into `output_dir`, and its arguments.
   static LongExport export_of(int count, const std::string& output_dir) {
     LongExport result;
     result.config = "triplet: x64-linux\noutputDir: '" + output_dir +
@@ -38,6 +40,14 @@ class Surroundings : public LongPackageList {
     return result;
   }
 };
+
+// For a message with a random name or a figure of the system in it.
+bool starts_and_ends(const std::string& text, const std::string& start,
+                     const std::string& end) {
+  return text.size() >= start.size() + end.size() &&
+         text.compare(0, start.size(), start) == 0 &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 // With a standard stream closed, the next descriptor opened takes its
 // number: the response file must not be that stream.
@@ -105,11 +115,7 @@ TEST_F(Surroundings, AFileSizeLimitIsAWriteError) {
   const std::string start =
       "tolvex: cannot write a response file: " + (temp_ / "tolvex-").string();
   const std::string end = ": File too large\n";
-  EXPECT_EQ(result.err.rfind(start, 0), 0u) << result.err;
-  EXPECT_TRUE(result.err.size() > end.size() &&
-              result.err.compare(result.err.size() - end.size(), end.size(),
-                                 end) == 0)
-      << result.err;
+  EXPECT_TRUE(starts_and_ends(result.err, start, end)) << result.err;
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left";
   EXPECT_FALSE(vcpkg_arguments());
@@ -275,11 +281,7 @@ TEST_F(Surroundings, RefusesACommandNoCommandLineCanCarry) {
   const std::string end =
       " of the 131072 bytes the system allows for a command line, too many "
       "even with the packages in a response file\n";
-  EXPECT_EQ(result.err.rfind(start, 0), 0u) << result.err;
-  EXPECT_TRUE(result.err.size() > end.size() &&
-              result.err.compare(result.err.size() - end.size(), end.size(),
-                                 end) == 0)
-      << result.err;
+  EXPECT_TRUE(starts_and_ends(result.err, start, end)) << result.err;
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_FALSE(vcpkg_arguments());
   EXPECT_TRUE(fs::is_empty(temp_));
