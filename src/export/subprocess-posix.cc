@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 
@@ -350,7 +353,12 @@ int exit_like_child(const std::string& program, int wait_status) {
     report(program + " was ended by signal " + std::to_string(signal_number) +
            " (" + strsignal(signal_number) + ")");
   // vcpkg's core dump, if it left one, is the one to keep: this process
-  // must not write its own over it.
+  // must not write its own over it. As coreutils' timeout does: not
+  // dumpable, which also keeps a core from a core_pattern program (no
+  // limit does), and no core size where that is not to be had.
+#ifdef PR_SET_DUMPABLE
+  prctl(PR_SET_DUMPABLE, 0);
+#endif
   struct rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   signal(signal_number, SIG_DFL);

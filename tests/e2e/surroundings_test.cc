@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "tolvex_fixture.h"
@@ -358,6 +359,10 @@ TEST_F(Surroundings, VcpkgsEndIsPassedOnWhenTheCallerIgnoresSigchld) {
 // vcpkg's core dump is what the user needs; tolvex, ending by the same
 // signal after it, must not write its own over it.
 TEST_F(Surroundings, VcpkgsCoreDumpIsNotReplacedByTolvexs) {
+  // Where the system writes cores: a file "core" in the working directory
+  // is what can be looked at here.
+  std::string core_pattern;
+  std::getline(std::ifstream("/proc/sys/kernel/core_pattern"), core_pattern);
   for (bool relayed : {false, true}) {
     SCOPED_TRACE(relayed ? "relayed" : "exec");
     fs::remove(work_ / "core");
@@ -374,7 +379,9 @@ TEST_F(Surroundings, VcpkgsCoreDumpIsNotReplacedByTolvexs) {
 #ifndef __SANITIZE_ADDRESS__  // which turns core dumps off in vcpkg too
     // Exec'd, the core is vcpkg's own; relayed, only vcpkg made one.
     EXPECT_EQ(result.core_dumped, !relayed);
-    EXPECT_TRUE(fs::exists(work_ / "core"));
+    if (core_pattern == "core") {
+      EXPECT_TRUE(fs::exists(work_ / "core"));
+    }
 #endif
     if (relayed) {
       EXPECT_EQ(result.err,
