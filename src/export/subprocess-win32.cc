@@ -301,7 +301,7 @@ std::string too_long(const std::string& program,
          argument_start(argv[longest]) + "\" (" +
          std::to_string(wide.size()) +
          " characters) makes its command line longer than the " +
-         std::to_string(kMaxCommandLine - 1) + " characters Windows allows";
+         std::to_string(kMaxCommandLine) + " characters Windows allows";
 }
 
 PreparedLaunch refuse(PreparedLaunch prepared, const LaunchResult& refused) {

@@ -28,6 +28,10 @@ struct ProgramRun {
   // pseudo-terminal, on which it is the foreground group and which is its
   // standard input; the test can then type keys as a user would.
   bool terminal = false;
+  // Windows: standard output is a pipe that only finish_program reads, so
+  // that a long write waits for the test (on POSIX the captured output
+  // always is such a pipe).
+  bool output_pipe = false;
 };
 
 const int kNoNamespace = 205;
@@ -46,6 +50,7 @@ struct StartedProgram {
   int terminal_fd = -1;            // POSIX: the terminal's master side
   void* process = nullptr;         // Windows: its process handle
   std::wstring out_name, err_name;  // Windows: the files it writes to
+  void* out_pipe = nullptr;  // Windows: the reading end of output_pipe
 };
 
 // Starts the program in a process group of its own (so a test may send

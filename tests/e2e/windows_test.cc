@@ -1,0 +1,186 @@
+// What only Windows has: console events, jobs, response files held open
+// and the limit of a command line.
+
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+// Delivers a console event to `process` as the console itself does: a
+// thread started in it at CtrlRoutine, which calls its handlers in turn.
+// The system's own DLLs lie at the same address in every process, so the
+// address found here is valid there.
+bool send_console_event(void* process, DWORD event) {
+  auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<
+      void*>(GetProcAddress(GetModuleHandleW(L"kernelbase.dll"),
+                            "CtrlRoutine")));
+  if (routine == nullptr)
+    return false;
+  HANDLE thread = CreateRemoteThread(
+      static_cast<HANDLE>(process), nullptr, 0, routine,
+      reinterpret_cast<void*>(static_cast<DWORD_PTR>(event)), 0, nullptr);
+  if (thread == nullptr)
+    return false;
+  WaitForSingleObject(thread, 5000);
+  CloseHandle(thread);
+  return true;
+}
+
+void end_process(long id) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE,
+                               static_cast<DWORD>(id));
+  if (process != nullptr) {
+    TerminateProcess(process, 9);
+    CloseHandle(process);
+  }
+}
+
+// Whether `directory` holds anything within ten seconds.
+bool fills_within_ten_seconds(const fs::path& directory) {
+  for (int i = 0; i < 500 && fs::is_empty(directory); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return !fs::is_empty(directory);
+}
+
+const int kStoppedByConsole = static_cast<int>(CONTROL_C_EXIT);
+
+// Ctrl-C, Ctrl-Break or closing the window while the long announcement
+// waits for a slow reader (the response file exists, vcpkg does not run
+// yet): vcpkg is never started and the file is removed. With Ctrl-C and
+// Ctrl-Break tolvex says so and ends as the system would have ended it;
+// on closing, the system ends it once the handler has removed the file.
+TEST_F(LongPackageList, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
+  LongExport config = long_export();
+  for (DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
+    SCOPED_TRACE(event);
+    ProgramRun run = long_run(config);
+    run.output_pipe = true;  // read only once the event has been sent
+    StartedProgram started = start_program(run);
+    ASSERT_TRUE(fills_within_ten_seconds(temp_)) << "no response file";
+    if (!send_console_event(started.process, event)) {
+      kill_program(started);
+      finish_program(&started);
+      GTEST_SKIP() << "console events cannot be delivered here";
+    }
+    ProgramResult result = finish_program(&started);
+    if (event != CTRL_CLOSE_EVENT) {
+      EXPECT_EQ(result.out, config.announcement);
+      EXPECT_EQ(result.err, "tolvex: stopped before vcpkg started\n");
+      EXPECT_EQ(result.exit_status, kStoppedByConsole);
+    }
+    EXPECT_FALSE(vcpkg_arguments()) << "vcpkg was started";
+    EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+  }
+}
+
+// While vcpkg runs, Ctrl-C is vcpkg's to act on (it gets the event as
+// well): tolvex waits and passes on how vcpkg ended.
+TEST_F(LongPackageList, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
+  ProgramRun run = long_run(long_export());
+  run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
+  run.output = Output::kDiscarded;
+  StartedProgram started = start_program(run);
+  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
+  HANDLE vcpkg_process =
+      OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(vcpkg));
+  ASSERT_NE(vcpkg_process, nullptr);
+
+  ASSERT_TRUE(send_console_event(started.process, CTRL_C_EVENT));
+  EXPECT_FALSE(process_ends_within(started.id, 500)) << "tolvex ended";
+  ASSERT_TRUE(send_console_event(vcpkg_process, CTRL_C_EVENT));
+  ProgramResult result = finish_program(&started);
+  DWORD vcpkg_status = 0;
+  GetExitCodeProcess(vcpkg_process, &vcpkg_status);
+  CloseHandle(vcpkg_process);
+  EXPECT_EQ(result.exit_status, static_cast<int>(vcpkg_status));
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+// Closing the window while vcpkg runs: the handler gives vcpkg a moment,
+// removes the file, and the system ends tolvex, and with it vcpkg.
+TEST_F(LongPackageList, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
+  ProgramRun run = long_run(long_export());
+  run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
+  run.output = Output::kDiscarded;
+  StartedProgram started = start_program(run);
+  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
+  ASSERT_TRUE(send_console_event(started.process, CTRL_CLOSE_EVENT));
+  finish_program(&started);
+  EXPECT_TRUE(process_ends_within(vcpkg, 5000)) << "vcpkg is still running";
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+// The sweep removes every response file that no running tolvex holds,
+// whatever process id its name has (here that of a running process, as
+// when an id has been given again), and never one in use.
+TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
+  LongExport config = long_export();
+  ProgramRun waiting = long_run(config);
+  waiting.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
+  waiting.output = Output::kDiscarded;
+  StartedProgram in_use = start_program(waiting);
+  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  ASSERT_NE(vcpkg, 0) << finish_program(&in_use).err;
+  Strings held;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp_))
+    held.push_back(entry.path().filename().string());
+  ASSERT_EQ(held.size(), 1u);
+
+  write_file(temp_ / ("tolvex-" + std::to_string(GetCurrentProcessId()) +
+                      "-7.rsp"),
+             "stale\n");
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  Strings left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp_))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, held);
+
+  end_process(vcpkg);
+  finish_program(&in_use);
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+// vcpkg starts its metrics uploader breaking away from its jobs, so that
+// it outlives vcpkg; tolvex's job lets it (and keeps everything else).
+TEST_F(Tolvex, VcpkgsDetachedProcessesOutliveTolvex) {
+  const std::string uploader = (root_ / "uploader").string();
+  extra_environment_ = {"STAND_IN_DETACH=" + uploader};
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  long id = wait_for_pid(uploader + ".pid");
+  ASSERT_NE(id, 0) << "the uploader did not start: "
+                   << (fs::exists(uploader + ".error")
+                           ? read_file(uploader + ".error")
+                           : "no reason noted");
+  EXPECT_FALSE(process_ends_within(id, 1000)) << "it ended with tolvex";
+  end_process(id);
+}
+
+// Even with the packages in a response file, the options alone can make
+// the command line longer than Windows takes: refused before anything is
+// announced, naming the argument.
+TEST_F(LongPackageList, ACommandLineTooLongEvenWithAResponseFileIsRefused) {
+  LongExport config;
+  config.config = "triplet: t\noutputDir: " + std::string(40000, 'd') +
+                  "\npackages: [zlib]\n";
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "tolvex: cannot run vcpkg: the argument \"--output-dir=" +
+                std::string(27, 'd') +
+                "...\" (40013 characters) makes its command line longer "
+                "than the 32767 characters Windows allows\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+}  // namespace
