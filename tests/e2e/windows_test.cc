@@ -46,6 +46,24 @@ bool fills_within_ten_seconds(const fs::path& directory) {
   return !fs::is_empty(directory);
 }
 
+// Starts `run` with a vcpkg that waits (20 s at most) and its output
+// discarded; `vcpkg` is set to vcpkg's process id, or 0 if it never ran.
+StartedProgram start_waiting(ProgramRun run, const fs::path& root,
+                             long* vcpkg) {
+  run.environment.push_back("STAND_IN_WAIT=" + (root / "wait").string());
+  run.output = Output::kDiscarded;
+  StartedProgram started = start_program(run);
+  *vcpkg = wait_for_pid((root / "wait").string() + ".pid");
+  return started;
+}
+
+Strings names_in(const fs::path& directory) {
+  Strings names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
 const int kStoppedByConsole = static_cast<int>(CONTROL_C_EXIT);
 
 // Ctrl-C, Ctrl-Break or closing the window while the long announcement
@@ -80,11 +98,9 @@ TEST_F(LongPackageList, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
 // While vcpkg runs, Ctrl-C is vcpkg's to act on (it gets the event as
 // well): tolvex waits and passes on how vcpkg ended.
 TEST_F(LongPackageList, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
-  ProgramRun run = long_run(long_export());
-  run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
-  run.output = Output::kDiscarded;
-  StartedProgram started = start_program(run);
-  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  long vcpkg = 0;
+  StartedProgram started = start_waiting(long_run(long_export()), root_,
+                                         &vcpkg);
   ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
   HANDLE vcpkg_process =
       OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(vcpkg));
@@ -105,11 +121,9 @@ TEST_F(LongPackageList, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
 // Closing the window while vcpkg runs: the handler gives vcpkg a moment,
 // removes the file, and the system ends tolvex, and with it vcpkg.
 TEST_F(LongPackageList, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
-  ProgramRun run = long_run(long_export());
-  run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
-  run.output = Output::kDiscarded;
-  StartedProgram started = start_program(run);
-  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  long vcpkg = 0;
+  StartedProgram started = start_waiting(long_run(long_export()), root_,
+                                         &vcpkg);
   ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
   ASSERT_TRUE(send_console_event(started.process, CTRL_CLOSE_EVENT));
   finish_program(&started);
@@ -122,15 +136,10 @@ TEST_F(LongPackageList, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
 // when an id has been given again), and never one in use.
 TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
   LongExport config = long_export();
-  ProgramRun waiting = long_run(config);
-  waiting.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
-  waiting.output = Output::kDiscarded;
-  StartedProgram in_use = start_program(waiting);
-  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  long vcpkg = 0;
+  StartedProgram in_use = start_waiting(long_run(config), root_, &vcpkg);
   ASSERT_NE(vcpkg, 0) << finish_program(&in_use).err;
-  Strings held;
-  for (const fs::directory_entry& entry : fs::directory_iterator(temp_))
-    held.push_back(entry.path().filename().string());
+  Strings held = names_in(temp_);
   ASSERT_EQ(held.size(), 1u);
 
   write_file(temp_ / ("tolvex-" + std::to_string(GetCurrentProcessId()) +
@@ -138,10 +147,7 @@ TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
              "stale\n");
   ProgramResult result = export_long(config);
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  Strings left;
-  for (const fs::directory_entry& entry : fs::directory_iterator(temp_))
-    left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, held);
+  EXPECT_EQ(names_in(temp_), held);
 
   end_process(vcpkg);
   finish_program(&in_use);
