@@ -297,10 +297,10 @@ std::string too_long(const std::string& program,
   }
   std::wstring wide;
   to_utf16(argv[longest], &wide);
-  return "cannot run " + program + ": the argument \"" +
+  return "cannot pass the arguments to " + program + ": \"" +
          argument_start(argv[longest]) + "\" (" +
          std::to_string(wide.size()) +
-         " characters) makes its command line longer than the " +
+         " characters) makes the command line longer than the " +
          std::to_string(kMaxCommandLine) + " characters Windows allows";
 }
 

@@ -180,9 +180,9 @@ TEST_F(LongPackageList, ACommandLineTooLongEvenWithAResponseFileIsRefused) {
   ProgramResult result = export_long(config);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
-            "tolvex: cannot run vcpkg: the argument \"--output-dir=" +
+            "tolvex: cannot pass the arguments to vcpkg: \"--output-dir=" +
                 std::string(27, 'd') +
-                "...\" (40013 characters) makes its command line longer "
+                "...\" (40013 characters) makes the command line longer "
                 "than the 32767 characters Windows allows\n");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_FALSE(vcpkg_arguments());
