@@ -10,18 +10,21 @@
 
 namespace {
 
+// The system's handler of console events in every process, CtrlRoutine,
+// or null where it cannot be found. The system's own DLLs lie at the same
+// address in every process, so the address found here is valid there.
+LPTHREAD_START_ROUTINE console_routine() {
+  return reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
+}
+
+const char kNoConsoleEvents[] = "no CtrlRoutine to deliver console events";
+
 // Delivers a console event to `process` as the console itself does: a
 // thread started in it at CtrlRoutine, which calls its handlers in turn.
-// The system's own DLLs lie at the same address in every process, so the
-// address found here is valid there.
 bool send_console_event(void* process, DWORD event) {
-  auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<
-      void*>(GetProcAddress(GetModuleHandleW(L"kernelbase.dll"),
-                            "CtrlRoutine")));
-  if (routine == nullptr)
-    return false;
   HANDLE thread = CreateRemoteThread(
-      static_cast<HANDLE>(process), nullptr, 0, routine,
+      static_cast<HANDLE>(process), nullptr, 0, console_routine(),
       reinterpret_cast<void*>(static_cast<DWORD_PTR>(event)), 0, nullptr);
   if (thread == nullptr)
     return false;
@@ -72,6 +75,8 @@ const int kStoppedByConsole = static_cast<int>(CONTROL_C_EXIT);
 // Ctrl-Break tolvex says so and ends as the system would have ended it;
 // on closing, the system ends it once the handler has removed the file.
 TEST_F(LongPackageList, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
+  if (console_routine() == nullptr)
+    GTEST_SKIP() << kNoConsoleEvents;
   LongExport config = long_export();
   for (DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
     SCOPED_TRACE(event);
@@ -79,11 +84,7 @@ TEST_F(LongPackageList, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
     run.output_pipe = true;  // read only once the event has been sent
     StartedProgram started = start_program(run);
     ASSERT_TRUE(fills_within_ten_seconds(temp_)) << "no response file";
-    if (!send_console_event(started.process, event)) {
-      kill_program(started);
-      finish_program(&started);
-      GTEST_SKIP() << "console events cannot be delivered here";
-    }
+    EXPECT_TRUE(send_console_event(started.process, event));
     ProgramResult result = finish_program(&started);
     if (event != CTRL_CLOSE_EVENT) {
       EXPECT_EQ(result.out, config.announcement);
@@ -98,6 +99,8 @@ TEST_F(LongPackageList, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
 // While vcpkg runs, Ctrl-C is vcpkg's to act on (it gets the event as
 // well): tolvex waits and passes on how vcpkg ended.
 TEST_F(LongPackageList, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
+  if (console_routine() == nullptr)
+    GTEST_SKIP() << kNoConsoleEvents;
   long vcpkg = 0;
   StartedProgram started = start_waiting(long_run(long_export()), root_,
                                          &vcpkg);
@@ -121,6 +124,8 @@ TEST_F(LongPackageList, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
 // Closing the window while vcpkg runs: the handler gives vcpkg a moment,
 // removes the file, and the system ends tolvex, and with it vcpkg.
 TEST_F(LongPackageList, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
+  if (console_routine() == nullptr)
+    GTEST_SKIP() << kNoConsoleEvents;
   long vcpkg = 0;
   StartedProgram started = start_waiting(long_run(long_export()), root_,
                                          &vcpkg);
