@@ -18,8 +18,6 @@ LPTHREAD_START_ROUTINE console_routine() {
       GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
 }
 
-const char kNoConsoleEvents[] = "no CtrlRoutine to deliver console events";
-
 // Delivers a console event to `process` as the console itself does: a
 // thread started in it at CtrlRoutine, which calls its handlers in turn.
 bool send_console_event(void* process, DWORD event) {
@@ -69,14 +67,22 @@ Strings names_in(const fs::path& directory) {
 
 const int kStoppedByConsole = static_cast<int>(CONTROL_C_EXIT);
 
+// Long-list runs that get console events.
+class ConsoleEvents : public LongPackageList {
+ protected:
+  void SetUp() override {
+    LongPackageList::SetUp();
+    if (console_routine() == nullptr)
+      GTEST_SKIP() << "no CtrlRoutine to deliver console events with";
+  }
+};
+
 // Ctrl-C, Ctrl-Break or closing the window while the long announcement
 // waits for a slow reader (the response file exists, vcpkg does not run
 // yet): vcpkg is never started and the file is removed. With Ctrl-C and
 // Ctrl-Break tolvex says so and ends as the system would have ended it;
 // on closing, the system ends it once the handler has removed the file.
-TEST_F(LongPackageList, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
-  if (console_routine() == nullptr)
-    GTEST_SKIP() << kNoConsoleEvents;
+TEST_F(ConsoleEvents, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
   LongExport config = long_export();
   for (DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
     SCOPED_TRACE(event);
@@ -98,9 +104,7 @@ TEST_F(LongPackageList, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
 
 // While vcpkg runs, Ctrl-C is vcpkg's to act on (it gets the event as
 // well): tolvex waits and passes on how vcpkg ended.
-TEST_F(LongPackageList, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
-  if (console_routine() == nullptr)
-    GTEST_SKIP() << kNoConsoleEvents;
+TEST_F(ConsoleEvents, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
   long vcpkg = 0;
   StartedProgram started = start_waiting(long_run(long_export()), root_,
                                          &vcpkg);
@@ -123,9 +127,7 @@ TEST_F(LongPackageList, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
 
 // Closing the window while vcpkg runs: the handler gives vcpkg a moment,
 // removes the file, and the system ends tolvex, and with it vcpkg.
-TEST_F(LongPackageList, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
-  if (console_routine() == nullptr)
-    GTEST_SKIP() << kNoConsoleEvents;
+TEST_F(ConsoleEvents, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
   long vcpkg = 0;
   StartedProgram started = start_waiting(long_run(long_export()), root_,
                                          &vcpkg);
