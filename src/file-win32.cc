@@ -36,14 +36,26 @@ DWORD write_all(HANDLE file, const std::string& bytes) {
 
 // `file` was just created as `name` by this process: writes `bytes`,
 // closes it, and on failure removes the name again, so that no half file
-// is ever left as if it were whole.
+// is ever left as if it were whole. With `kept`, the file is first opened
+// once more, for reading only and without leave to delete it, and that
+// handle is kept: the name then never goes a moment without a handle that
+// keeps it from being deleted (`file` must share reading for this).
 std::string fill_new_file(HANDLE file, const std::wstring& name,
-                          const std::string& bytes) {
+                          const std::string& bytes, HANDLE* kept) {
   DWORD error = write_all(file, bytes);
+  if (error == 0 && kept != nullptr) {
+    *kept = CreateFileW(name.c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, 0, nullptr);
+    if (*kept == INVALID_HANDLE_VALUE)
+      error = GetLastError();
+  }
   if (!CloseHandle(file) && error == 0)
     error = GetLastError();
   if (error == 0)
     return "";
+  if (kept != nullptr && *kept != INVALID_HANDLE_VALUE)
+    CloseHandle(*kept);
   DeleteFileW(name.c_str());
   return windows_error_text(error);
 }
@@ -95,19 +107,13 @@ std::wstring temp_directory(DWORD* error) {
   return directory;
 }
 
-bool process_is_running(DWORD id) {
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-  if (process == nullptr)
-    return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
-  bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return running;
-}
-
 // A tolvex killed outright (taskkill /F, a closed window whose handler
-// did not finish) cannot remove its response file; the process id in the
-// name tells whether its owner is gone. Only the files of processes that
-// no longer run are removed.
+// did not finish) cannot remove its response file. Every tolvex holds its
+// own file open without leave to delete it until it removes it, and the
+// system closes the handles of a process that ends however it ends; so a
+// file that can be deleted is one whose owner is gone, and one in use
+// refuses (a sharing violation). No process id is trusted: one that has
+// been given to another process since would keep a stale file forever.
 void remove_orphaned_files(const std::wstring& directory) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(
@@ -115,12 +121,7 @@ void remove_orphaned_files(const std::wstring& directory) {
   if (search == INVALID_HANDLE_VALUE)
     return;
   do {
-    const wchar_t* id_text = found.cFileName + wcslen(kPrefix);
-    wchar_t* end = nullptr;
-    unsigned long id = wcstoul(id_text, &end, 10);
-    if (end != id_text && *end == L'-' && id != GetCurrentProcessId() &&
-        !process_is_running(static_cast<DWORD>(id)))
-      DeleteFileW((directory + found.cFileName).c_str());
+    DeleteFileW((directory + found.cFileName).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -193,7 +194,7 @@ std::string write_new_file(const std::string& path, const std::string& bytes,
                GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
     return windows_error_text(error);
   }
-  return fill_new_file(file, name, bytes);
+  return fill_new_file(file, name, bytes, nullptr);
 }
 
 std::string write_private_temp_file(const std::string& bytes,
@@ -219,17 +220,29 @@ std::string write_private_temp_file(const std::string& bytes,
        ++attempt) {
     name = directory + kPrefix + std::to_wstring(GetCurrentProcessId()) +
            L"-" + std::to_wstring(random()) + kSuffix;
-    created = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &security,
-                          CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    // Reading is shared so that the handle kept below can be opened while
+    // this one still writes; deleting is not, so no sweep removes it.
+    created = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                          &security, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY,
+                          nullptr);
     error = created == INVALID_HANDLE_VALUE ? GetLastError() : 0;
   }
   LocalFree(security_descriptor);
   if (created == INVALID_HANDLE_VALUE)
     return to_utf8(name) + ": " + windows_error_text(error);
 
-  std::string failed = fill_new_file(created, name, bytes);
+  HANDLE kept = INVALID_HANDLE_VALUE;
+  std::string failed = fill_new_file(created, name, bytes, &kept);
   if (!failed.empty())
     return to_utf8(name) + ": " + failed;
+  file->descriptor =
+      _open_osfhandle(reinterpret_cast<intptr_t>(kept), _O_RDONLY);
+  if (file->descriptor < 0) {
+    int lost = errno;
+    CloseHandle(kept);
+    DeleteFileW(name.c_str());
+    return to_utf8(name) + ": " + std::strerror(lost);
+  }
   file->path = to_utf8(name);
   return "";
 }

@@ -23,10 +23,12 @@ std::string write_new_file(const std::string& path, const std::string& bytes,
                            bool* existed);
 
 // A new file in the system's temporary directory that only this user can
-// read, holding `bytes`, written whole or removed again. On POSIX it also
-// stays open, read-write and positioned at its start, in `descriptor`
-// (close-on-exec), so that it can be passed on once its name is removed;
-// on Windows `descriptor` is -1 and the file is closed.
+// read, holding `bytes`, written whole or removed again. It also stays
+// open in `descriptor`: on POSIX read-write, positioned at its start and
+// close-on-exec, so that it can be passed on once its name is removed; on
+// Windows read-only and without leave to delete, so that the stale-file
+// sweep of another tolvex cannot remove it while it is in use (close it
+// before removing the file).
 struct PrivateFile {
   std::string path;
   int descriptor = -1;

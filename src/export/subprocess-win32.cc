@@ -1,6 +1,7 @@
 #include "export/subprocess.h"
 
 #include <windows.h>
+#include <io.h>
 
 #include <cstdint>
 
@@ -13,34 +14,59 @@ namespace {
 // CreateProcess takes at most this many characters, final NUL included.
 const size_t kMaxCommandLine = 32767;
 
-// What the console event handler needs while the package manager runs;
-// the handler runs on a thread of its own.
-HANDLE running_child = nullptr;
-std::wstring running_response_file;
+// What the main thread shares with the console event handler, which the
+// system runs on a thread of its own at any moment. Both touch it only
+// while holding `guard`. The handler holds it for as long as it uses the
+// process handle or the file, so neither is closed or removed under it;
+// the main thread holds it only for steps that wait on nothing a user
+// controls, and never across SetConsoleCtrlHandler (Wine runs the
+// handlers under the lock that call takes).
+SRWLOCK guard = SRWLOCK_INIT;
+// The response file while it exists. On the heap and null once removed,
+// so that a handler still running as the process exits never meets a
+// destroyed object.
+PrivateFile* held_file = nullptr;
+HANDLE running_child = nullptr;  // the program, once it runs
+bool stopped = false;            // a console event came before it ran
 
-// Ctrl-C and Ctrl-Break reach the package manager too, which ends; this
-// process ignores them and passes its status on. When the console closes
-// or the session ends, the system ends this process as soon as the
-// handler returns: the package manager gets the same event, so it is
-// given a moment to end, and then the response file is removed (the job
-// ends the package manager should it still run). A handler, unlike
-// SetConsoleCtrlHandler(NULL, TRUE), is not inherited.
+// With `guard` held.
+void remove_held_file() {
+  if (held_file == nullptr)
+    return;
+  if (held_file->descriptor >= 0)
+    _close(held_file->descriptor);
+  remove_file(held_file->path);
+  delete held_file;
+  held_file = nullptr;
+}
+
+// While the program runs, Ctrl-C and Ctrl-Break reach it too and it
+// decides: this process ignores them and passes its status on. Before it
+// runs, they end the run without starting it: the main thread sees
+// `stopped` and removes the response file. When the console closes or
+// the session ends, the system ends this process as soon as the handler
+// returns: the program, which got the same event, is given a moment to
+// end, and the handler removes the file itself (the job ends the program
+// should it still run). A handler, unlike SetConsoleCtrlHandler(NULL,
+// TRUE), is not inherited.
 BOOL WINAPI on_console_event(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      return TRUE;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      if (running_child != nullptr)
-        WaitForSingleObject(running_child, 2000);
-      if (!running_response_file.empty())
-        DeleteFileW(running_response_file.c_str());
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+  AcquireSRWLockExclusive(&guard);
+  if (running_child == nullptr)
+    stopped = true;
+  else if (!interrupt)
+    WaitForSingleObject(running_child, 2000);
+  if (!interrupt)
+    remove_held_file();
+  ReleaseSRWLockExclusive(&guard);
+  return interrupt;
+}
+
+bool stopped_by_console_event() {
+  AcquireSRWLockExclusive(&guard);
+  bool result = stopped;
+  ReleaseSRWLockExclusive(&guard);
+  return result;
 }
 
 std::vector<std::wstring> path_directories() {
@@ -108,14 +134,25 @@ LaunchResult failure(int status, const std::string& error) {
   return result;
 }
 
+// Ended as the system's own handling of the event would have ended this
+// process, with the reason said.
+LaunchResult stopped_before_start(const std::string& program) {
+  return failure(static_cast<int>(CONTROL_C_EXIT),
+                 "stopped before " + program + " started");
+}
+
 // A job that ends every process in it once its last handle is closed,
-// which happens also when this process is killed outright.
+// which happens also when this process is killed outright. Its processes
+// may leave it when they ask to (CREATE_BREAKAWAY_FROM_JOB), as vcpkg's
+// metrics uploader does so that it outlives vcpkg; without leave, such a
+// start fails. Everything else they start stays in it.
 HANDLE kill_on_close_job() {
   HANDLE job = CreateJobObjectW(nullptr, nullptr);
   if (job == nullptr)
     return nullptr;
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  limits.BasicLimitInformation.LimitFlags =
+      JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
   if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation,
                                &limits, sizeof limits)) {
     CloseHandle(job);
@@ -145,44 +182,40 @@ bool start_suspended(const std::wstring& executable,
 
   SIZE_T size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-  std::vector<std::uint64_t> list(size / sizeof(std::uint64_t) + 1);
+  std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
+  LPPROC_THREAD_ATTRIBUTE_LIST list =
+      reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
   DWORD flags = CREATE_SUSPENDED;
   if (!inherited.empty()) {
-    startup.lpAttributeList =
-        reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
-    if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0,
-                                           &size) ||
-        !UpdateProcThreadAttribute(startup.lpAttributeList, 0,
-                                   PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                   inherited.data(),
-                                   inherited.size() * sizeof(HANDLE), nullptr,
-                                   nullptr)) {
+    if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) {
       *error = GetLastError();
       return false;
     }
+    // Initialized, so deleted on every way out from here.
+    startup.lpAttributeList = list;
     flags |= EXTENDED_STARTUPINFO_PRESENT;
   }
-  BOOL started = CreateProcessW(
-      executable.c_str(), &(*command_line)[0], nullptr, nullptr,
-      !inherited.empty(), flags, nullptr, nullptr,
-      reinterpret_cast<STARTUPINFOW*>(&startup), process);
+  BOOL started =
+      (inherited.empty() ||
+       UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                 inherited.data(),
+                                 inherited.size() * sizeof(HANDLE), nullptr,
+                                 nullptr)) &&
+      CreateProcessW(executable.c_str(), &(*command_line)[0], nullptr,
+                     nullptr, !inherited.empty(), flags, nullptr, nullptr,
+                     reinterpret_cast<STARTUPINFOW*>(&startup), process);
   *error = started ? 0 : GetLastError();
   if (startup.lpAttributeList != nullptr)
-    DeleteProcThreadAttributeList(startup.lpAttributeList);
+    DeleteProcThreadAttributeList(list);
   return started;
 }
 
 LaunchResult start_and_wait(const std::string& program,
                             const std::wstring& executable,
-                            std::wstring command_line,
-                            const std::wstring& response_file) {
+                            std::wstring command_line) {
   HANDLE standard[3] = {inheritable_copy(STD_INPUT_HANDLE),
                         inheritable_copy(STD_OUTPUT_HANDLE),
                         inheritable_copy(STD_ERROR_HANDLE)};
-  HANDLE job = kill_on_close_job();
-  running_response_file = response_file;
-  SetConsoleCtrlHandler(on_console_event, TRUE);
-
   PROCESS_INFORMATION process = {};
   DWORD error = 0;
   bool started =
@@ -191,34 +224,45 @@ LaunchResult start_and_wait(const std::string& program,
     if (handle != nullptr)
       CloseHandle(handle);
   }
+  if (!started)
+    return failure(error == ERROR_FILE_NOT_FOUND ? 127 : 126,
+                   "cannot run " + program + ": " + windows_error_text(error));
 
-  LaunchResult result;
-  if (started) {
-    // Assigning fails where a parent's job forbids jobs inside it (before
-    // Windows 8) or breaking away; the program then runs without the
-    // guarantee that it ends with this process, which is no reason to
-    // refuse the export.
-    if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
-      CloseHandle(job);
-      job = nullptr;
-    }
+  // Assigning fails where a parent's job forbids jobs inside it (before
+  // Windows 8) or breaking away; the program then runs without the
+  // guarantee that it ends with this process, which is no reason to
+  // refuse the export.
+  HANDLE job = kill_on_close_job();
+  if (job != nullptr && !AssignProcessToJobObject(job, process.hProcess)) {
+    CloseHandle(job);
+    job = nullptr;
+  }
+  // Decided under the lock, so that an event comes either before (and
+  // the program never runs) or after (and it is the program's).
+  AcquireSRWLockExclusive(&guard);
+  bool run = !stopped;
+  if (run) {
     running_child = process.hProcess;
     ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
+  }
+  ReleaseSRWLockExclusive(&guard);
+  CloseHandle(process.hThread);
+
+  LaunchResult result;
+  if (run) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exit_code = 1;
     GetExitCodeProcess(process.hProcess, &exit_code);
     result.status = static_cast<int>(exit_code);
+    // A handler that uses the handle holds the lock until it is done.
+    AcquireSRWLockExclusive(&guard);
+    running_child = nullptr;
+    ReleaseSRWLockExclusive(&guard);
   } else {
-    result = failure(error == ERROR_FILE_NOT_FOUND ? 127 : 126,
-                     "cannot run " + program + ": " +
-                         windows_error_text(error));
+    TerminateProcess(process.hProcess, 1);  // it never ran
+    result = stopped_before_start(program);
   }
-  SetConsoleCtrlHandler(on_console_event, FALSE);
-  running_child = nullptr;
-  running_response_file.clear();
-  if (started)
-    CloseHandle(process.hProcess);
+  CloseHandle(process.hProcess);
   if (job != nullptr)
     CloseHandle(job);
   return result;
@@ -231,9 +275,38 @@ bool command_line_of(const std::vector<std::string>& argv,
   return to_utf16(windows_command_line(argv), command_line);
 }
 
-PreparedLaunch refuse(PreparedLaunch prepared, const std::string& error) {
+// Names an argument in a message: whole when short, else its start.
+std::string argument_start(const std::string& argument) {
+  const size_t kShown = 40;
+  if (argument.size() <= kShown)
+    return argument;
+  size_t end = kShown;
+  while (end > 0 && (static_cast<unsigned char>(argument[end]) & 0xC0) == 0x80)
+    --end;  // not inside a UTF-8 sequence
+  return argument.substr(0, end) + "...";
+}
+
+// Why `program` with `argv`, whose command line is too long, cannot run:
+// the longest argument is what makes it so.
+std::string too_long(const std::string& program,
+                     const std::vector<std::string>& argv) {
+  size_t longest = 0;
+  for (size_t i = 1; i < argv.size(); ++i) {
+    if (argv[i].size() > argv[longest].size())
+      longest = i;
+  }
+  std::wstring wide;
+  to_utf16(argv[longest], &wide);
+  return "cannot pass the arguments to " + program + ": \"" +
+         argument_start(argv[longest]) + "\" (" +
+         std::to_string(wide.size()) +
+         " characters) makes the command line longer than the " +
+         std::to_string(kMaxCommandLine) + " characters Windows allows";
+}
+
+PreparedLaunch refuse(PreparedLaunch prepared, const LaunchResult& refused) {
   discard_launch(&prepared);
-  prepared.refused = failure(1, error);
+  prepared.refused = refused;
   return prepared;
 }
 
@@ -244,7 +317,8 @@ PreparedLaunch prepare_launch(const Command& command) {
   prepared.command = command;
   // Looked for first, since the program's path is part of the command
   // line whose length decides about a response file; a program not found
-  // is still reported after the announcement, as a failed start.
+  // is still reported after the announcement, as a failed start, and gets
+  // no response file.
   prepared.found = find_program(command.program, &prepared.executable);
   prepared.argv = {prepared.found ? to_utf8(prepared.executable)
                                   : command.program};
@@ -255,41 +329,62 @@ PreparedLaunch prepare_launch(const Command& command) {
 
   if (!command_line_of(full, &prepared.command_line))
     return refuse(prepared,
-                  "cannot pass the arguments to " + command.program +
-                      ": one is not valid UTF-8, and Windows passes "
-                      "arguments as Unicode text");
-  if (prepared.command_line.size() + 1 <= kMaxCommandLine) {
+                  failure(1, "cannot pass the arguments to " +
+                                 command.program +
+                                 ": one is not valid UTF-8, and Windows "
+                                 "passes arguments as Unicode text"));
+  // From here until the launch is discarded, a console event is this
+  // run's: it must not end the process with a response file left behind.
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  if (!prepared.found || prepared.command_line.size() + 1 <= kMaxCommandLine) {
     prepared.argv = full;
     return prepared;
   }
-  std::string error = write_private_temp_file(
-      response_file_text(command.operands), &prepared.response_file);
+
+  // Made with the lock held, so that a handler that must remove the file
+  // waits until its name is known.
+  PrivateFile file;
+  AcquireSRWLockExclusive(&guard);
+  std::string error =
+      write_private_temp_file(response_file_text(command.operands), &file);
+  if (error.empty())
+    held_file = new PrivateFile(file);
+  ReleaseSRWLockExclusive(&guard);
   if (!error.empty())
-    return refuse(prepared, "cannot write a response file: " + error);
-  prepared.argv.push_back("@" + prepared.response_file.path);
+    return refuse(prepared,
+                  failure(1, "cannot write a response file: " + error));
+  // The name only: the open file is held where the handler can reach it.
+  prepared.response_file.path = file.path;
+  prepared.argv.push_back("@" + file.path);
   command_line_of(prepared.argv, &prepared.command_line);
+  if (prepared.command_line.size() + 1 > kMaxCommandLine)
+    return refuse(prepared,
+                  failure(1, too_long(command.program, prepared.argv)));
+  if (stopped_by_console_event())
+    return refuse(prepared, stopped_before_start(command.program));
   return prepared;
 }
 
 void discard_launch(PreparedLaunch* prepared) {
-  if (!prepared->response_file.path.empty())
-    remove_file(prepared->response_file.path);
+  AcquireSRWLockExclusive(&guard);
+  remove_held_file();
+  ReleaseSRWLockExclusive(&guard);
+  // Only now: until the file is gone, an event may still have to remove
+  // it.
+  SetConsoleCtrlHandler(on_console_event, FALSE);
   prepared->response_file = PrivateFile();
 }
 
 LaunchResult launch(PreparedLaunch* prepared) {
   const std::string& program = prepared->command.program;
   LaunchResult result;
-  if (prepared->found) {
-    std::wstring response_name;
-    to_utf16(prepared->response_file.path, &response_name);
+  if (prepared->found)
     result = start_and_wait(program, prepared->executable,
-                            prepared->command_line, response_name);
-  } else {
+                            prepared->command_line);
+  else
     result = failure(127, "cannot run " + program + ": " + program +
                               ".exe was not found in the directories of "
                               "PATH");
-  }
   discard_launch(prepared);
   return result;
 }

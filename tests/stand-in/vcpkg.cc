@@ -15,6 +15,13 @@
 //                            (20 s at most) for SIGTERM, SIGHUP, SIGINT or
 //                            SIGQUIT, noting each one that arrives in
 //                            PATH.signals, and end by the first of them
+//   STAND_IN_DETACH=PATH     Windows: as vcpkg does as it ends, put itself
+//                            in a job of its own and start its metrics
+//                            uploader (here: itself, "z-upload-metrics
+//                            PATH") detached and breaking away from the
+//                            job; the uploader writes its process id to
+//                            PATH.pid and stays 20 s. A start the job
+//                            refuses is noted in PATH.error.
 
 #include <csignal>
 #include <cstdio>
@@ -105,9 +112,72 @@ const char* disposition(int signal_number) {
 }
 #endif
 
+#ifdef _WIN32
+std::wstring wide(const std::string& utf8) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                 static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                      &text[0], size);
+  return text;
+}
+
+// vcpkg reads the file through _wfopen_s, whose C runtime shares reading
+// only: it cannot open a file that anyone holds open for writing (or
+// without sharing reading). Opened so first, to find out.
+bool opens_as_vcpkg_does(const std::string& path) {
+  HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  CloseHandle(file);
+  return true;
+}
+
+// What vcpkg's metrics uploader stands for: alive, outside any job of
+// its starter's, until the test ends it.
+int upload_metrics(const std::string& path) {
+  write_pid_file(path);
+  Sleep(20000);
+  return 0;
+}
+
+void start_detached_uploader(const std::string& path) {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags =
+      JOB_OBJECT_LIMIT_BREAKAWAY_OK | JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                          sizeof limits);
+  AssignProcessToJobObject(job, GetCurrentProcess());
+
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command_line =
+      L"vcpkg.exe z-upload-metrics \"" + wide(path) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessW(self, &command_line[0], nullptr, nullptr, FALSE,
+                     CREATE_NEW_CONSOLE | CREATE_NO_WINDOW |
+                         CREATE_BREAKAWAY_FROM_JOB,
+                     nullptr, nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  } else {
+    std::ofstream(path + ".error") << "CreateProcessW failed with "
+                                   << GetLastError() << "\n";
+  }
+}
+#endif
+
 // Appends the lines of the response file `path`, and records where it was.
 bool expand_response_file(const std::string& path,
                           std::vector<std::string>* arguments) {
+#ifdef _WIN32
+  if (!opens_as_vcpkg_does(path))
+    return false;
+#endif
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return false;
@@ -164,6 +234,10 @@ int stand_in(const std::vector<std::string>& argv) {
   }
 #endif
   std::fflush(stdout);
+#ifdef _WIN32
+  if (const char* detach = std::getenv("STAND_IN_DETACH"))
+    start_detached_uploader(detach);
+#endif
   if (const char* wait = std::getenv("STAND_IN_WAIT"))
     return wait_for_signal(wait);
   if (const char* signal_number = std::getenv("STAND_IN_SIGNAL")) {
@@ -191,6 +265,8 @@ int wmain(int argc, wchar_t** argv) {
     argument.resize(argument.size() - 1);
     arguments.push_back(argument);
   }
+  if (arguments.size() == 3 && arguments[1] == "z-upload-metrics")
+    return upload_metrics(arguments[2]);
   return stand_in(arguments);
 }
 #else

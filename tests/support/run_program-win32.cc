@@ -93,11 +93,16 @@ StartedProgram start_program(const ProgramRun& run) {
   startup.hStdInput = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   startup.hStdError =
       inheritable(started.err_name, GENERIC_WRITE, CREATE_ALWAYS);
-  if (run.output == Output::kClosedPipe) {
+  if (run.output == Output::kClosedPipe || run.output_pipe) {
     SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
     HANDLE reader = nullptr;
     CreatePipe(&reader, &startup.hStdOutput, &security, 0);
-    CloseHandle(reader);
+    if (run.output_pipe) {
+      SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+      started.out_pipe = reader;
+    } else {
+      CloseHandle(reader);
+    }
   } else if (run.output == Output::kDiscarded) {
     startup.hStdOutput = inheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
   } else {
@@ -130,6 +135,15 @@ StartedProgram start_program(const ProgramRun& run) {
 
 ProgramResult finish_program(StartedProgram* started) {
   ProgramResult result;
+  if (started->out_pipe != nullptr) {
+    HANDLE reader = static_cast<HANDLE>(started->out_pipe);
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(reader, buffer, sizeof buffer, &read, nullptr) && read > 0)
+      result.out.append(buffer, read);
+    CloseHandle(reader);
+    started->out_pipe = nullptr;
+  }
   if (started->process != nullptr) {
     HANDLE process = static_cast<HANDLE>(started->process);
     WaitForSingleObject(process, INFINITE);
@@ -139,7 +153,7 @@ ProgramResult finish_program(StartedProgram* started) {
     started->process = nullptr;
     result.exit_status = static_cast<int>(exit_code);
   }
-  result.out = read_and_remove(started->out_name);
+  result.out += read_and_remove(started->out_name);
   result.err = read_and_remove(started->err_name);
   if (started->id < 0)
     result.err = "harness: CreateProcess failed with " +

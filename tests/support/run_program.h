@@ -46,6 +46,10 @@ struct ProgramRun {
   // POSIX: core dumps allowed, of any size; otherwise none are made.
   bool core_dumps = false;
   std::string output_file;  // for Output::kFile
+  // Windows: standard output is a pipe that only finish_program reads, so
+  // that a long write waits for the test (on POSIX the captured output
+  // always is such a pipe).
+  bool output_pipe = false;
 };
 
 const int kNoNamespace = 205;
@@ -65,6 +69,7 @@ struct StartedProgram {
   int terminal_fd = -1;            // POSIX: the terminal's master side
   void* process = nullptr;         // Windows: its process handle
   std::wstring out_name, err_name;  // Windows: the files it writes to
+  void* out_pipe = nullptr;  // Windows: the reading end of output_pipe
 };
 
 // Starts the program in a process group of its own (so a test may send

@@ -1,0 +1,199 @@
+// What only Windows has: console events, jobs, response files held open
+// and the limit of a command line.
+
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+// The system's handler of console events in every process, CtrlRoutine,
+// or null where it cannot be found. The system's own DLLs lie at the same
+// address in every process, so the address found here is valid there.
+LPTHREAD_START_ROUTINE console_routine() {
+  return reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
+}
+
+// Delivers a console event to `process` as the console itself does: a
+// thread started in it at CtrlRoutine, which calls its handlers in turn.
+bool send_console_event(void* process, DWORD event) {
+  HANDLE thread = CreateRemoteThread(
+      static_cast<HANDLE>(process), nullptr, 0, console_routine(),
+      reinterpret_cast<void*>(static_cast<DWORD_PTR>(event)), 0, nullptr);
+  if (thread == nullptr)
+    return false;
+  WaitForSingleObject(thread, 5000);
+  CloseHandle(thread);
+  return true;
+}
+
+void end_process(long id) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE,
+                               static_cast<DWORD>(id));
+  if (process != nullptr) {
+    TerminateProcess(process, 9);
+    CloseHandle(process);
+  }
+}
+
+// Whether `directory` holds anything within ten seconds.
+bool fills_within_ten_seconds(const fs::path& directory) {
+  for (int i = 0; i < 500 && fs::is_empty(directory); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return !fs::is_empty(directory);
+}
+
+// Starts `run` with a vcpkg that waits (20 s at most) and its output
+// discarded; `vcpkg` is set to vcpkg's process id, or 0 if it never ran.
+StartedProgram start_waiting(ProgramRun run, const fs::path& root,
+                             long* vcpkg) {
+  run.environment.push_back("STAND_IN_WAIT=" + (root / "wait").string());
+  run.output = Output::kDiscarded;
+  StartedProgram started = start_program(run);
+  *vcpkg = wait_for_pid((root / "wait").string() + ".pid");
+  return started;
+}
+
+Strings names_in(const fs::path& directory) {
+  Strings names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+const int kStoppedByConsole = static_cast<int>(CONTROL_C_EXIT);
+
+// Long-list runs that get console events.
+class ConsoleEvents : public LongPackageList {
+ protected:
+  void SetUp() override {
+    LongPackageList::SetUp();
+    if (console_routine() == nullptr)
+      GTEST_SKIP() << "no CtrlRoutine to deliver console events with";
+  }
+};
+
+// Ctrl-C, Ctrl-Break or closing the window while the long announcement
+// waits for a slow reader (the response file exists, vcpkg does not run
+// yet): vcpkg is never started and the file is removed. With Ctrl-C and
+// Ctrl-Break tolvex says so and ends as the system would have ended it;
+// on closing, the system ends it once the handler has removed the file.
+TEST_F(ConsoleEvents, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
+  LongExport config = long_export();
+  for (DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
+    SCOPED_TRACE(event);
+    ProgramRun run = long_run(config);
+    run.output_pipe = true;  // read only once the event has been sent
+    StartedProgram started = start_program(run);
+    ASSERT_TRUE(fills_within_ten_seconds(temp_)) << "no response file";
+    EXPECT_TRUE(send_console_event(started.process, event));
+    ProgramResult result = finish_program(&started);
+    if (event != CTRL_CLOSE_EVENT) {
+      EXPECT_EQ(result.out, config.announcement);
+      EXPECT_EQ(result.err, "tolvex: stopped before vcpkg started\n");
+      EXPECT_EQ(result.exit_status, kStoppedByConsole);
+    }
+    EXPECT_FALSE(vcpkg_arguments()) << "vcpkg was started";
+    EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+  }
+}
+
+// While vcpkg runs, Ctrl-C is vcpkg's to act on (it gets the event as
+// well): tolvex waits and passes on how vcpkg ended.
+TEST_F(ConsoleEvents, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
+  long vcpkg = 0;
+  StartedProgram started = start_waiting(long_run(long_export()), root_,
+                                         &vcpkg);
+  ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
+  HANDLE vcpkg_process =
+      OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(vcpkg));
+  ASSERT_NE(vcpkg_process, nullptr);
+
+  ASSERT_TRUE(send_console_event(started.process, CTRL_C_EVENT));
+  EXPECT_FALSE(process_ends_within(started.id, 500)) << "tolvex ended";
+  ASSERT_TRUE(send_console_event(vcpkg_process, CTRL_C_EVENT));
+  ProgramResult result = finish_program(&started);
+  DWORD vcpkg_status = 0;
+  GetExitCodeProcess(vcpkg_process, &vcpkg_status);
+  CloseHandle(vcpkg_process);
+  EXPECT_EQ(result.exit_status, static_cast<int>(vcpkg_status));
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+// Closing the window while vcpkg runs: the handler gives vcpkg a moment,
+// removes the file, and the system ends tolvex, and with it vcpkg.
+TEST_F(ConsoleEvents, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
+  long vcpkg = 0;
+  StartedProgram started = start_waiting(long_run(long_export()), root_,
+                                         &vcpkg);
+  ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
+  ASSERT_TRUE(send_console_event(started.process, CTRL_CLOSE_EVENT));
+  finish_program(&started);
+  EXPECT_TRUE(process_ends_within(vcpkg, 5000)) << "vcpkg is still running";
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+// The sweep removes every response file that no running tolvex holds,
+// whatever process id its name has (here that of a running process, as
+// when an id has been given again), and never one in use.
+TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
+  LongExport config = long_export();
+  long vcpkg = 0;
+  StartedProgram in_use = start_waiting(long_run(config), root_, &vcpkg);
+  ASSERT_NE(vcpkg, 0) << finish_program(&in_use).err;
+  Strings held = names_in(temp_);
+  ASSERT_EQ(held.size(), 1u);
+
+  write_file(temp_ / ("tolvex-" + std::to_string(GetCurrentProcessId()) +
+                      "-7.rsp"),
+             "stale\n");
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(names_in(temp_), held);
+
+  end_process(vcpkg);
+  finish_program(&in_use);
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+// vcpkg starts its metrics uploader breaking away from its jobs, so that
+// it outlives vcpkg; tolvex's job lets it (and keeps everything else).
+TEST_F(Tolvex, VcpkgsDetachedProcessesOutliveTolvex) {
+  const std::string uploader = (root_ / "uploader").string();
+  extra_environment_ = {"STAND_IN_DETACH=" + uploader};
+  ProgramResult result = export_with(kReadmeConfig);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  long id = wait_for_pid(uploader + ".pid");
+  ASSERT_NE(id, 0) << "the uploader did not start: "
+                   << (fs::exists(uploader + ".error")
+                           ? read_file(uploader + ".error")
+                           : "no reason noted");
+  EXPECT_FALSE(process_ends_within(id, 1000)) << "it ended with tolvex";
+  end_process(id);
+}
+
+// Even with the packages in a response file, the options alone can make
+// the command line longer than Windows takes: refused before anything is
+// announced, naming the argument.
+TEST_F(LongPackageList, ACommandLineTooLongEvenWithAResponseFileIsRefused) {
+  LongExport config;
+  config.config = "triplet: t\noutputDir: " + std::string(40000, 'd') +
+                  "\npackages: [zlib]\n";
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "tolvex: cannot pass the arguments to vcpkg: \"--output-dir=" +
+                std::string(27, 'd') +
+                "...\" (40013 characters) makes the command line longer "
+                "than the 32767 characters Windows allows\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+}  // namespace
