@@ -35,8 +35,10 @@ for n in $sizes; do
     load="$(callgrind_annotate --inclusive=yes "$base.out" |
       awk '/YAML::Load\(std::__cxx11::basic_string/ && !found {
              gsub(",", "", $1); print $1; found = 1 }')"
-    awk -v n="$n" -v b="$link" -v t="$total" -v l="${load:-0}" \
-      'BEGIN { printf "%-8s %-7s %14d %12d %13.1f%%\n", n, b, t, t / n, 100 * l / t }'
+    # With link-time optimisation the entry point may be inlined away.
+    awk -v n="$n" -v b="$link" -v t="$total" -v l="$load" \
+      'BEGIN { share = l == "" ? "inlined" : sprintf("%.1f%%", 100 * l / t)
+               printf "%-8s %-7s %14d %12d %14s\n", n, b, t, t / n, share }'
   done
 done
 echo "full profiles: $data/callgrind-BUILD-N.out (callgrind_annotate --inclusive=yes)"
