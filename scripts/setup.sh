@@ -30,10 +30,12 @@ for option in "$@"; do
   esac
 done
 
+# A package whose triggers are still pending (another dpkg run is busy
+# with them) is installed and usable.
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
-      grep -q 'install ok installed'; then
+      grep -q -E 'install ok (installed|triggers-pending|triggers-awaited)'; then
     missing+=("$package")
   fi
 done
