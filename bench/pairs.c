@@ -1,9 +1,12 @@
 /* pairs RUNS COMMAND_A... -- COMMAND_B...
-   Runs the two commands alternately, RUNS times each (output to
-   /dev/null), and prints the median wall time of each in milliseconds and
-   the median of the ratios A/B within each pair. Alternating spreads
-   whatever else the machine is doing over both alike, which matters when
-   the two differ by less than the noise. */
+   Runs the two commands as RUNS rounds of one run each (output to
+   /dev/null), in an order drawn at random for every round, and prints the
+   median wall time of each in milliseconds and the median of the ratios
+   A/B within the rounds. Pairing spreads whatever else the machine is
+   doing over both alike, and the random order keeps either from always
+   finding the caches as the other left them, which matters when the two
+   differ by less than the noise. Pin it to one CPU (taskset) so that both
+   run on the same core. */
 #define _POSIX_C_SOURCE 200809L
 #include <fcntl.h>
 #include <stdio.h>
@@ -63,9 +66,9 @@ int main(int argc, char** argv) {
     run_once(a);
     run_once(b);
   }
+  srand((unsigned)time(NULL) ^ (unsigned)getpid());
   for (int i = 0; i < runs; ++i) {
-    /* Which goes first alternates too. */
-    if (i % 2) {
+    if (rand() % 2) {
       times_b[i] = run_once(b);
       times_a[i] = run_once(a);
     } else {

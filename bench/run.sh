@@ -5,26 +5,36 @@
 # pass its status on), and `env vcpkg ARGS...`, the floor (one exec, no
 # second process). For 10, 1,000 and 10,000 packages (SIZES overrides) it
 # prints median wall time and peak memory, and tolvex's ratios to both.
-# "tolvex (shared)" is the same tolvex linked against the shared yaml-cpp
-# and C++ runtime, for comparison with the static release build. Last,
-# for start-up, tolvex and env run alternately at 10 packages (PAIRS runs
-# each, default 400) and the medians and the median ratio are printed.
+# "tolvex" is the binary the release packages ship (scripts/release-
+# build.sh, stripped as they strip it); "tolvex (shared)" is the same
+# program linked against the shared yaml-cpp and C++ runtime. Last, for
+# start-up, each of them and env run in PAIRS rounds (default 300), in
+# random order, pinned to one CPU, and the medians and the median of the
+# per-round ratios are printed.
+#
+# Every program is timed as a copy: a file the linker has just written
+# starts measurably slower (5-15% here) than the same bytes copied.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-bench"
-# The runs happen outside the project: its vcpkg.json would make tolvex
-# warn about manifest mode on every run.
+# The runs happen outside the project, as a user's would.
 data="${TMPDIR:-/tmp}/tolvex-bench-data"
 sizes="${SIZES:-10 1000 10000}"
 
 bash "$root/scripts/setup.sh" --bench
+bash "$root/scripts/release-build.sh"
+cmake -S "$root" -B "$out/shared" -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DTOLVEX_STATIC=OFF >/dev/null
+cmake --build "$out/shared" -j "$(nproc)" >/dev/null
+mkdir -p "$out/copies"
 for link in static shared; do
-  flag=OFF
-  [ "$link" = static ] && flag=ON
-  cmake -S "$root" -B "$out/$link" -DCMAKE_BUILD_TYPE=Release \
-    -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_STATIC="$flag" >/dev/null
-  cmake --build "$out/$link" -j "$(nproc)" >/dev/null
+  build="$root/build-release"
+  [ "$link" = shared ] && build="$out/shared"
+  rm -f "$out/copies/tolvex-$link"
+  cp "$build/tolvex" "$out/copies/tolvex-$link"
+  strip --remove-section=.comment --remove-section=.note \
+    "$out/copies/tolvex-$link"
 done
 mkdir -p "$out/bin" "$data"
 cc -O2 "$root/bench/vcpkg.c" -o "$out/bin/vcpkg"
@@ -55,8 +65,8 @@ for n in $sizes; do
   } > "args-$n.txt"
 
   declare -A command=(
-    [tolvex]="exec_with_args none.txt $out/static/tolvex -c config-$n.yaml"
-    ["tolvex (shared)"]="exec_with_args none.txt $out/shared/tolvex -c config-$n.yaml"
+    [tolvex]="exec_with_args none.txt $out/copies/tolvex-static -c config-$n.yaml"
+    ["tolvex (shared)"]="exec_with_args none.txt $out/copies/tolvex-shared -c config-$n.yaml"
     [timeout]="exec_with_args args-$n.txt timeout 100 vcpkg"
     [env]="exec_with_args args-$n.txt env vcpkg"
   )
@@ -90,15 +100,20 @@ for n in $sizes; do
 done
 echo "ratios: tolvex to timeout / tolvex to env; time is the median wall time"
 
-# Start-up, interleaved: tolvex -c against env with the same arguments.
+# Start-up, in random order within each round, on one CPU.
 {
   printf 'triplet: x64-linux\noutputDir: /tmp/tolvex-bench\npackages:\n'
   seq 0 9 | awk '{ printf "  - package-%06d\n", $1 }'
 } > config-pairs.yaml
-mapfile -t pair_args < <(head -n 13 args-10.txt 2>/dev/null ||
-  { printf 'export\n--zip\n--output-dir=/tmp/tolvex-bench\n'
-    seq 0 9 | awk '{ printf "package-%06d:x64-linux\n", $1 }'; })
-read -r tolvex_ms env_ms ratio < <(pairs "${PAIRS:-400}" \
-  "$out/static/tolvex" -c config-pairs.yaml -- env vcpkg "${pair_args[@]}")
-echo "start-up, 10 packages, interleaved: tolvex $tolvex_ms ms, env" \
-  "$env_ms ms, median ratio tolvex/env $ratio"
+mapfile -t pair_args < <(printf 'export\n--zip\n--output-dir=/tmp/tolvex-bench\n'
+  seq 0 9 | awk '{ printf "package-%06d:x64-linux\n", $1 }')
+cpu=$(($(nproc) - 1))
+for link in static shared; do
+  read -r tolvex_ms env_ms ratio < <(taskset -c "$cpu" pairs "${PAIRS:-300}" \
+    "$out/copies/tolvex-$link" -c config-pairs.yaml -- \
+    env vcpkg "${pair_args[@]}")
+  name=tolvex
+  [ "$link" = shared ] && name="tolvex (shared)"
+  echo "start-up, 10 packages, ${PAIRS:-300} rounds on CPU $cpu: $name" \
+    "$tolvex_ms ms, env $env_ms ms, median ratio $ratio"
+done

@@ -13,23 +13,14 @@ seconds="${FUZZ_SECONDS:-60}"
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
 
 bash "$root/scripts/setup.sh" --fuzz
-src="$(bash "$root/scripts/yaml-cpp-source.sh" "$out/deps/src")"
-prefix="$out/deps/prefix"
-if [ ! -f "$prefix/.complete" ]; then
-  cmake -S "$src" -B "$out/deps/build-yaml-cpp" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DYAML_CPP_BUILD_TESTS=OFF -DYAML_CPP_BUILD_TOOLS=OFF \
-    -DYAML_BUILD_SHARED_LIBS=OFF >&2
-  cmake --build "$out/deps/build-yaml-cpp" -j "$(nproc)" >&2
-  cmake --install "$out/deps/build-yaml-cpp" >&2
-  touch "$prefix/.complete"
-fi
+prefix="$(bash "$root/scripts/yaml-cpp-static.sh" "$out/deps" \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="$flags")"
 
 cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_PREFIX_PATH="$prefix" -DTOLVEX_FUZZ=ON -DTOLVEX_SANITIZE=ON \
-  -DTOLVEX_BUILD_TESTS=OFF -DTOLVEX_WERROR=ON >&2
+  -DBUILD_TESTING=OFF -DTOLVEX_WERROR=ON >&2
 cmake --build "$out/build" --target settings_fuzzer -j "$(nproc)" >&2
 
 # New inputs the fuzzer finds go to a corpus of this build; the fixtures

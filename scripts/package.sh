@@ -1,53 +1,120 @@
 #!/usr/bin/env bash
-# Builds the release packages (.deb and .tar.gz) into build-release/ and
-# checks the .deb: installed (as root; otherwise unpacked), `tolvex
-# --help` run from it in an empty directory must print the usage and
-# write the template.
+# Makes every release package into build-release/ and checks each one:
+#   tolvex_VERSION_amd64.deb and tolvex-VERSION-Linux.tar.gz from the
+#     release build (scripts/release-build.sh); lintian must find nothing
+#     in the .deb, info tags included;
+#   tolvex-VERSION-win64.zip, cross-built with mingw-w64 into
+#     build-release/windows/; its tolvex.exe may need no DLL beyond
+#     Windows' own.
+# The man page must pass mandoc -Tlint and groff -ww and fit 80 columns.
+# The .deb is installed (as root, with no tolvex package there already;
+# otherwise unpacked) and the zip unpacked; the tolvex of each, the zip's
+# under Wine, must print the usage and write the template when run with
+# --help in an empty directory.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-release"
+fail() { echo "package check: $*" >&2; exit 1; }
 
-bash "$root/scripts/setup.sh" --package
-cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DTOLVEX_BUILD_TESTS=OFF
-cmake --build "$out" -j "$(nproc)"
-(cd "$out" && cpack)
-deb="$(ls "$out"/tolvex_*.deb)"
-ls -l "$deb" "$out"/tolvex-*.tar.gz
+bash "$root/scripts/setup.sh" --package --windows
+
+# The man page.
+man_page="$root/doc/tolvex.1"
+problems="$(mandoc -Tlint "$man_page" 2>&1; groff -ww -z -man "$man_page" 2>&1)"
+[ -z "$problems" ] || fail "the man page:"$'\n'"$problems"
+wide="$(MANWIDTH=80 man -l "$man_page" 2>/dev/null | awk 'length > 80')"
+[ -z "$wide" ] || fail "man page lines wider than 80 columns:"$'\n'"$wide"
+
+# Packs the build in directory $1 with CPack (options after it) and
+# prints the packages it made, one a line.
+make_packages() {
+  local build="$1"
+  shift
+  rm -f "$build/packages.txt"
+  (cd "$build" && cpack "$@" >&2)
+  cat "$build/packages.txt"
+}
+
+# The Linux packages.
+bash "$root/scripts/release-build.sh"
+mapfile -t packages < <(make_packages "$out")
+deb="$(printf '%s\n' "${packages[@]}" | grep '\.deb$')"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 dpkg-deb --contents "$deb"
+tags="$(lintian -I -E --pedantic --fail-on error,warning,info,pedantic \
+  "$deb" 2>/dev/null)" || fail "lintian:"$'\n'"$tags"
+[ -z "$tags" ] || fail "lintian:"$'\n'"$tags"
+echo "lintian: nothing to report on $(basename "$deb") (info and pedantic tags included)"
 
-# The .deb is installed only where that disturbs nothing: as root, and
-# with no tolvex package there already. It is removed again however the
-# check ends.
+# The Windows zip.
+windows="$out/windows"
+bash "$root/scripts/windows-deps.sh" "$root/build-windows/deps"
+cmake -S "$root" -B "$windows" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_FIND_ROOT_PATH="$root/build-windows/deps/prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOLVEX_STATIC=ON >&2
+cmake --build "$windows" -j "$(nproc)" >&2
+mapfile -t -O "${#packages[@]}" packages < <(make_packages "$windows" -G ZIP)
+zip="${packages[-1]}"
+ls -l "${packages[@]}"
+
 check="$(mktemp -d)"
 installed=no
+wine_started=no
 cleanup() {
   [ "$installed" = yes ] && dpkg -r tolvex >/dev/null
+  [ "$wine_started" = yes ] && stop_wine
   rm -rf "$check"
 }
 trap cleanup EXIT
-if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W tolvex >/dev/null 2>&1; then
-  installed=yes
-  dpkg -i "$deb"
-  tolvex_path=/usr/bin/tolvex
-  man -w tolvex >/dev/null
-else
-  dpkg-deb -x "$deb" "$check/root"
-  tolvex_path="$check/root/usr/bin/tolvex"
-fi
-mkdir "$check/work"
-(cd "$check/work" && "$tolvex_path" --help >"$check/out" 2>"$check/err")
 printf 'Usage command as listed below:\ntolvex --help\ntolvex -c <config-file-path>\n' \
   >"$check/expected-out"
 printf 'triplet: x64-windows\npackages:\n  []\noutputDir: D:/export' \
   >"$check/expected-template"
-cmp "$check/expected-out" "$check/out" ||
-  { echo "package check: wrong usage text" >&2; exit 1; }
-[ ! -s "$check/err" ] ||
-  { echo "package check: unexpected diagnostics:" >&2; cat "$check/err" >&2; exit 1; }
-cmp "$check/expected-template" "$check/work/export-config.yaml" ||
-  { echo "package check: wrong template" >&2; exit 1; }
-how=unpacked
-[ "$installed" = yes ] && how=installed
-echo "package check: $(basename "$deb") $how, and tolvex --help runs from it"
+
+# Runs COMMAND... --help in an empty directory; the usage must be exact,
+# standard error empty and the template written. NAME is for messages.
+check_help_run() {  # check_help_run NAME COMMAND...
+  local name="$1" run
+  shift
+  run="$(mktemp -d "$check/run-XXXXXX")"
+  mkdir "$run/work"
+  (cd "$run/work" && "$@" --help >"$run/out" 2>"$run/err") ||
+    fail "$name: tolvex --help failed with status $?"
+  cmp -s "$check/expected-out" "$run/out" || fail "$name: wrong usage text"
+  [ ! -s "$run/err" ] || fail "$name: unexpected diagnostics: $(cat "$run/err")"
+  cmp -s "$check/expected-template" "$run/work/export-config.yaml" ||
+    fail "$name: wrong template"
+  echo "package check: $name, and tolvex --help runs from it"
+}
+
+# The .deb is installed only where that disturbs nothing: as root, and
+# with no tolvex package there already. It is removed again however the
+# check ends.
+if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W tolvex >/dev/null 2>&1; then
+  installed=yes
+  dpkg -i "$deb" >/dev/null
+  man -w tolvex >/dev/null
+  check_help_run "$(basename "$deb") installed" /usr/bin/tolvex
+else
+  dpkg-deb -x "$deb" "$check/deb"
+  check_help_run "$(basename "$deb") unpacked" "$check/deb/usr/bin/tolvex"
+fi
+
+unzip -q "$zip" -d "$check/zip"
+folder="$check/zip/$(basename "$zip" .zip)"
+for file in tolvex.exe LICENSE third-party-notices.txt README.md; do
+  [ -f "$folder/$file" ] || fail "$(basename "$zip") holds no $file"
+done
+dlls="$(x86_64-w64-mingw32-objdump -p "$folder/tolvex.exe" |
+  sed -n 's/^\s*DLL Name: //p' | sort -f)"
+foreign="$(grep -v -i -x -E 'kernel32\.dll|msvcrt\.dll|advapi32\.dll' \
+  <<<"$dlls" || true)"
+[ -z "$foreign" ] || fail "tolvex.exe needs DLLs beyond Windows' own: $foreign"
+echo "package check: tolvex.exe needs only $(tr '\n' ' ' <<<"$dlls")"
+# shellcheck source=scripts/wine.sh
+source "$root/scripts/wine.sh"
+wine_started=yes
+start_wine "$root/build-windows/wine"
+check_help_run "$(basename "$zip") unpacked, under Wine" wine "$folder/tolvex.exe"

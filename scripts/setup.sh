@@ -6,25 +6,36 @@
 #               Wine needs
 #   --fuzz      also clang and libFuzzer, for the fuzzer
 #   --bench     also what the benchmark measures with
-#   --package   also what making and checking the .deb needs
+#   --package   also what making and checking the release packages needs
+#               (lintian and mandoc among them)
 #   --real-vcpkg  also what the real vcpkg of the tests needs to run
+# Several options may be given; any other argument is refused.
 set -euo pipefail
 
 packages=(cmake g++ make libyaml-cpp-dev libgtest-dev)
-case "${1:-}" in
-  --windows)
-    packages+=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
-               googletest) ;;
-  --fuzz) packages+=(clang libclang-rt-14-dev dpkg-dev xz-utils) ;;
-  --bench) packages+=(hyperfine time valgrind) ;;
-  --package) packages+=(dpkg-dev file man-db) ;;
-  --real-vcpkg) packages+=(libcurl4 ninja-build) ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    --windows)
+      packages+=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
+                 googletest) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev dpkg-dev xz-utils) ;;
+    --bench) packages+=(hyperfine time valgrind) ;;
+    --package) packages+=(dpkg-dev file man-db lintian mandoc groff-base
+                          unzip binutils-mingw-w64-x86-64) ;;
+    --real-vcpkg) packages+=(libcurl4 ninja-build) ;;
+    *)
+      echo "setup: unknown option $option (known: --windows --fuzz --bench" \
+           "--package --real-vcpkg)" >&2
+      exit 2 ;;
+  esac
+done
 
+# A package whose triggers are still pending (another dpkg run is busy
+# with them) is installed and usable.
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
-      grep -q 'install ok installed'; then
+      grep -q -E 'install ok (installed|triggers-pending|triggers-awaited)'; then
     missing+=("$package")
   fi
 done

@@ -5,7 +5,8 @@
 #   2. natively with AddressSanitizer and UBSan, in build-asan/;
 #   3. cross-built for Windows and run under Wine, in build-windows/;
 #   4. the configuration-reader fuzzer for FUZZ_SECONDS (default 60);
-#   5. the release packages, and the .deb installed and run.
+#   5. the release packages (.deb, .tar.gz, Windows .zip), lintian on
+#      the .deb, and the .deb installed and the zip unpacked and run.
 # Under CI (CI=true) compiler warnings are errors.
 set -euo pipefail
 
@@ -28,11 +29,16 @@ if [ -n "${TOLVEX_REAL_VCPKG:-}" ]; then
   bash "$root/scripts/setup.sh" --real-vcpkg
   TOLVEX_REAL_VCPKG="$(cd "$TOLVEX_REAL_VCPKG" && pwd)"
   export TOLVEX_REAL_VCPKG
+  report="$root/build/real-vcpkg.xml"
+  rm -f "$report"
   ctest --test-dir "$root/build" --output-on-failure -L real-vcpkg \
-    --no-tests=error | tee "$root/build/real-vcpkg.log"
-  # Asked for, they must have run.
-  if grep -q 'Skipped' "$root/build/real-vcpkg.log"; then
-    echo "test: the real-vcpkg tests were skipped" >&2
+    --no-tests=error --output-junit "$report"
+  # Asked for, they must have run: CTest's own count of the skipped ones
+  # must be 0.
+  skipped="$(sed -n 's/^[[:space:]]*skipped="\([0-9]*\)".*/\1/p' "$report")"
+  if [ "${skipped:-missing}" != 0 ]; then
+    echo "test: the real-vcpkg tests were skipped (CTest counted" \
+         "${skipped:-nothing} in $report)" >&2
     exit 1
   fi
 else
@@ -44,8 +50,11 @@ step "AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DTOLVEX_SANITIZE=ON \
   -DTOLVEX_WERROR="$werror"
 cmake --build "$root/build-asan" -j "$jobs"
+# The real-vcpkg label ran once already, natively: what it adds is
+# vcpkg's behaviour, which a sanitizer build of tolvex does not change.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" \
+  -LE real-vcpkg
 
 step "Windows build, tests under Wine"
 bash "$root/scripts/test-windows.sh"

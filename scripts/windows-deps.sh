@@ -12,17 +12,11 @@ prefix="$work/prefix"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 [ -f "$prefix/.complete" ] && exit 0
 
-src="$(bash "$root/scripts/yaml-cpp-source.sh" "$work/src")"
-
-build() {  # build NAME SOURCE_DIR CMAKE_OPTIONS...
-  local name="$1" source="$2"
-  shift 2
-  cmake -S "$source" -B "$work/build-$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >&2
-  cmake --build "$work/build-$name" -j "$(nproc)" >&2
-  cmake --install "$work/build-$name" >&2
-}
-build yaml-cpp "$src" -DYAML_CPP_BUILD_TESTS=OFF \
-  -DYAML_CPP_BUILD_TOOLS=OFF -DYAML_BUILD_SHARED_LIBS=OFF
-build googletest /usr/src/googletest -DBUILD_GMOCK=OFF
+bash "$root/scripts/yaml-cpp-static.sh" "$work" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+cmake -S /usr/src/googletest -B "$work/build-googletest" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >&2
+cmake --build "$work/build-googletest" -j "$(nproc)" >&2
+cmake --install "$work/build-googletest" >&2
 touch "$prefix/.complete"
