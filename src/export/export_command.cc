@@ -2,12 +2,19 @@
 
 const char kPackageManager[] = "vcpkg";
 
-std::vector<std::string> export_options(const ExportSettings& settings) {
-  return {"export", "--zip", "--output-dir=" + settings.output_dir};
+std::vector<std::string> export_options(const ExportSettings& settings,
+                                        bool classic) {
+  std::vector<std::string> options = {"export"};
+  if (classic)
+    options.push_back("--classic");
+  options.push_back("--zip");
+  options.push_back("--output-dir=" + settings.output_dir);
+  return options;
 }
 
-std::vector<std::string> export_arguments(const ExportSettings& settings) {
-  std::vector<std::string> arguments = export_options(settings);
+std::vector<std::string> export_arguments(const ExportSettings& settings,
+                                          bool classic) {
+  std::vector<std::string> arguments = export_options(settings, classic);
   arguments.insert(arguments.end(), settings.packages.begin(),
                    settings.packages.end());
   return arguments;

@@ -15,6 +15,7 @@ struct CommandCase {
   ExportSettings settings;
   Arguments arguments;
   std::string display;
+  bool classic = false;  // inside a manifest project
 };
 
 TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
@@ -43,10 +44,15 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
        {"ignored", "o", {"zlib:other"}},
        {"export", "--zip", "--output-dir=o", "zlib:other"},
        "vcpkg export --zip --output-dir=o zlib:other "},
+      {"inside a manifest project: classic mode, right after export",
+       {"t", "out", {"zlib:t"}},
+       {"export", "--classic", "--zip", "--output-dir=out", "zlib:t"},
+       "vcpkg export --classic --zip --output-dir=out zlib:t ",
+       true},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Arguments arguments = export_arguments(c.settings);
+    Arguments arguments = export_arguments(c.settings, c.classic);
     EXPECT_EQ(arguments, c.arguments);
     EXPECT_EQ(display_command(arguments), c.display);
   }
@@ -65,8 +71,11 @@ TEST(ExportCommand, FindsAnArgumentHoldingANulByte) {
 
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {"t", "D:/my export", {"a:t", "b:t"}};
-  EXPECT_EQ(export_options(settings),
+  EXPECT_EQ(export_options(settings, false),
             (Arguments{"export", "--zip", "--output-dir=D:/my export"}));
+  EXPECT_EQ(export_options(settings, true),
+            (Arguments{"export", "--classic", "--zip",
+                       "--output-dir=D:/my export"}));
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
   EXPECT_EQ(argument_problem(3, "a line break"),
             "cannot pass argument 4 to vcpkg: it holds a line break");

@@ -4,6 +4,7 @@
 // are checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a folder holding
 // bin/vcpkg and root/; without it the suite reports itself skipped.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,12 +108,13 @@ class RealVcpkg : public testing::Test {
     fs::create_directory(temp_);
   }
 
-  ProgramResult tolvex(const std::string& config, long stack_limit = -1) {
+  ProgramResult tolvex(const std::string& config, long stack_limit = -1,
+                       const fs::path& directory = {}) {
     write_file(case_ / "config.yaml", config);
     ProgramRun run;
     run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
     run.environment = environment(temp_);
-    run.directory = work_.string();
+    run.directory = directory.empty() ? work_.string() : directory.string();
     run.stack_limit = stack_limit;
     return run_program(run);
   }
@@ -221,30 +223,37 @@ TEST_F(RealVcpkg, WithoutAnOutputDirectoryExportsIntoTheWorkingDirectory) {
   EXPECT_EQ(archives(work_).size(), 1u);
 }
 
-// A user's own project, where vcpkg works in manifest mode and refuses
-// package names: the command and the status stay vcpkg's, and one line
-// of tolvex's says why.
-TEST_F(RealVcpkg, InsideAManifestProjectSaysWhyVcpkgRefuses) {
-  write_file(case_ / "vcpkg.json", "{\"name\": \"a-project\"}\n");
-  const fs::path output = case_ / "out";
-  ProgramResult result =
-      tolvex(config_for({"tolvex-demo-a"}, output.string()));
-  EXPECT_EQ(result.exit_status, 1);
-  const std::string warning =
-      "tolvex: warning: " + (case_ / "vcpkg.json").string() +
-      " puts vcpkg in manifest mode here, and exporting packages by name "
-      "needs classic mode: run tolvex outside that project\n";
-  EXPECT_EQ(result.err.substr(0, warning.size()), warning);
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir=" + output.string() +
-                                 " tolvex-demo-a:x64-linux \n",
-                             0),
-            0u);
-  EXPECT_NE((result.out + result.err).find("unexpected argument"),
-            std::string::npos)
-      << result.out << result.err;
-  EXPECT_TRUE(fs::is_directory(case_ / "vcpkg_installed"));
-  EXPECT_TRUE(archives(output).empty());
+// A user's own project, where vcpkg works in manifest mode: tolvex asks
+// for classic mode, and the export works from the project's root and from
+// a folder below it, leaving nothing in the project.
+TEST_F(RealVcpkg, ExportsFromInsideAManifestProject) {
+  const fs::path project = case_ / "project";
+  fs::create_directories(project / "src" / "deep");
+  write_file(project / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+  for (const fs::path& directory : {project, project / "src" / "deep"}) {
+    SCOPED_TRACE(directory.string());
+    const fs::path output = case_ / "out" / directory.filename();
+    ProgramResult result =
+        tolvex(config_for({"tolvex-demo-a", "tolvex-demo-b"}, output.string()),
+               -1, directory);
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --classic "
+                               "--zip --output-dir=" + output.string() +
+                                   " tolvex-demo-a:x64-linux "
+                                   "tolvex-demo-b:x64-linux \n",
+                               0),
+              0u)
+        << result.out;
+    Strings found = archives(output);
+    ASSERT_EQ(found.size(), 1u);
+    expect_both_headers(found[0]);
+  }
+  Strings left;
+  for (const auto& entry : fs::recursive_directory_iterator(project))
+    left.push_back(fs::relative(entry.path(), project).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (Strings{"src", "src/deep", "vcpkg.json"}));
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// A user's own mistakes in the configuration: what is valid but almost
+// surely not meant runs with one warning line each; what vcpkg would
+// refuse, or what would silently read as something else, is refused
+// before anything is announced.
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+struct KeyCase {
+  const char* name;
+  std::string config;
+  std::string out;
+  std::string err;
+  int exit_status;
+  std::optional<Strings> arguments;  // what vcpkg got, if it ran
+};
+
+std::string announced(const std::string& command, int count) {
+  return "Exporting packages: " + command + " \nstand-in vcpkg: " +
+         std::to_string(count) + " arguments\n";
+}
+
+class ConfigKeys : public Tolvex {
+ protected:
+  template <size_t count>
+  void expect_cases(const KeyCase (&cases)[count]) {
+    for (const KeyCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      fs::remove(record_);
+      ProgramResult result = export_with(c.config);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(result.exit_status, c.exit_status);
+      EXPECT_EQ(vcpkg_arguments(), c.arguments);
+    }
+  }
+};
+
+TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
+  const KeyCase cases[] = {
+      {"a misspelled key exports nothing, but says so",
+       "triplet: x64-linux\npackges:\n  - zlib\n", kNoPackages,
+       "tolvex: config.yaml:2:1: warning: unknown key \"packges\" is ignored; "
+       "did you mean \"packages\"?\n",
+       0, std::nullopt},
+      {"keys in other capitals or with other separators",
+       "Triplet: x64-linux\noutput_dir: out\npackages: [zlib]\n"
+       "notes: our own key\n",
+       announced("vcpkg export --zip --output-dir= zlib:", 4),
+       "tolvex: config.yaml:1:1: warning: unknown key \"Triplet\" is "
+       "ignored; did you mean \"triplet\"?\n"
+       "tolvex: config.yaml:2:1: warning: unknown key \"output_dir\" is "
+       "ignored; did you mean \"outputDir\"?\n",
+       0, Strings{"export", "--zip", "--output-dir=", "zlib:"}},
+      {"packages as one value", "triplet: x64-linux\npackages: zlib\n",
+       kNoPackages,
+       "tolvex: config.yaml:2:11: warning: packages must be a list of "
+       "package names; as a single value it exports nothing\n",
+       0, std::nullopt},
+      {"values left empty",
+       "triplet:\noutputDir:\npackages:\n  - zlib\n  -\n",
+       announced("vcpkg export --zip --output-dir=null zlib:null null:null",
+                 5),
+       "tolvex: config.yaml:1:1: warning: triplet has no value, so every "
+       "package goes to vcpkg as NAME:null\n"
+       "tolvex: config.yaml:2:1: warning: outputDir has no value, so vcpkg "
+       "gets --output-dir=null, a directory named \"null\"\n"
+       "tolvex: config.yaml:5:3: warning: packages entry 2 has no value, so "
+       "vcpkg gets the package name \"null\"\n",
+       0, Strings{"export", "--zip", "--output-dir=null", "zlib:null",
+                  "null:null"}},
+      {"lines of tabs that editors leave are blank lines",
+       "triplet: t\n\t\npackages:\n\t\t\n  - zlib\n \t\n",
+       announced("vcpkg export --zip --output-dir= zlib:t", 4), "", 0,
+       Strings{"export", "--zip", "--output-dir=", "zlib:t"}},
+  };
+  expect_cases(cases);
+}
+
+TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
+  std::string alias_bomb = "triplet: t\npackages:\n  - &a " +
+                           std::string(5000, 'a') + "\n";
+  for (int i = 0; i < 1000; ++i)
+    alias_bomb += "  - *a\n";
+  const KeyCase cases[] = {
+      {"an unclosed quote that would take in the rest of the file",
+       "triplet: 'x64-linux\noutputDir: out\npackages: [zlib]\n", "",
+       "tolvex: config.yaml:1:10: the quote (') opened here is never "
+       "closed, so the value of triplet takes in the rest of the file; add "
+       "the closing quote\n",
+       1, std::nullopt},
+      {"the same without a final line break",
+       "triplet: t\npackages:\n  - \"zlib\n  - fmt", "",
+       "tolvex: config.yaml:3:5: the quote (\") opened here is never "
+       "closed, so packages entry 1 takes in the rest of the file; add the "
+       "closing quote\n",
+       1, std::nullopt},
+      {"features", "triplet: t\npackages:\n  - curl[ssl]\n", "",
+       "tolvex: config.yaml:3:5: packages entry 1 names features: "
+       "\"curl[ssl]\"; vcpkg exports no features on their own: name the "
+       "package alone (\"curl\"), and the archive holds every feature "
+       "installed\n",
+       1, std::nullopt},
+      {"a triplet in the name", "triplet: t\npackages: [zlib:x64-linux]\n",
+       "",
+       "tolvex: config.yaml:2:12: packages entry 1 holds a colon: "
+       "\"zlib:x64-linux\"; the triplet comes from the triplet key: name the "
+       "package alone (\"zlib\")\n",
+       1, std::nullopt},
+      {"two names in one entry", "triplet: t\npackages:\n  - fmt curl\n", "",
+       "tolvex: config.yaml:3:5: packages entry 1 holds a blank: \"fmt "
+       "curl\"; put each package in an entry of its own\n",
+       1, std::nullopt},
+      {"a blank before a name", "triplet: t\npackages: [' zlib']\n", "",
+       "tolvex: config.yaml:2:12: packages entry 1 begins with a blank: \" "
+       "zlib\"; remove it\n",
+       1, std::nullopt},
+      {"a blank in the triplet", "triplet: x64 linux\npackages: [zlib]\n", "",
+       "tolvex: config.yaml:1:10: triplet holds a blank: \"x64 linux\"; a "
+       "triplet is one word, such as x64-windows\n",
+       1, std::nullopt},
+      {"a list never closed",
+       "triplet: t\npackages: [zlib,\n  fmt\n", "",
+       "tolvex: config.yaml: this is not valid YAML at the end of the file "
+       "(end of sequence flow not found); the list opened at line 2, column "
+       "11 is never closed\n",
+       1, std::nullopt},
+      {"aliases that expand to megabytes", alias_bomb, "",
+       "tolvex: config.yaml:2:1: the package specifications come to more "
+       "than 4 MiB, far more than any export needs; is an alias (*name) "
+       "repeated?\n",
+       1, std::nullopt},
+  };
+  expect_cases(cases);
+}
+
+// vcpkg trims the lines of a response file, as the stand-in does; a name
+// with a blank at its end would reach it changed in a long list only. It
+// is refused in both, with the same line.
+TEST_F(LongPackageList, ABlankAroundANameIsRefusedInALongListToo) {
+  const std::string refusal =
+      "tolvex: config.yaml:4325:5: packages entry 4322 ends with a blank: "
+      "\"zlib \"; remove it\n";
+  ProgramResult result = export_long(long_export("zlib "));
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, refusal);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+
+  write_file(work_ / "config.yaml", "packages: ['zlib ']\n");
+  result = tolvex({"-c", "config.yaml"});
+  EXPECT_EQ(result.err,
+            "tolvex: config.yaml:1:12: packages entry 1 ends with a blank: "
+            "\"zlib \"; remove it\n");
+}
+
+}  // namespace
