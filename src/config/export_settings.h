@@ -16,13 +16,26 @@
 //   package name holds a colon or a list of features ("[...]"): the first
 //   colon of a specification ends the name, and a response file, whose
 //   lines vcpkg trims, carries every specification unchanged;
+// - there is at least one triplet, and the archive name holds no "/" or
+//   "\" and is not "." or "..";
 // - the specifications together take at most kMaxSpecificationBytes, one
 //   line end each included.
+// How vcpkg writes the export: an archive of either kind, or a plain
+// directory.
+enum class ExportFormat { kZip, k7Zip, kRaw };
+
 struct ExportSettings {
-  std::string triplet;
+  // The triplet, or each of a list of them in file order; one empty
+  // triplet when the key is absent.
+  std::vector<std::string> triplets = {""};
   std::string output_dir;
-  // Complete package specifications ("name:triplet"), in file order.
+  // Complete package specifications ("name:triplet"): every package in
+  // file order for the first triplet, then again for the next.
   std::vector<std::string> packages;
+  ExportFormat format = ExportFormat::kZip;
+  // The archive's name without its extension; "" for vcpkg's own
+  // vcpkg-export-DATE-TIME. Never a path, "." or "..".
+  std::string archive_name = {};
 };
 
 // Far above any real export (20,000 specifications of 50 characters are

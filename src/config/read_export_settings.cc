@@ -19,7 +19,19 @@ const size_t npos = std::string::npos;
 
 // The keys tolvex reads. A key that is none of them but resembles one is
 // taken for a misspelling and named in a warning.
-const char* const kKnownKeys[] = {"triplet", "outputDir", "packages"};
+const char* const kKnownKeys[] = {"triplet", "outputDir", "packages",
+                                  "archiveName", "format"};
+
+// The values of format, and what each asks vcpkg for.
+const struct {
+  const char* name;
+  ExportFormat format;
+} kFormats[] = {
+    {"zip", ExportFormat::kZip},
+    {"7zip", ExportFormat::k7Zip},
+    {"raw", ExportFormat::kRaw},
+};
+const char kFormatNames[] = "zip, 7zip or raw";
 
 // A backslash in double quotes starts an escape: "D:\export" holds an
 // ESC character, and "C:\Users" does not parse at all.
@@ -329,7 +341,7 @@ void note_keys(Reading* reading, const YAML::Node& config) {
 // file when the file ends with a line break: the value then takes in
 // every key after it. Such a value has no closing quote in the text after
 // its opening one. Checked for every key and every single value at the
-// top level, and for the entries under packages.
+// top level, and for the entries of the lists tolvex reads.
 bool check_quote(Reading* reading, const YAML::Node& node,
                  const std::string& what) {
   if (!node.IsScalar())
@@ -359,14 +371,15 @@ bool check_quotes(Reading* reading, const YAML::Node& config) {
     if (!check_quote(reading, entry.second, "the value of " + key))
       return false;
   }
-  const YAML::Node packages = config["packages"];
-  if (!packages.IsDefined() || !packages.IsSequence())
-    return true;
-  size_t number = 0;
-  for (const YAML::Node& entry : packages) {
-    if (!check_quote(reading, entry,
-                     words_for({"packages", ++number})))
-      return false;
+  for (const char* key : {"triplet", "packages"}) {
+    const YAML::Node list = config[key];
+    if (!list.IsDefined() || !list.IsSequence())
+      continue;
+    size_t number = 0;
+    for (const YAML::Node& entry : list) {
+      if (!check_quote(reading, entry, words_for({key, ++number})))
+        return false;
+    }
   }
   return true;
 }
@@ -446,19 +459,45 @@ bool check_package_name(Reading* reading, const YAML::Node& node,
                       "put each package in an entry of its own");
 }
 
-bool read_triplet(Reading* reading, const YAML::Node& config,
-                  std::string* triplet) {
-  const YAML::Node node = config["triplet"];
-  if (!node.IsDefined())
-    return true;
-  if (!read_text(reading, node, {"triplet", 0}, triplet) ||
-      !check_blanks(reading, node, {"triplet", 0}, *triplet,
+// One triplet: a single value, or an entry of a list of them.
+bool read_one_triplet(Reading* reading, const YAML::Node& node,
+                      const ValueName& name, const YAML::Mark& null_mark,
+                      std::vector<std::string>* triplets) {
+  std::string triplet;
+  if (!read_text(reading, node, name, &triplet) ||
+      !check_blanks(reading, node, name, triplet,
                     "a triplet is one word, such as x64-windows"))
     return false;
   if (node.IsNull())
-    warn(reading, key_mark(*reading, "triplet"),
-         "triplet has no value, so every package goes to vcpkg as "
-         "NAME:null");
+    warn(reading, null_mark,
+         words_for(name) +
+             " has no value, so every package goes to vcpkg as NAME:null");
+  triplets->push_back(triplet);
+  return true;
+}
+
+bool read_triplets(Reading* reading, const YAML::Node& config,
+                   std::vector<std::string>* triplets) {
+  const YAML::Node node = config["triplet"];
+  if (!node.IsDefined())
+    return true;
+  triplets->clear();
+  if (node.IsMap())
+    return refuse(reading, node.Mark(),
+                  "triplet must be a single value or a list, not a "
+                  "mapping");
+  if (!node.IsSequence())
+    return read_one_triplet(reading, node, {"triplet", 0},
+                            key_mark(*reading, "triplet"), triplets);
+  if (node.size() == 0)
+    return refuse(reading, node.Mark(),
+                  "triplet is an empty list; name at least one triplet");
+  for (const YAML::Node& entry : node) {
+    ValueName name = {"triplet", triplets->size() + 1};
+    if (!read_one_triplet(reading, entry, name,
+                          entry_mark(reading->source, entry), triplets))
+      return false;
+  }
   return true;
 }
 
@@ -474,6 +513,58 @@ bool read_output_dir(Reading* reading, const YAML::Node& config,
          "outputDir has no value, so vcpkg gets --output-dir=null, a "
          "directory named \"null\"");
   return true;
+}
+
+// The archive's name, which vcpkg puts inside outputDir and gives the
+// extension of the format.
+bool read_archive_name(Reading* reading, const YAML::Node& config,
+                       std::string* archive_name) {
+  const YAML::Node node = config["archiveName"];
+  if (!node.IsDefined())
+    return true;
+  const char* hint =
+      "; it names the archive in outputDir, without its extension, such "
+      "as archiveName: my-export";
+  if (node.IsNull())
+    return refuse(reading, key_mark(*reading, "archiveName"),
+                  std::string("archiveName has no value") + hint);
+  if (!read_text(reading, node, {"archiveName", 0}, archive_name))
+    return false;
+  const std::string& name = *archive_name;
+  std::string problem;
+  if (name.empty())
+    problem = "archiveName is empty";
+  else if (name == "." || name == "..")
+    problem = "archiveName is \"" + name + "\", which names no file";
+  else if (name.find_first_of("/\\") != npos)
+    problem = std::string("archiveName holds \"") +
+              name[name.find_first_of("/\\")] + "\": \"" + name + "\"";
+  if (problem.empty())
+    return true;
+  return refuse(reading, node.Mark(), problem + hint);
+}
+
+bool read_format(Reading* reading, const YAML::Node& config,
+                 ExportFormat* format) {
+  const YAML::Node node = config["format"];
+  if (!node.IsDefined())
+    return true;
+  if (node.IsNull())
+    return refuse(reading, key_mark(*reading, "format"),
+                  std::string("format has no value; it must be ") +
+                      kFormatNames);
+  std::string text;
+  if (!read_text(reading, node, {"format", 0}, &text))
+    return false;
+  for (const auto& known : kFormats) {
+    if (text == known.name) {
+      *format = known.format;
+      return true;
+    }
+  }
+  return refuse(reading, node.Mark(),
+                "format must be " + std::string(kFormatNames) + ", not \"" +
+                    text + "\"");
 }
 
 // Refuses specifications that would take more than the cap; `bytes`
@@ -528,19 +619,23 @@ bool read_package_names(Reading* reading, const YAML::Node& config,
   return true;
 }
 
-// Every package joined with the triplet.
+// Every package joined with each triplet, grouped by triplet.
 bool make_specifications(Reading* reading,
                          const std::vector<std::string>& names,
-                         const std::string& triplet,
+                         const std::vector<std::string>& triplets,
                          std::vector<std::string>* specifications) {
   size_t bytes = 0;
-  for (const std::string& name : names)
-    bytes += name.size() + triplet.size() + 2;
+  for (const std::string& triplet : triplets) {
+    for (const std::string& name : names)
+      bytes += name.size() + triplet.size() + 2;
+  }
   if (!check_size(reading, bytes))
     return false;
-  specifications->reserve(names.size());
-  for (const std::string& name : names)
-    specifications->push_back(name + ":" + triplet);
+  specifications->reserve(names.size() * triplets.size());
+  for (const std::string& triplet : triplets) {
+    for (const std::string& name : names)
+      specifications->push_back(name + ":" + triplet);
+  }
   return true;
 }
 
@@ -650,14 +745,16 @@ SettingsResult settings_from_document(const YAML::Node& config,
   if (config.IsMap())
     note_keys(&reading, config);
 
-  // The triplet is read first so that every specification carries it,
-  // whatever the order of the keys in the file.
+  // The specifications are made once everything is read, so that each
+  // carries its triplet whatever the order of the keys in the file.
   ExportSettings settings;
   std::vector<std::string> names;
-  if (!read_triplet(&reading, config, &settings.triplet) ||
+  if (!read_triplets(&reading, config, &settings.triplets) ||
       !read_output_dir(&reading, config, &settings.output_dir) ||
       !read_package_names(&reading, config, &names) ||
-      !make_specifications(&reading, names, settings.triplet,
+      !read_archive_name(&reading, config, &settings.archive_name) ||
+      !read_format(&reading, config, &settings.format) ||
+      !make_specifications(&reading, names, settings.triplets,
                            &settings.packages)) {
     reading.result.warnings.clear();
     return reading.result;

@@ -2,13 +2,31 @@
 
 const char kPackageManager[] = "vcpkg";
 
+namespace {
+
+const char* format_switch(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::k7Zip:
+      return "--7zip";
+    case ExportFormat::kRaw:
+      return "--raw";
+    case ExportFormat::kZip:
+      break;
+  }
+  return "--zip";
+}
+
+}  // namespace
+
 std::vector<std::string> export_options(const ExportSettings& settings,
                                         bool classic) {
   std::vector<std::string> options = {"export"};
   if (classic)
     options.push_back("--classic");
-  options.push_back("--zip");
+  options.push_back(format_switch(settings.format));
   options.push_back("--output-dir=" + settings.output_dir);
+  if (!settings.archive_name.empty())
+    options.push_back("--output=" + settings.archive_name);
   return options;
 }
 

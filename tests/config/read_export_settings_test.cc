@@ -22,70 +22,78 @@ TEST(ReadExportSettings, InterpretsDocuments) {
   const ReadCase cases[] = {
       {"typical", "triplet: x64-windows\noutputDir: D:/export\n"
                   "packages:\n  - zlib\n  - fmt\n",
-       {"x64-windows", "D:/export", {"zlib:x64-windows", "fmt:x64-windows"}}},
+       {{"x64-windows"}, "D:/export", {"zlib:x64-windows", "fmt:x64-windows"}}},
       {"triplet after the packages still applies",
        "packages: [zlib]\ntriplet: x64-linux\n",
-       {"x64-linux", "", {"zlib:x64-linux"}}},
-      {"empty document", "", {"", "", {}}},
-      {"null document", "~\n", {"", "", {}}},
-      {"comment only", "# nothing here\n", {"", "", {}}},
-      {"sequence root", "- zlib\n- fmt\n", {"", "", {}}},
+       {{"x64-linux"}, "", {"zlib:x64-linux"}}},
+      {"empty document", "", {{""}, "", {}}},
+      {"null document", "~\n", {{""}, "", {}}},
+      {"comment only", "# nothing here\n", {{""}, "", {}}},
+      {"sequence root", "- zlib\n- fmt\n", {{""}, "", {}}},
       {"no triplet keeps the colon", "packages: [zlib]\n",
-       {"", "", {"zlib:"}}},
+       {{""}, "", {"zlib:"}}},
       {"triplet without value reads as null", "triplet:\npackages: [zlib]\n",
-       {"null", "", {"zlib:null"}}},
+       {{"null"}, "", {"zlib:null"}}},
       {"tilde package reads as null", "triplet: t\npackages: [~, null]\n",
-       {"t", "", {"null:t", "null:t"}}},
-      {"empty sequence", "triplet: t\npackages: []\n", {"t", "", {}}},
-      {"scalar packages", "triplet: t\npackages: zlib\n", {"t", "", {}}},
-      {"null packages", "triplet: t\npackages:\n", {"t", "", {}}},
+       {{"t"}, "", {"null:t", "null:t"}}},
+      {"empty sequence", "triplet: t\npackages: []\n", {{"t"}, "", {}}},
+      {"scalar packages", "triplet: t\npackages: zlib\n", {{"t"}, "", {}}},
+      {"null packages", "triplet: t\npackages:\n", {{"t"}, "", {}}},
       {"empty mapping as packages", "triplet: t\npackages: {}\n",
-       {"t", "", {}}},
+       {{"t"}, "", {}}},
       {"keys are case-sensitive",
        "Triplet: a\nOUTPUTDIR: b\noutputdir: c\nPackages: [d]\n",
-       {"", "", {}}},
+       {{""}, "", {}}},
       {"first of a repeated key wins",
        "triplet: a\ntriplet: b\npackages: [z]\npackages: [y]\n",
-       {"a", "", {"z:a"}}},
+       {{"a"}, "", {"z:a"}}},
       {"duplicates kept in order", "triplet: t\npackages: [b, a, b]\n",
-       {"t", "", {"b:t", "a:t", "b:t"}}},
+       {{"t"}, "", {"b:t", "a:t", "b:t"}}},
       {"quotes removed",
        "triplet: 'x64-windows'\noutputDir: \"D:/my export\"\n"
        "packages: ['a', \"c\"]\n",
-       {"x64-windows", "D:/my export", {"a:x64-windows", "c:x64-windows"}}},
+       {{"x64-windows"}, "D:/my export", {"a:x64-windows", "c:x64-windows"}}},
       {"numbers and booleans stay text as written",
        "triplet: 007\noutputDir: 1e3\npackages: [true, 1.50, 0x1F]\n",
-       {"007", "1e3", {"true:007", "1.50:007", "0x1F:007"}}},
+       {{"007"}, "1e3", {"true:007", "1.50:007", "0x1F:007"}}},
       {"other keys ignored", "name: demo\ntriplet: t\nextra: [1, 2]\n",
-       {"t", "", {}}},
+       {{"t"}, "", {}}},
       {"escapes decoded; tab and letters beyond ASCII are fine",
        "triplet: \"\\u00e9\"\noutputDir: \"a\\tb\"\npackages: ['D\\x']\n",
-       {"\xc3\xa9", "a\tb", {"D\\x:\xc3\xa9"}}},
+       {{"\xc3\xa9"}, "a\tb", {"D\\x:\xc3\xa9"}}},
       {"shell characters untouched", "packages: ['a&b|c;d\"e']\n",
-       {"", "", {"a&b|c;d\"e:"}}},
+       {{""}, "", {"a&b|c;d\"e:"}}},
       {"a dash or at sign later in a name is fine", "packages: [a-b@1]\n",
-       {"", "", {"a-b@1:"}}},
+       {{""}, "", {"a-b@1:"}}},
       {"capitals and other characters are left to vcpkg",
        "triplet: X64-Linux\npackages: [ZLib, 'a.b', 'c]']\n",
-       {"X64-Linux", "", {"ZLib:X64-Linux", "a.b:X64-Linux", "c]:X64-Linux"}}},
+       {{"X64-Linux"}, "", {"ZLib:X64-Linux", "a.b:X64-Linux", "c]:X64-Linux"}}},
       {"a blank in the output directory is fine",
        "outputDir: ' my exports '\npackages: [a]\n",
-       {"", " my exports ", {"a:"}}},
+       {{""}, " my exports ", {"a:"}}},
       {"lines of blanks and tabs are blank lines",
        "triplet: t\n\t\npackages:\n\t \n  - a\n \t\n  - b\n\t\t\r\n",
-       {"t", "", {"a:t", "b:t"}}},
+       {{"t"}, "", {"a:t", "b:t"}}},
       {"quotes closed later in the file, '' and \\\" inside",
        "triplet: 'it''s'\noutputDir: \"a\\\"b\"\npackages: [\"c\"]\n",
-       {"it's", "a\"b", {"c:it's"}}},
+       {{"it's"}, "a\"b", {"c:it's"}}},
+      {"a list of triplets, packages grouped by triplet",
+       "triplet: [x64-windows, x64-linux]\npackages: [a, b]\n",
+       {{"x64-windows", "x64-linux"}, "", {"a:x64-windows", "b:x64-windows",
+                                          "a:x64-linux", "b:x64-linux"}}},
+      {"one triplet in a list, and a repeated one",
+       "triplet:\n  - t\n  - t\npackages: [a]\n", {{"t", "t"}, "", {"a:t", "a:t"}}},
+      {"a list of triplets and no packages", "triplet: [a, b]\n",
+       {{"a", "b"}, "", {}}},
       {"anchors and aliases", "triplet: &t x\npackages: [&p 'a', *p, *t]\n",
-       {"x", "", {"a:x", "a:x", "x:x"}}},
+       {{"x"}, "", {"a:x", "a:x", "x:x"}}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
     SettingsResult read = settings_from_text(c.yaml);
     ASSERT_TRUE(read.ok) << read.error.message;
     const ExportSettings& settings = read.settings;
-    EXPECT_EQ(settings.triplet, c.expected.triplet);
+    EXPECT_EQ(settings.triplets, c.expected.triplets);
     EXPECT_EQ(settings.output_dir, c.expected.output_dir);
     EXPECT_EQ(settings.packages, c.expected.packages);
   }
@@ -108,8 +116,51 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
       {"scalar root", "just text\n", 1, 1,
        "the file holds a single value; it must be a mapping with the keys "
        "triplet, outputDir and packages"},
-      {"list as triplet", "triplet: [a]\n", 1, 10,
-       "triplet must be a single value, not a list"},
+      {"mapping as triplet", "triplet: {a: b}\n", 1, 10,
+       "triplet must be a single value or a list, not a mapping"},
+      {"empty list of triplets", "triplet: []\npackages: [a]\n", 1, 10,
+       "triplet is an empty list; name at least one triplet"},
+      {"list in a list of triplets", "triplet: [a, [b]]\n", 1, 14,
+       "triplet entry 2 must be a single value, not a list"},
+      {"blank in a listed triplet", "triplet:\n  - x64-linux\n  - 'x64 windows'\n",
+       3, 5,
+       "triplet entry 2 holds a blank: \"x64 windows\"; a triplet is one "
+       "word, such as x64-windows"},
+      {"unclosed quote in a listed triplet",
+       "triplet:\n  - 'x64-linux\npackages: [a]\n", 2, 5,
+       "the quote (') opened here is never closed, so triplet entry 1 takes "
+       "in the rest of the file; add the closing quote"},
+      {"archive name with no value", "packages: [a]\narchiveName:\n", 2, 1,
+       "archiveName has no value; it names the archive in outputDir, "
+       "without its extension, such as archiveName: my-export"},
+      {"empty archive name", "archiveName: ''\n", 1, 14,
+       "archiveName is empty; it names the archive in outputDir, without its "
+       "extension, such as archiveName: my-export"},
+      {"archive name with a slash", "archiveName: out/zlib\n", 1, 14,
+       "archiveName holds \"/\": \"out/zlib\"; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name with a backslash", "archiveName: 'out\\zlib'\n", 1, 14,
+       "archiveName holds \"\\\": \"out\\zlib\"; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name ..", "archiveName: ..\n", 1, 14,
+       "archiveName is \"..\", which names no file; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name .", "archiveName: '.'\n", 1, 14,
+       "archiveName is \".\", which names no file; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name with a control character", "archiveName: \"a\\tb\\n\"\n",
+       1, 14,
+       "archiveName holds a control character: \"a\tb\\x0a\""s + kHint},
+      {"archive name as a list", "archiveName: [a]\n", 1, 14,
+       "archiveName must be a single value, not a list"},
+      {"unknown format", "format: tar\n", 1, 9,
+       "format must be zip, 7zip or raw, not \"tar\""},
+      {"format in capitals", "format: ZIP\n", 1, 9,
+       "format must be zip, 7zip or raw, not \"ZIP\""},
+      {"format with no value", "format: ~\n", 1, 1,
+       "format has no value; it must be zip, 7zip or raw"},
+      {"format as a list", "format: [zip]\n", 1, 9,
+       "format must be a single value, not a list"},
       {"mapping as output directory", "outputDir: {a: b}\n", 1, 12,
        "outputDir must be a single value, not a mapping"},
       {"list as package", "packages: [ok, [a]]\n", 1, 16,
@@ -297,6 +348,19 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "\"null\"",
         "8:3: packages entry 6 has no value, so vcpkg gets the package name "
         "\"null\""}},
+      {"keys plainly meant as the newer keys",
+       "archivename: a\nformats: zip\ntriplets: [t]\nArchive_Name: b\n", {},
+       {"1:1: unknown key \"archivename\" is ignored; did you mean "
+        "\"archiveName\"?",
+        "2:1: unknown key \"formats\" is ignored; did you mean \"format\"?",
+        "3:1: unknown key \"triplets\" is ignored; did you mean "
+        "\"triplet\"?",
+        "4:1: unknown key \"Archive_Name\" is ignored; did you mean "
+        "\"archiveName\"?"}},
+      {"a listed triplet with no value", "triplet:\n  - t\n  -\npackages: [a]\n",
+       {"a:t", "a:null"},
+       {"3:3: triplet entry 2 has no value, so every package goes to vcpkg "
+        "as NAME:null"}},
       {"a quoted null is a name", "packages: ['null', \"~\"]\n",
        {"null:", "~:"}, {}},
       {"a repeated key warns at its first place",
@@ -313,6 +377,30 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
   }
   EXPECT_EQ(config_warning_text("c.yaml", {2, 1, "text"}),
             "c.yaml:2:1: warning: text");
+}
+
+TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
+  const struct {
+    std::string yaml;
+    ExportFormat format;
+    std::string archive_name;
+  } cases[] = {
+      {"packages: [a]\n", ExportFormat::kZip, ""},
+      {"format: zip\n", ExportFormat::kZip, ""},
+      {"format: 7zip\narchiveName: zlib-fmt\n", ExportFormat::k7Zip,
+       "zlib-fmt"},
+      {"format: raw\n", ExportFormat::kRaw, ""},
+      {"archiveName: 'my export.v2'\n", ExportFormat::kZip, "my export.v2"},
+      {"archiveName: ...\n", ExportFormat::kZip, "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    SettingsResult read = settings_from_text(c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings.format, c.format);
+    EXPECT_EQ(read.settings.archive_name, c.archive_name);
+    EXPECT_TRUE(read.warnings.empty());
+  }
 }
 
 // A small file of one long anchor and many aliases would expand to
@@ -342,6 +430,19 @@ TEST(ReadExportSettings, RefusesSpecificationsPastTheCap) {
   read = settings_from_text(yaml + "  - " + std::string(room - 2, 'b') + "\n");
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error.line, 2);
+
+  // Every triplet counts: with two, half as many entries pass.
+  auto two_triplets = [name_size](size_t entries) {
+    std::string yaml = "triplet: [t, u]\npackages:\n  - &a " +
+                       std::string(name_size, 'a') + "\n";
+    for (size_t i = 1; i < entries; ++i)
+      yaml += "  - *a\n";
+    return yaml;
+  };
+  EXPECT_TRUE(settings_from_text(two_triplets(count / 2)).ok);
+  read = settings_from_text(two_triplets(count / 2 + 1));
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.line, 2);
 }
 
 TEST(ReadExportSettings, SaysWhyAFileCannotBeRead) {
@@ -355,9 +456,9 @@ TEST(ReadExportSettings, SaysWhyAFileCannotBeRead) {
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error.message, "cannot read the file: Is a directory");
 
-  read = settings_from_text("triplet: [a]\n");
+  read = settings_from_text("outputDir: [a]\n");
   EXPECT_EQ(config_error_text("d/x.yaml", read.error),
-            "d/x.yaml:1:10: triplet must be a single value, not a list");
+            "d/x.yaml:1:12: outputDir must be a single value, not a list");
 }
 
 std::string utf16le(const std::string& ascii_with_marks) {
@@ -407,7 +508,7 @@ TEST(ReadExportSettings, ReadsEveryEncodingToTheSameSettings) {
     std::ofstream(path, std::ios::binary) << c.bytes;
     SettingsResult read = read_export_settings(path);
     ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings.triplet, "t");
+    EXPECT_EQ(read.settings.triplets, std::vector<std::string>{"t"});
     EXPECT_EQ(read.settings.output_dir, c.output_dir);
     EXPECT_EQ(read.settings.packages,
               (std::vector<std::string>{"zlib:t", "boost:t"}));

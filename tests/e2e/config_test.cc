@@ -86,9 +86,9 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
       {"scalar root", "scalar.yaml", "zlib fmt\n",
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
        "mapping with the keys triplet, outputDir and packages\n"},
-      {"sequence triplet", "kind.yaml", "triplet: [x64]\n",
-       "tolvex: kind.yaml:1:10: triplet must be a single value, not a "
-       "list\n"},
+      {"mapping as triplet", "kind.yaml", "triplet: {x64: linux}\n",
+       "tolvex: kind.yaml:1:10: triplet must be a single value or a list, "
+       "not a mapping\n"},
       {"mapping packages", "map.yaml", "packages:\n  zlib: 1\n",
        "tolvex: map.yaml:2:3: packages must be a list of package names, not "
        "a mapping\n"},

@@ -135,6 +135,101 @@ TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
   expect_cases(cases);
 }
 
+// The keys a repeated export needs: the archive's name, its format, and
+// several triplets. Without them the command is as it always was.
+TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
+  const KeyCase cases[] = {
+      {"an archive name",
+       "triplet: x64-linux\noutputDir: out\narchiveName: nightly\n"
+       "packages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir=out --output=nightly "
+                 "zlib:x64-linux",
+                 5),
+       "", 0,
+       Strings{"export", "--zip", "--output-dir=out", "--output=nightly",
+               "zlib:x64-linux"}},
+      {"7zip", "triplet: t\nformat: 7zip\npackages: [zlib]\n",
+       announced("vcpkg export --7zip --output-dir= zlib:t", 4), "", 0,
+       Strings{"export", "--7zip", "--output-dir=", "zlib:t"}},
+      {"a plain directory, named, keys in any order",
+       "packages: [zlib]\narchiveName: 'zlib dir'\nformat: raw\n"
+       "outputDir: D:/x\ntriplet: t\n",
+       announced("vcpkg export --raw --output-dir=D:/x --output=zlib dir "
+                 "zlib:t",
+                 5),
+       "", 0,
+       Strings{"export", "--raw", "--output-dir=D:/x", "--output=zlib dir",
+               "zlib:t"}},
+      {"two triplets, grouped by triplet",
+       "triplet: [x64-windows, x64-linux]\npackages: [a, b]\n",
+       announced("vcpkg export --zip --output-dir= a:x64-windows "
+                 "b:x64-windows a:x64-linux b:x64-linux",
+                 7),
+       "", 0,
+       Strings{"export", "--zip", "--output-dir=", "a:x64-windows",
+               "b:x64-windows", "a:x64-linux", "b:x64-linux"}},
+      {"the newer keys misspelled",
+       "triplet: t\nArchiveName: n\nformats: raw\npackages: [a]\n",
+       announced("vcpkg export --zip --output-dir= a:t", 4),
+       "tolvex: config.yaml:2:1: warning: unknown key \"ArchiveName\" is "
+       "ignored; did you mean \"archiveName\"?\n"
+       "tolvex: config.yaml:3:1: warning: unknown key \"formats\" is "
+       "ignored; did you mean \"format\"?\n",
+       0, Strings{"export", "--zip", "--output-dir=", "a:t"}},
+      {"an archive name that is a path", "archiveName: out/x\npackages: [a]\n",
+       "",
+       "tolvex: config.yaml:1:14: archiveName holds \"/\": \"out/x\"; it "
+       "names the archive in outputDir, without its extension, such as "
+       "archiveName: my-export\n",
+       1, std::nullopt},
+      {"an archive name with no value", "archiveName:\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:1: archiveName has no value; it names the "
+       "archive in outputDir, without its extension, such as archiveName: "
+       "my-export\n",
+       1, std::nullopt},
+      {"a format vcpkg export has but tolvex does not offer",
+       "format: nuget\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:9: format must be zip, 7zip or raw, not "
+       "\"nuget\"\n",
+       1, std::nullopt},
+      {"no triplet in the list", "triplet: []\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:10: triplet is an empty list; name at least "
+       "one triplet\n",
+       1, std::nullopt},
+      {"a listed triplet that is a list", "triplet: [t, [u]]\npackages: [a]\n",
+       "",
+       "tolvex: config.yaml:1:14: triplet entry 2 must be a single value, "
+       "not a list\n",
+       1, std::nullopt},
+  };
+  expect_cases(cases);
+}
+
+TEST_F(LongPackageList, OnlyTheSpecificationsGoToTheResponseFile) {
+  LongExport config = long_export();
+  Strings arguments = {"export", "--7zip", "--output-dir=out dir",
+                       "--output=nightly"};
+  for (const char* triplet : {"x64-linux", "x64-windows"}) {
+    for (size_t i = 3; i < config.arguments.size(); ++i) {
+      const std::string& spec = config.arguments[i];
+      arguments.push_back(spec.substr(0, spec.find(':') + 1) + triplet);
+    }
+  }
+  config.config.replace(0, config.config.find('\n'),
+                        "triplet: [x64-linux, x64-windows]");
+  config.config += "format: 7zip\narchiveName: nightly\n";
+  std::string announcement = "Exporting packages: vcpkg";
+  for (const std::string& argument : arguments)
+    announcement += " " + argument;
+
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.out, announcement + " \nstand-in vcpkg: 5 arguments\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(), arguments);
+  EXPECT_TRUE(fs::exists(response_record_));
+}
+
 // vcpkg trims the lines of a response file, as the stand-in does; a name
 // with a blank at its end would reach it changed in a long list only. It
 // is refused in both, with the same line.

@@ -29,20 +29,31 @@ bool has_control_character(const std::string& text) {
 
 // The reader's guarantees, each of which a trap here shows broken.
 bool keeps_the_guarantees(const ExportSettings& settings) {
-  if (has_control_character(settings.triplet) ||
-      has_control_character(settings.output_dir) ||
-      has_blank(settings.triplet))
+  const std::string& name = settings.archive_name;
+  if (settings.triplets.empty() || has_control_character(settings.output_dir) ||
+      has_control_character(name) || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string::npos)
     return false;
+  for (const std::string& triplet : settings.triplets) {
+    if (has_control_character(triplet) || has_blank(triplet))
+      return false;
+  }
+  // Grouped by triplet, in the list's order.
+  if (settings.packages.size() % settings.triplets.size() != 0)
+    return false;
+  size_t per_triplet = settings.packages.size() / settings.triplets.size();
   size_t bytes = 0;
-  for (const std::string& package : settings.packages) {
+  for (size_t i = 0; i < settings.packages.size(); ++i) {
+    const std::string& package = settings.packages[i];
     size_t colon = package.find(':');
     if (colon == std::string::npos)
       return false;
-    std::string name = package.substr(0, colon);
+    std::string package_name = package.substr(0, colon);
     if (has_control_character(package) || has_blank(package) ||
-        name.find('[') != std::string::npos ||
-        package.substr(colon + 1) != settings.triplet ||
-        (!name.empty() && (name[0] == '-' || name[0] == '@')))
+        package_name.find('[') != std::string::npos ||
+        package.substr(colon + 1) != settings.triplets[i / per_triplet] ||
+        (!package_name.empty() &&
+         (package_name[0] == '-' || package_name[0] == '@')))
       return false;
     bytes += package.size() + 1;
   }
