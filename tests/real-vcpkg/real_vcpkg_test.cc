@@ -161,6 +161,14 @@ class RealVcpkg : public testing::Test {
     }
   }
 
+  // The first line of the output is the announcement of `command`.
+  static void expect_announced(const ProgramResult& result,
+                               const std::string& command) {
+    EXPECT_EQ(result.out.rfind("Exporting packages: " + command + " \n", 0),
+              0u)
+        << result.out;
+  }
+
   // The names in `directory`, sorted.
   static Strings entries(const fs::path& directory) {
     Strings names;
@@ -184,13 +192,11 @@ TEST_F(RealVcpkg, ExportsIntoADirectoryWithABlankAndALetterBeyondAscii) {
   ProgramResult result =
       tolvex(config_for({"tolvex-demo-a", "tolvex-demo-b"}, output.string()));
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir=" + output.string() +
-                                 " tolvex-demo-a:x64-linux "
-                                 "tolvex-demo-b:x64-linux \n",
-                             0),
-            0u)
-      << result.out;
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir=" + output.string() +
+                       " tolvex-demo-a:x64-linux "
+                       "tolvex-demo-b:x64-linux");
   EXPECT_EQ(result.err, "");
   Strings found = archives(output);
   ASSERT_EQ(found.size(), 1u);
@@ -233,10 +239,9 @@ TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
 TEST_F(RealVcpkg, WithoutAnOutputDirectoryExportsIntoTheWorkingDirectory) {
   ProgramResult result = tolvex(config_for({"tolvex-demo-a"}, ""));
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir= tolvex-demo-a:x64-linux \n",
-                             0),
-            0u);
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir= tolvex-demo-a:x64-linux");
   EXPECT_EQ(archives(work_).size(), 1u);
 }
 
@@ -255,13 +260,11 @@ TEST_F(RealVcpkg, ExportsFromInsideAManifestProject) {
                -1, directory);
     EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --classic "
-                               "--zip --output-dir=" + output.string() +
-                                   " tolvex-demo-a:x64-linux "
-                                   "tolvex-demo-b:x64-linux \n",
-                               0),
-              0u)
-        << result.out;
+    expect_announced(result,
+                     "vcpkg export --classic "
+                         "--zip --output-dir=" + output.string() +
+                         " tolvex-demo-a:x64-linux "
+                         "tolvex-demo-b:x64-linux");
     Strings found = archives(output);
     ASSERT_EQ(found.size(), 1u);
     expect_both_headers(found[0]);
@@ -281,13 +284,11 @@ TEST_F(RealVcpkg, AnArchiveNameGivesOneArchiveThatTheNextRunReplaces) {
       "archiveName: nightly\n";
   ProgramResult result = tolvex(config);
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir=" + output.string() +
-                                 " --output=nightly tolvex-demo-a:x64-linux "
-                                 "tolvex-demo-b:x64-linux \n",
-                             0),
-            0u)
-      << result.out;
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir=" + output.string() +
+                       " --output=nightly tolvex-demo-a:x64-linux "
+                       "tolvex-demo-b:x64-linux");
   EXPECT_EQ(entries(output), Strings{"nightly.zip"});
 
   write_file(output / "nightly.zip", "not an archive");
@@ -325,15 +326,13 @@ TEST_F(RealVcpkg, TwoTripletsGiveOneArchiveHoldingBoth) {
              "'\narchiveName: both\npackages: [tolvex-demo-a, "
              "tolvex-demo-b]\n");
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir=" + output.string() +
-                                 " --output=both tolvex-demo-a:x64-linux "
-                                 "tolvex-demo-b:x64-linux "
-                                 "tolvex-demo-a:x64-linux-release "
-                                 "tolvex-demo-b:x64-linux-release \n",
-                             0),
-            0u)
-      << result.out;
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir=" + output.string() +
+                       " --output=both tolvex-demo-a:x64-linux "
+                       "tolvex-demo-b:x64-linux "
+                       "tolvex-demo-a:x64-linux-release "
+                       "tolvex-demo-b:x64-linux-release");
   EXPECT_EQ(entries(output), Strings{"both.zip"});
   expect_both_headers((output / "both.zip").string());
   expect_both_headers((output / "both.zip").string(), kSecondTriplet);
