@@ -171,9 +171,13 @@ YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
   const std::string& text = source.text;
   size_t at = std::min(source.start + static_cast<size_t>(mark.pos),
                        text.size());
-  if (at < text.size() && (text[at] == '~' || text[at] == 'n' ||
-                           text[at] == 'N'))
-    return mark;  // written out, and the mark is on it
+  for (const char* word : {"~", "null", "Null", "NULL"}) {
+    size_t end = at + std::strlen(word);
+    if (text.compare(at, std::strlen(word), word) == 0 &&
+        (end == text.size() ||
+         std::strchr(" \t\r\n,]}#", text[end]) != nullptr))
+      return mark;  // written out, and the mark is on it
+  }
   // Back over blanks, line breaks and comments (a null entry's line holds
   // no quotes, so a '#' after a blank there begins one).
   for (size_t end = at; end > source.start;) {

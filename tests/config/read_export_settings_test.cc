@@ -361,6 +361,10 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
        {"a:t", "a:null"},
        {"3:3: triplet entry 2 has no value, so every package goes to vcpkg "
         "as NAME:null"}},
+      {"an empty last entry before the next key",
+       "packages:\n  - zlib\n  -\nnotes: n\n", {"zlib:", "null:"},
+       {"3:3: packages entry 2 has no value, so vcpkg gets the package name "
+        "\"null\""}},
       {"a quoted null is a name", "packages: ['null', \"~\"]\n",
        {"null:", "~:"}, {}},
       {"a repeated key warns at its first place",
