@@ -52,6 +52,8 @@ int run_export_mode(const std::string& config_file_path) {
     report(config_error_text(config_file_path, read.error));
     return 1;
   }
+  for (const ConfigError& warning : read.warnings)
+    report(config_warning_text(config_file_path, warning));
   return run_export(read.settings);
 }
 
@@ -62,11 +64,10 @@ int run(int argc, char** argv) {
       return run_usage();
     case Mode::kExport:
       return run_export_mode(argv[2]);
-    case Mode::kNothing:
+    case Mode::kUnrecognized:
       // Still status 0, which scripts may rely on; but a mistyped option
       // should not pass unnoticed.
-      report("these arguments select nothing to do; tolvex --help shows "
-             "the usage");
+      report(unrecognized_arguments_text(argc, argv));
       break;
   }
   return 0;

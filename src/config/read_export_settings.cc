@@ -1,15 +1,38 @@
 #include "config/read_export_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <sstream>
 
 #include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/parser.h>
 
 #include "control_characters.h"
 #include "file.h"
 
 namespace {
+
+const size_t npos = std::string::npos;
+
+// The keys tolvex reads. A key that is none of them but resembles one is
+// taken for a misspelling and named in a warning.
+const char* const kKnownKeys[] = {"triplet", "outputDir", "packages",
+                                  "archiveName", "format"};
+
+// The values of format, and what each asks vcpkg for.
+const struct {
+  const char* name;
+  ExportFormat format;
+} kFormats[] = {
+    {"zip", ExportFormat::kZip},
+    {"7zip", ExportFormat::k7Zip},
+    {"raw", ExportFormat::kRaw},
+};
+const char kFormatNames[] = "zip, 7zip or raw";
 
 // A backslash in double quotes starts an escape: "D:\export" holds an
 // ESC character, and "C:\Users" does not parse at all.
@@ -20,40 +43,223 @@ const char kBackslashHint[] =
 
 const char kOutOfMemory[] = "there is not enough memory to read it";
 
+// ---------------------------------------------------------------------
+// Positions in the text the document was parsed from.
+
+// The library counts positions in UTF-8 after any byte order mark. A
+// UTF-16 or UTF-32 file it converts first; there no offset is looked up.
+struct Source {
+  const std::string& text;
+  size_t start;  // the first byte after a UTF-8 byte order mark
+  bool utf8;
+};
+
+Source source_of(const std::string& text) {
+  if (text.compare(0, 3, "\xef\xbb\xbf") == 0)
+    return {text, 3, true};
+  bool wide = text.compare(0, 2, "\xff\xfe") == 0 ||
+              text.compare(0, 2, "\xfe\xff") == 0 || text.find('\0') < 4;
+  return {text, 0, !wide};
+}
+
+// The byte at `mark`, or npos for a place that cannot be looked up.
+size_t offset_of(const Source& source, const YAML::Mark& mark) {
+  if (!source.utf8 || mark.is_null())
+    return npos;
+  size_t at = source.start + static_cast<size_t>(mark.pos);
+  return at < source.text.size() ? at : npos;
+}
+
+// Line breaks in a UTF-16 or UTF-32 text, counted by code unit; the
+// encoding is told as the library tells it, by byte order mark or by
+// where the zero bytes of the first character are.
+size_t wide_line_breaks(const std::string& text) {
+  auto starts = [&text](const char* bytes, size_t size) {
+    return text.compare(0, size, std::string(bytes, size)) == 0;
+  };
+  size_t width = 2;
+  bool big_endian = false;
+  if (text.size() >= 4 &&
+      (starts("\0\0", 2) || text.compare(1, 3, std::string(3, '\0')) == 0))
+    width = 4;
+  if (starts("\0", 1) || starts("\xfe\xff", 2))
+    big_endian = true;
+  size_t breaks = 0;
+  for (size_t at = 0; at + width <= text.size(); at += width) {
+    unsigned long unit = 0;
+    for (size_t i = 0; i < width; ++i) {
+      size_t byte = big_endian ? at + i : at + width - 1 - i;
+      unit = unit << 8 | static_cast<unsigned char>(text[byte]);
+    }
+    breaks += unit == '\n' ? 1 : 0;
+  }
+  return breaks;
+}
+
+// Whether `mark` lies past the last character of the file, where no
+// editor can go: the library puts some errors on a line after the last.
+bool past_the_end(const Source& source, const YAML::Mark& mark) {
+  if (mark.is_null())
+    return false;
+  if (source.utf8)
+    return source.start + static_cast<size_t>(mark.pos) >=
+           source.text.size();
+  return static_cast<size_t>(mark.line) >= wide_line_breaks(source.text);
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The mark of the byte at `offset`, as the library would count it.
+YAML::Mark mark_at(const Source& source, size_t offset) {
+  const std::string& text = source.text;
+  YAML::Mark mark;
+  mark.pos = static_cast<int>(offset - source.start);
+  mark.line = static_cast<int>(std::count(
+      text.begin() + static_cast<std::ptrdiff_t>(source.start),
+      text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  size_t line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  line_start = line_start == npos || line_start < source.start
+                   ? source.start
+                   : line_start + 1;
+  mark.column = static_cast<int>(offset - line_start);
+  return mark;
+}
+
+// The first character of the value written at `mark`, past any anchor
+// (&name) or tag (!name) in front of it, or npos.
+size_t value_start(const Source& source, const YAML::Mark& mark) {
+  const std::string& text = source.text;
+  size_t at = offset_of(source, mark);
+  while (at != npos && (text[at] == '&' || text[at] == '!'))
+    at = text.find_first_not_of(" \t\r\n", text.find_first_of(" \t\r\n", at));
+  return at;
+}
+
+// Where the quoted value opening at `at` is closed in the text after it,
+// or npos. In single quotes '' is a quote inside; in double quotes a
+// backslash escapes the character after it.
+size_t closing_quote(const std::string& text, size_t at) {
+  char quote = text[at];
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (quote == '"' && text[i] == '\\') {
+      ++i;
+    } else if (text[i] == quote) {
+      if (quote == '"' || i + 1 == text.size() || text[i + 1] != '\'')
+        return i;
+      ++i;
+    }
+  }
+  return npos;
+}
+
+// Whether the value at `mark` is written in double quotes with a
+// backslash inside, where an escape may have been made unawares.
+bool has_escape(const Source& source, const YAML::Mark& mark) {
+  size_t at = value_start(source, mark);
+  if (at == npos || source.text[at] != '"')
+    return false;
+  size_t end = closing_quote(source.text, at);
+  return source.text.find('\\', at) < end;
+}
+
+// A null entry's mark is where the next token begins, often the next line
+// or the end of the file. For a "-" with nothing after it, the dash is
+// the place to point at.
+YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
+  YAML::Mark mark = entry.Mark();
+  if (!entry.IsNull() || !source.utf8 || mark.is_null())
+    return mark;
+  const std::string& text = source.text;
+  size_t at = std::min(source.start + static_cast<size_t>(mark.pos),
+                       text.size());
+  for (const char* word : {"~", "null", "Null", "NULL"}) {
+    size_t end = at + std::strlen(word);
+    if (text.compare(at, std::strlen(word), word) == 0 &&
+        (end == text.size() ||
+         std::strchr(" \t\r\n,]}#", text[end]) != nullptr))
+      return mark;  // written out, and the mark is on it
+  }
+  // Back over blanks, line breaks and comments (a null entry's line holds
+  // no quotes, so a '#' after a blank there begins one).
+  for (size_t end = at; end > source.start;) {
+    size_t line_start = text.rfind('\n', end - 1);
+    line_start = line_start == npos || line_start < source.start
+                     ? source.start
+                     : line_start + 1;
+    size_t comment = line_start;
+    while (comment < end && !(text[comment] == '#' &&
+                              (comment == line_start ||
+                               is_blank(text[comment - 1]))))
+      ++comment;
+    size_t last = text.find_last_not_of(" \t\r\n", comment - 1);
+    if (comment > line_start && last != npos && last >= line_start)
+      return text[last] == '-' ? mark_at(source, last) : mark;
+    end = line_start == source.start ? line_start : line_start - 1;
+  }
+  return mark;
+}
+
+// ---------------------------------------------------------------------
+// What is said about the document.
+
+ConfigError error_at(const YAML::Mark& mark, const std::string& message) {
+  ConfigError error;
+  if (!mark.is_null()) {
+    error.line = mark.line + 1;
+    error.column = mark.column + 1;
+  }
+  error.message = message;
+  return error;
+}
+
 SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
   SettingsResult result;
-  if (!mark.is_null()) {
-    result.error.line = mark.line + 1;
-    result.error.column = mark.column + 1;
-  }
-  result.error.message = message;
+  result.error = error_at(mark, message);
   return result;
+}
+
+// One reading of a document: where it came from, what was said about it
+// so far, and where each key tolvex reads was first written.
+struct Reading {
+  Source source;
+  SettingsResult result;
+  YAML::Mark key_marks[sizeof kKnownKeys / sizeof kKnownKeys[0]];
+};
+
+// Records the refusal; returns false so that a check can end with it.
+bool refuse(Reading* reading, const YAML::Mark& mark,
+            const std::string& message) {
+  reading->result.error = error_at(mark, message);
+  return false;
+}
+
+void warn(Reading* reading, const YAML::Mark& mark,
+          const std::string& message) {
+  reading->result.warnings.push_back(error_at(mark, message));
+}
+
+Reading start_reading(const std::string& text) {
+  Reading reading = {source_of(text), {}, {}};
+  for (YAML::Mark& mark : reading.key_marks)
+    mark = YAML::Mark::null_mark();
+  return reading;
+}
+
+const YAML::Mark& key_mark(const Reading& reading, const char* key) {
+  size_t index = 0;
+  while (std::strcmp(kKnownKeys[index], key) != 0)
+    ++index;
+  return reading.key_marks[index];
 }
 
 const char* kind_name(const YAML::Node& node) {
   return node.IsSequence() ? "a list" : "a mapping";
 }
 
-// The character that begins the value at `mark` in the text it was parsed
-// from, or '\0' when that cannot be told. The library counts positions in
-// UTF-8 after any byte order mark; for UTF-16 and UTF-32 files, which it
-// converts first, this does not look.
-char first_character(const std::string& source, const YAML::Mark& mark) {
-  if (mark.is_null())
-    return '\0';
-  size_t start = 0;
-  if (source.compare(0, 3, "\xef\xbb\xbf") == 0)
-    start = 3;
-  else if (source.compare(0, 2, "\xff\xfe") == 0 ||
-           source.compare(0, 2, "\xfe\xff") == 0 ||
-           source.find('\0') < 4)
-    return '\0';
-  size_t at = start + static_cast<size_t>(mark.pos);
-  return at < source.size() ? source[at] : '\0';
-}
-
-// A value as the user knows it: a key, or an entry of packages, counted
-// from 1. The words are made only for a message.
+// A value as the user knows it: a key, or an entry of the list under a
+// key, counted from 1. The words are made only for a message.
 struct ValueName {
   const char* key;
   size_t entry;
@@ -62,44 +268,386 @@ struct ValueName {
 std::string words_for(const ValueName& name) {
   if (name.entry == 0)
     return name.key;
-  return "packages entry " + std::to_string(name.entry);
+  return std::string(name.key) + " entry " + std::to_string(name.entry);
 }
 
-// Reads a value that must be a single text.
-bool read_text(const YAML::Node& node, const ValueName& name,
-               const std::string& source, std::string* text,
-               SettingsResult* failed) {
-  if (!node.IsScalar() && !node.IsNull()) {
-    *failed = failure(node.Mark(), words_for(name) + " must be a single " +
-                                       "value, not " + kind_name(node));
-    return false;
+// ---------------------------------------------------------------------
+// Keys.
+
+std::string lower_case(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// Letters to insert, delete, change or swap with a neighbour to turn `a`
+// into `b` (optimal string alignment); anything over 2 counts as 3.
+size_t letters_off(const std::string& a, const std::string& b) {
+  if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
+    return 3;
+  std::vector<std::vector<size_t>> d(a.size() + 1,
+                                     std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i)
+    d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j)
+    d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
   }
+  return std::min<size_t>(d[a.size()][b.size()], 3);
+}
+
+// The known key that `key` was plainly meant as (the same letters in
+// other capitals, or one or two letters off), or nullptr. Keys that
+// resemble nothing are the user's own notes.
+const char* resembled_key(const std::string& key) {
+  for (const char* known : kKnownKeys) {
+    if (key == known)
+      return nullptr;
+  }
+  const std::string lower = lower_case(key);
+  for (const char* known : kKnownKeys) {
+    if (lower == lower_case(known))
+      return known;
+  }
+  for (const char* known : kKnownKeys) {
+    if (letters_off(lower, lower_case(known)) <= 2)
+      return known;
+  }
+  return nullptr;
+}
+
+void note_keys(Reading* reading, const YAML::Node& config) {
+  for (const auto& entry : config) {
+    const YAML::Node& key = entry.first;
+    if (!key.IsScalar())
+      continue;
+    const std::string& text = key.Scalar();
+    for (size_t i = 0; i < sizeof kKnownKeys / sizeof kKnownKeys[0]; ++i) {
+      if (text == kKnownKeys[i] && reading->key_marks[i].is_null())
+        reading->key_marks[i] = key.Mark();
+    }
+    if (const char* known = resembled_key(text))
+      warn(reading, key.Mark(),
+           "unknown key \"" + text + "\" is ignored; did you mean \"" +
+               known + "\"?");
+  }
+}
+
+// ---------------------------------------------------------------------
+// Quotes that run on to the end of the file.
+
+// yaml-cpp 0.7 lets a quote that is never closed run on to the end of the
+// file when the file ends with a line break: the value then takes in
+// every key after it. Such a value has no closing quote in the text after
+// its opening one. Checked for every key and every single value at the
+// top level, and for the entries of the lists tolvex reads.
+bool check_quote(Reading* reading, const YAML::Node& node,
+                 const std::string& what) {
+  if (!node.IsScalar())
+    return true;
+  size_t at = value_start(reading->source, node.Mark());
+  if (at == npos)
+    return true;
+  char quote = reading->source.text[at];
+  if ((quote != '\'' && quote != '"') ||
+      closing_quote(reading->source.text, at) != npos)
+    return true;
+  return refuse(reading, node.Mark(),
+                std::string("the quote (") + quote +
+                    ") opened here is never closed, so " + what +
+                    " takes in the rest of the file; add the closing quote");
+}
+
+bool check_quotes(Reading* reading, const YAML::Node& config) {
+  if (config.IsScalar())
+    return check_quote(reading, config, "the value");
+  if (!config.IsMap())
+    return true;
+  for (const auto& entry : config) {
+    if (!check_quote(reading, entry.first, "this key"))
+      return false;
+    std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
+    if (!check_quote(reading, entry.second, "the value of " + key))
+      return false;
+  }
+  for (const char* key : {"triplet", "packages"}) {
+    const YAML::Node list = config[key];
+    if (!list.IsDefined() || !list.IsSequence())
+      continue;
+    size_t number = 0;
+    for (const YAML::Node& entry : list) {
+      if (!check_quote(reading, entry, words_for({key, ++number})))
+        return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------
+// Values.
+
+// Reads a value that must be a single text; null reads as "null".
+bool read_text(Reading* reading, const YAML::Node& node,
+               const ValueName& name, std::string* text) {
+  if (!node.IsScalar() && !node.IsNull())
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " must be a single value, not " +
+                      kind_name(node));
   *text = node.as<std::string>();
-  if (find_control_character(*text) == std::string::npos)
+  if (find_control_character(*text) == npos)
     return true;
   std::string message = words_for(name) + " holds a control character: \"" +
                         escape_control_characters(*text) + "\"";
-  if (first_character(source, node.Mark()) == '"')
+  if (has_escape(reading->source, node.Mark()))
     message += kBackslashHint;
-  *failed = failure(node.Mark(), message);
-  return false;
+  return refuse(reading, node.Mark(), message);
 }
 
-// vcpkg reads an argument that begins so as an option or as a response
-// file, so a package of that name would change what the command does.
-bool check_package_name(const YAML::Node& node, const ValueName& name,
-                        const std::string& text, SettingsResult* failed) {
-  const char* meaning = nullptr;
-  if (!text.empty() && text[0] == '-')
-    meaning = "vcpkg would take it as an option";
-  else if (!text.empty() && text[0] == '@')
-    meaning = "vcpkg would read arguments from a file of that name";
-  if (meaning == nullptr)
+// A triplet or a package name is one word: vcpkg refuses a blank inside,
+// and trims one at either end from a response file's lines only, so that
+// a short and a long list would pass different names.
+bool check_blanks(Reading* reading, const YAML::Node& node,
+                  const ValueName& name, const std::string& text,
+                  const char* inside_hint) {
+  if (text.empty())
     return true;
-  *failed = failure(node.Mark(), words_for(name) + " begins with \"" +
-                                     text[0] + "\", so " + meaning + ": \"" +
-                                     text + "\"");
-  return false;
+  const char* where = nullptr;
+  const char* hint = "remove it";
+  if (is_blank(text.front()))
+    where = "begins with";
+  else if (is_blank(text.back()))
+    where = "ends with";
+  else if (text.find_first_of(" \t") != npos) {
+    where = "holds";
+    hint = inside_hint;
+  }
+  if (where == nullptr)
+    return true;
+  return refuse(reading, node.Mark(),
+                words_for(name) + " " + where + " a blank: \"" + text +
+                    "\"; " + hint);
+}
+
+// What vcpkg refuses in a package of an export, or would read as
+// something else than a package name.
+bool check_package_name(Reading* reading, const YAML::Node& node,
+                        const ValueName& name, const std::string& text) {
+  const std::string quoted = "\"" + text + "\"";
+  if (!text.empty() && (text[0] == '-' || text[0] == '@')) {
+    const char* meaning =
+        text[0] == '-' ? "vcpkg would take it as an option"
+                       : "vcpkg would read arguments from a file of that name";
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " begins with \"" + text[0] + "\", so " +
+                      meaning + ": " + quoted);
+  }
+  size_t features = text.find('[');
+  if (features != npos)
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " names features: " + quoted +
+                      "; vcpkg exports no features on their own: name the "
+                      "package alone (\"" + text.substr(0, features) +
+                      "\"), and the archive holds every feature installed");
+  size_t colon = text.find(':');
+  if (colon != npos)
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " holds a colon: " + quoted +
+                      "; the triplet comes from the triplet key: name the "
+                      "package alone (\"" + text.substr(0, colon) + "\")");
+  return check_blanks(reading, node, name, text,
+                      "put each package in an entry of its own");
+}
+
+// One triplet: a single value, or an entry of a list of them.
+bool read_one_triplet(Reading* reading, const YAML::Node& node,
+                      const ValueName& name, const YAML::Mark& null_mark,
+                      std::vector<std::string>* triplets) {
+  std::string triplet;
+  if (!read_text(reading, node, name, &triplet) ||
+      !check_blanks(reading, node, name, triplet,
+                    "a triplet is one word, such as x64-windows"))
+    return false;
+  if (node.IsNull())
+    warn(reading, null_mark,
+         words_for(name) +
+             " has no value, so every package goes to vcpkg as NAME:null");
+  triplets->push_back(triplet);
+  return true;
+}
+
+bool read_triplets(Reading* reading, const YAML::Node& config,
+                   std::vector<std::string>* triplets) {
+  const YAML::Node node = config["triplet"];
+  if (!node.IsDefined())
+    return true;
+  triplets->clear();
+  if (node.IsMap())
+    return refuse(reading, node.Mark(),
+                  "triplet must be a single value or a list, not a "
+                  "mapping");
+  if (!node.IsSequence())
+    return read_one_triplet(reading, node, {"triplet", 0},
+                            key_mark(*reading, "triplet"), triplets);
+  if (node.size() == 0)
+    return refuse(reading, node.Mark(),
+                  "triplet is an empty list; name at least one triplet");
+  for (const YAML::Node& entry : node) {
+    ValueName name = {"triplet", triplets->size() + 1};
+    if (!read_one_triplet(reading, entry, name,
+                          entry_mark(reading->source, entry), triplets))
+      return false;
+  }
+  return true;
+}
+
+bool read_output_dir(Reading* reading, const YAML::Node& config,
+                     std::string* output_dir) {
+  const YAML::Node node = config["outputDir"];
+  if (!node.IsDefined())
+    return true;
+  if (!read_text(reading, node, {"outputDir", 0}, output_dir))
+    return false;
+  if (node.IsNull())
+    warn(reading, key_mark(*reading, "outputDir"),
+         "outputDir has no value, so vcpkg gets --output-dir=null, a "
+         "directory named \"null\"");
+  return true;
+}
+
+// The archive's name, which vcpkg puts inside outputDir and gives the
+// extension of the format.
+bool read_archive_name(Reading* reading, const YAML::Node& config,
+                       std::string* archive_name) {
+  const YAML::Node node = config["archiveName"];
+  if (!node.IsDefined())
+    return true;
+  const char* hint =
+      "; it names the archive in outputDir, without its extension, such "
+      "as archiveName: my-export";
+  if (node.IsNull())
+    return refuse(reading, key_mark(*reading, "archiveName"),
+                  std::string("archiveName has no value") + hint);
+  if (!read_text(reading, node, {"archiveName", 0}, archive_name))
+    return false;
+  const std::string& name = *archive_name;
+  std::string problem;
+  if (name.empty())
+    problem = "archiveName is empty";
+  else if (name == "." || name == "..")
+    problem = "archiveName is \"" + name + "\", which names no file";
+  else if (name.find_first_of("/\\") != npos)
+    problem = std::string("archiveName holds \"") +
+              name[name.find_first_of("/\\")] + "\": \"" + name + "\"";
+  if (problem.empty())
+    return true;
+  return refuse(reading, node.Mark(), problem + hint);
+}
+
+bool read_format(Reading* reading, const YAML::Node& config,
+                 ExportFormat* format) {
+  const YAML::Node node = config["format"];
+  if (!node.IsDefined())
+    return true;
+  if (node.IsNull())
+    return refuse(reading, key_mark(*reading, "format"),
+                  std::string("format has no value; it must be ") +
+                      kFormatNames);
+  std::string text;
+  if (!read_text(reading, node, {"format", 0}, &text))
+    return false;
+  for (const auto& known : kFormats) {
+    if (text == known.name) {
+      *format = known.format;
+      return true;
+    }
+  }
+  return refuse(reading, node.Mark(),
+                "format must be " + std::string(kFormatNames) + ", not \"" +
+                    text + "\"");
+}
+
+// Refuses specifications that would take more than the cap; `bytes`
+// counts them as a response file holds them, a line end each.
+bool check_size(Reading* reading, size_t bytes) {
+  if (bytes <= kMaxSpecificationBytes)
+    return true;
+  return refuse(reading, key_mark(*reading, "packages"),
+                "the package specifications come to more than " +
+                    std::to_string(kMaxSpecificationBytes >> 20) +
+                    " MiB, far more than any export needs; is an alias "
+                    "(*name) repeated?");
+}
+
+// The package names in file order. A single value, null or an empty
+// mapping under packages holds none.
+bool read_package_names(Reading* reading, const YAML::Node& config,
+                        std::vector<std::string>* names) {
+  const YAML::Node packages = config["packages"];
+  if (!packages.IsDefined())
+    return true;
+  if (packages.IsMap() && packages.size() > 0)
+    return refuse(reading, packages.Mark(),
+                  "packages must be a list of package names, not a "
+                  "mapping");
+  if (packages.IsScalar() || packages.IsNull()) {
+    warn(reading,
+         packages.IsNull() ? key_mark(*reading, "packages") : packages.Mark(),
+         std::string("packages must be a list of package names; ") +
+             (packages.IsNull() ? "with no value" : "as a single value") +
+             " it exports nothing");
+    return true;
+  }
+  if (!packages.IsSequence())
+    return true;
+  // Counted while reading, so that a repeated alias is stopped before its
+  // copies take much memory; the triplet adds at least its colon.
+  size_t bytes = 0;
+  for (const YAML::Node& entry : packages) {
+    ValueName name = {"packages", names->size() + 1};
+    std::string text;
+    if (!read_text(reading, entry, name, &text) ||
+        !check_package_name(reading, entry, name, text) ||
+        !check_size(reading, bytes += text.size() + 2))
+      return false;
+    if (entry.IsNull())
+      warn(reading, entry_mark(reading->source, entry),
+           words_for(name) + " has no value, so vcpkg gets the package "
+                             "name \"null\"");
+    names->push_back(text);
+  }
+  return true;
+}
+
+// Every package joined with each triplet, grouped by triplet.
+bool make_specifications(Reading* reading,
+                         const std::vector<std::string>& names,
+                         const std::vector<std::string>& triplets,
+                         std::vector<std::string>* specifications) {
+  size_t bytes = 0;
+  for (const std::string& triplet : triplets) {
+    for (const std::string& name : names)
+      bytes += name.size() + triplet.size() + 2;
+  }
+  if (!check_size(reading, bytes))
+    return false;
+  specifications->reserve(names.size() * triplets.size());
+  for (const std::string& triplet : triplets) {
+    for (const std::string& name : names)
+      specifications->push_back(name + ":" + triplet);
+  }
+  return true;
+}
+
+bool earlier(const ConfigError& a, const ConfigError& b) {
+  return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
 
 bool is_escape_error(const std::string& message) {
@@ -112,51 +660,117 @@ bool is_escape_error(const std::string& message) {
   return false;
 }
 
+// ---------------------------------------------------------------------
+// Parse errors.
+
+// The lists and mappings written in brackets that are open at the point
+// where the parser stopped, innermost last.
+struct OpenBrackets : YAML::EventHandler {
+  struct Open {
+    YAML::Mark mark;
+    bool list;
+    bool flow;
+  };
+  std::vector<Open> open;
+
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                const std::string&) override {}
+  void OnSequenceStart(const YAML::Mark& mark, const std::string&,
+                       YAML::anchor_t, YAML::EmitterStyle::value style)
+      override {
+    open.push_back({mark, true, style == YAML::EmitterStyle::Flow});
+  }
+  void OnSequenceEnd() override { close(); }
+  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                  YAML::EmitterStyle::value style) override {
+    open.push_back({mark, false, style == YAML::EmitterStyle::Flow});
+  }
+  void OnMapEnd() override { close(); }
+  void close() {
+    if (!open.empty())
+      open.pop_back();
+  }
+};
+
+// Where the innermost bracket still open at the end of `text` was
+// opened, as words for a message ("; the list opened at ..."), or "".
+std::string unclosed_bracket(const std::string& text) {
+  std::istringstream in(text);
+  OpenBrackets brackets;
+  try {
+    YAML::Parser parser(in);
+    parser.HandleNextDocument(brackets);
+  } catch (const std::exception&) {
+    // Expected: this is the parse that failed before.
+  }
+  for (auto it = brackets.open.rbegin(); it != brackets.open.rend(); ++it) {
+    if (it->flow)
+      return std::string("; the ") + (it->list ? "list" : "mapping") +
+             " opened at line " + std::to_string(it->mark.line + 1) +
+             ", column " + std::to_string(it->mark.column + 1) +
+             " is never closed";
+  }
+  return "";
+}
+
+// A line of nothing but blanks is a blank line in YAML, but yaml-cpp 0.7
+// refuses one that begins with a tab ("illegal tab when looking for
+// indentation"), a common leftover of editors. Its tabs become spaces,
+// which moves no position: outside a scalar the line still says nothing,
+// and inside one it still gives only a line break.
+std::string blank_lines_without_tabs(const std::string& text) {
+  std::string result = text;
+  for (size_t start = 0; start < result.size();) {
+    size_t end = std::min(result.find('\n', start), result.size());
+    if (result.find_first_not_of(" \t\r", start) >= end)
+      std::replace(result.begin() + static_cast<std::ptrdiff_t>(start),
+                   result.begin() + static_cast<std::ptrdiff_t>(end), '\t',
+                   ' ');
+    start = end + 1;
+  }
+  return result;
+}
+
+SettingsResult parse_failure(const std::string& text,
+                             const YAML::ParserException& e);
+
 }  // namespace
 
-SettingsResult settings_from_document(YAML::Node config,
+SettingsResult settings_from_document(const YAML::Node& config,
                                       const std::string& source) {
-  SettingsResult failed;
+  Reading reading = start_reading(source);
+  if (!check_quotes(&reading, config))
+    return reading.result;
   if (config.IsScalar())
     return failure(config.Mark(),
                    "the file holds a single value; it must be a mapping "
                    "with the keys triplet, outputDir and packages");
+  if (config.IsMap())
+    note_keys(&reading, config);
 
+  // The specifications are made once everything is read, so that each
+  // carries its triplet whatever the order of the keys in the file.
   ExportSettings settings;
-  YAML::Node triplet = config["triplet"];
-  if (triplet.IsDefined() &&
-      !read_text(triplet, {"triplet", 0}, source, &settings.triplet,
-                 &failed))
-    return failed;
-
-  YAML::Node output_dir = config["outputDir"];
-  if (output_dir.IsDefined() &&
-      !read_text(output_dir, {"outputDir", 0}, source, &settings.output_dir,
-                 &failed))
-    return failed;
-
-  // The triplet is read first so that every specification carries it,
-  // whatever the order of the keys in the file. A single value, null or
-  // an empty mapping under packages holds no entries.
-  YAML::Node packages = config["packages"];
-  if (packages.IsMap() && packages.size() > 0)
-    return failure(packages.Mark(),
-                   "packages must be a list of package names, not a "
-                   "mapping");
-  if (packages.IsSequence()) {
-    for (const YAML::Node& entry : packages) {
-      ValueName name = {"packages", settings.packages.size() + 1};
-      std::string text;
-      if (!read_text(entry, name, source, &text, &failed) ||
-          !check_package_name(entry, name, text, &failed))
-        return failed;
-      settings.packages.push_back(text + ":" + settings.triplet);
-    }
+  std::vector<std::string> names;
+  if (!read_triplets(&reading, config, &settings.triplets) ||
+      !read_output_dir(&reading, config, &settings.output_dir) ||
+      !read_package_names(&reading, config, &names) ||
+      !read_archive_name(&reading, config, &settings.archive_name) ||
+      !read_format(&reading, config, &settings.format) ||
+      !make_specifications(&reading, names, settings.triplets,
+                           &settings.packages)) {
+    reading.result.warnings.clear();
+    return reading.result;
   }
 
-  SettingsResult result;
+  SettingsResult& result = reading.result;
   result.ok = true;
-  result.settings = settings;
+  result.settings = std::move(settings);
+  std::stable_sort(result.warnings.begin(), result.warnings.end(), earlier);
   return result;
 }
 
@@ -165,12 +779,12 @@ SettingsResult settings_from_text(const std::string& text) {
     return settings_from_document(YAML::Load(text), text);
   } catch (const YAML::DeepRecursion& e) {
     // Its message says "bad file", which is not what happened.
-    return failure(e.mark, "values are nested too deeply");
+    YAML::Mark mark = past_the_end(source_of(text), e.mark)
+                          ? YAML::Mark::null_mark()
+                          : e.mark;
+    return failure(mark, "values are nested too deeply");
   } catch (const YAML::ParserException& e) {
-    std::string message = "this is not valid YAML (" + e.msg + ")";
-    if (is_escape_error(e.msg))
-      message += kBackslashHint;
-    return failure(e.mark, message);
+    return parse_failure(text, e);
   } catch (const std::bad_alloc&) {
     return failure(YAML::Mark::null_mark(), kOutOfMemory);
   } catch (const std::exception& e) {
@@ -178,6 +792,41 @@ SettingsResult settings_from_text(const std::string& text) {
                    std::string("cannot be read (") + e.what() + ")");
   }
 }
+
+namespace {
+
+SettingsResult parse_failure(const std::string& text,
+                             const YAML::ParserException& e) {
+  const Source source = source_of(text);
+  if (e.msg == YAML::ErrorMsg::TAB_IN_INDENTATION && source.utf8) {
+    std::string blanked = blank_lines_without_tabs(text);
+    if (blanked != text)
+      return settings_from_text(blanked);
+  }
+  if (!past_the_end(source, e.mark)) {
+    std::string message = "this is not valid YAML (" + e.msg + ")";
+    if (is_escape_error(e.msg))
+      message += kBackslashHint;
+    return failure(e.mark, message);
+  }
+  // Without a final line break an unclosed quote fails here instead of
+  // running on; read with one, it is found and named where it opens.
+  if (source.utf8 && !text.empty() && text.back() != '\n') {
+    const std::string with_line_end = text + "\n";
+    Reading reading = start_reading(with_line_end);
+    try {
+      if (!check_quotes(&reading, YAML::Load(with_line_end)))
+        return reading.result;
+    } catch (const std::exception&) {
+      // Still not valid: the error at the end is the one to report.
+    }
+  }
+  return failure(YAML::Mark::null_mark(),
+                 "this is not valid YAML at the end of the file (" + e.msg +
+                     ")" + unclosed_bracket(text));
+}
+
+}  // namespace
 
 SettingsResult read_export_settings(const std::string& config_file_path) {
   // Read whole and parsed from memory rather than through the library's
@@ -210,4 +859,11 @@ std::string config_error_text(const std::string& config_file_path,
     text += ":" + std::to_string(error.line) + ":" +
             std::to_string(error.column);
   return text + ": " + error.message;
+}
+
+std::string config_warning_text(const std::string& config_file_path,
+                                const ConfigError& warning) {
+  ConfigError labelled = warning;
+  labelled.message = "warning: " + warning.message;
+  return config_error_text(config_file_path, labelled);
 }

@@ -2,12 +2,14 @@
 #define TOLVEX_CONFIG_READ_EXPORT_SETTINGS_H_
 
 #include <string>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
 #include "config/export_settings.h"
 
-// Why a configuration cannot be used, in the user's terms.
+// A place in the configuration file and what is said about it, in the
+// user's terms.
 struct ConfigError {
   int line = 0;  // where in the file, counted from 1; 0 when unknown
   int column = 0;
@@ -19,18 +21,19 @@ struct SettingsResult {
   bool ok = false;
   ExportSettings settings;
   ConfigError error;
+  // What is valid but almost surely not meant, in file order; the export
+  // goes ahead. Only filled when `ok`.
+  std::vector<ConfigError> warnings;
 };
 
 // Interprets a loaded configuration document; `source` is the text it was
-// parsed from, looked at only to tell how a faulty value was written.
-// Takes the node by value on purpose: lookups use the modifiable-node
-// subscript, which may turn an empty or sequence root into a mapping, and
-// that must not leak out.
+// parsed from, looked at to tell how a value was written (its quotes).
+// Lookups are made on the const node, so the document is left as it is.
 //
-// Every value must be fit to pass on as a program argument: a value
-// holding a control character, or a package that vcpkg would take as an
-// option or a response file, is refused with its position.
-SettingsResult settings_from_document(YAML::Node config,
+// Every value must be fit to pass on as a program argument, and every
+// package a name vcpkg can export: what is not is refused with its
+// position (see export_settings.h for what that guarantees).
+SettingsResult settings_from_document(const YAML::Node& config,
                                       const std::string& source);
 
 // Parses and interprets a configuration document held in memory.
@@ -48,5 +51,9 @@ SettingsResult read_export_settings(const std::string& config_file_path);
 // "PATH:LINE:COLUMN: message", without a position when it has none.
 std::string config_error_text(const std::string& config_file_path,
                               const ConfigError& error);
+
+// The same for a warning: "PATH:LINE:COLUMN: warning: message".
+std::string config_warning_text(const std::string& config_file_path,
+                                const ConfigError& warning);
 
 #endif  // TOLVEX_CONFIG_READ_EXPORT_SETTINGS_H_

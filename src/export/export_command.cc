@@ -2,12 +2,37 @@
 
 const char kPackageManager[] = "vcpkg";
 
-std::vector<std::string> export_options(const ExportSettings& settings) {
-  return {"export", "--zip", "--output-dir=" + settings.output_dir};
+namespace {
+
+const char* format_switch(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::k7Zip:
+      return "--7zip";
+    case ExportFormat::kRaw:
+      return "--raw";
+    case ExportFormat::kZip:
+      break;
+  }
+  return "--zip";
 }
 
-std::vector<std::string> export_arguments(const ExportSettings& settings) {
-  std::vector<std::string> arguments = export_options(settings);
+}  // namespace
+
+std::vector<std::string> export_options(const ExportSettings& settings,
+                                        bool classic) {
+  std::vector<std::string> options = {"export"};
+  if (classic)
+    options.push_back("--classic");
+  options.push_back(format_switch(settings.format));
+  options.push_back("--output-dir=" + settings.output_dir);
+  if (!settings.archive_name.empty())
+    options.push_back("--output=" + settings.archive_name);
+  return options;
+}
+
+std::vector<std::string> export_arguments(const ExportSettings& settings,
+                                          bool classic) {
+  std::vector<std::string> arguments = export_options(settings, classic);
   arguments.insert(arguments.end(), settings.packages.begin(),
                    settings.packages.end());
   return arguments;

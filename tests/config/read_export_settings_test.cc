@@ -22,56 +22,78 @@ TEST(ReadExportSettings, InterpretsDocuments) {
   const ReadCase cases[] = {
       {"typical", "triplet: x64-windows\noutputDir: D:/export\n"
                   "packages:\n  - zlib\n  - fmt\n",
-       {"x64-windows", "D:/export", {"zlib:x64-windows", "fmt:x64-windows"}}},
+       {{"x64-windows"}, "D:/export", {"zlib:x64-windows", "fmt:x64-windows"}}},
       {"triplet after the packages still applies",
        "packages: [zlib]\ntriplet: x64-linux\n",
-       {"x64-linux", "", {"zlib:x64-linux"}}},
-      {"empty document", "", {"", "", {}}},
-      {"null document", "~\n", {"", "", {}}},
-      {"comment only", "# nothing here\n", {"", "", {}}},
-      {"sequence root", "- zlib\n- fmt\n", {"", "", {}}},
+       {{"x64-linux"}, "", {"zlib:x64-linux"}}},
+      {"empty document", "", {{""}, "", {}}},
+      {"null document", "~\n", {{""}, "", {}}},
+      {"comment only", "# nothing here\n", {{""}, "", {}}},
+      {"sequence root", "- zlib\n- fmt\n", {{""}, "", {}}},
       {"no triplet keeps the colon", "packages: [zlib]\n",
-       {"", "", {"zlib:"}}},
+       {{""}, "", {"zlib:"}}},
       {"triplet without value reads as null", "triplet:\npackages: [zlib]\n",
-       {"null", "", {"zlib:null"}}},
+       {{"null"}, "", {"zlib:null"}}},
       {"tilde package reads as null", "triplet: t\npackages: [~, null]\n",
-       {"t", "", {"null:t", "null:t"}}},
-      {"empty sequence", "triplet: t\npackages: []\n", {"t", "", {}}},
-      {"scalar packages", "triplet: t\npackages: zlib\n", {"t", "", {}}},
-      {"null packages", "triplet: t\npackages:\n", {"t", "", {}}},
+       {{"t"}, "", {"null:t", "null:t"}}},
+      {"empty sequence", "triplet: t\npackages: []\n", {{"t"}, "", {}}},
+      {"scalar packages", "triplet: t\npackages: zlib\n", {{"t"}, "", {}}},
+      {"null packages", "triplet: t\npackages:\n", {{"t"}, "", {}}},
       {"empty mapping as packages", "triplet: t\npackages: {}\n",
-       {"t", "", {}}},
+       {{"t"}, "", {}}},
       {"keys are case-sensitive",
        "Triplet: a\nOUTPUTDIR: b\noutputdir: c\nPackages: [d]\n",
-       {"", "", {}}},
+       {{""}, "", {}}},
       {"first of a repeated key wins",
        "triplet: a\ntriplet: b\npackages: [z]\npackages: [y]\n",
-       {"a", "", {"z:a"}}},
+       {{"a"}, "", {"z:a"}}},
       {"duplicates kept in order", "triplet: t\npackages: [b, a, b]\n",
-       {"t", "", {"b:t", "a:t", "b:t"}}},
+       {{"t"}, "", {"b:t", "a:t", "b:t"}}},
       {"quotes removed",
-       "triplet: 'x64 windows'\noutputDir: \"D:/my export\"\n"
-       "packages: ['a b', \"c\"]\n",
-       {"x64 windows", "D:/my export", {"a b:x64 windows", "c:x64 windows"}}},
+       "triplet: 'x64-windows'\noutputDir: \"D:/my export\"\n"
+       "packages: ['a', \"c\"]\n",
+       {{"x64-windows"}, "D:/my export", {"a:x64-windows", "c:x64-windows"}}},
       {"numbers and booleans stay text as written",
        "triplet: 007\noutputDir: 1e3\npackages: [true, 1.50, 0x1F]\n",
-       {"007", "1e3", {"true:007", "1.50:007", "0x1F:007"}}},
+       {{"007"}, "1e3", {"true:007", "1.50:007", "0x1F:007"}}},
       {"other keys ignored", "name: demo\ntriplet: t\nextra: [1, 2]\n",
-       {"t", "", {}}},
+       {{"t"}, "", {}}},
       {"escapes decoded; tab and letters beyond ASCII are fine",
-       "triplet: \"a\\tb\"\noutputDir: \"\\u00e9\"\npackages: ['D:\\x']\n",
-       {"a\tb", "\xc3\xa9", {"D:\\x:a\tb"}}},
+       "triplet: \"\\u00e9\"\noutputDir: \"a\\tb\"\npackages: ['D\\x']\n",
+       {{"\xc3\xa9"}, "a\tb", {"D\\x:\xc3\xa9"}}},
       {"shell characters untouched", "packages: ['a&b|c;d\"e']\n",
-       {"", "", {"a&b|c;d\"e:"}}},
+       {{""}, "", {"a&b|c;d\"e:"}}},
       {"a dash or at sign later in a name is fine", "packages: [a-b@1]\n",
-       {"", "", {"a-b@1:"}}},
+       {{""}, "", {"a-b@1:"}}},
+      {"capitals and other characters are left to vcpkg",
+       "triplet: X64-Linux\npackages: [ZLib, 'a.b', 'c]']\n",
+       {{"X64-Linux"}, "", {"ZLib:X64-Linux", "a.b:X64-Linux", "c]:X64-Linux"}}},
+      {"a blank in the output directory is fine",
+       "outputDir: ' my exports '\npackages: [a]\n",
+       {{""}, " my exports ", {"a:"}}},
+      {"lines of blanks and tabs are blank lines",
+       "triplet: t\n\t\npackages:\n\t \n  - a\n \t\n  - b\n\t\t\r\n",
+       {{"t"}, "", {"a:t", "b:t"}}},
+      {"quotes closed later in the file, '' and \\\" inside",
+       "triplet: 'it''s'\noutputDir: \"a\\\"b\"\npackages: [\"c\"]\n",
+       {{"it's"}, "a\"b", {"c:it's"}}},
+      {"a list of triplets, packages grouped by triplet",
+       "triplet: [x64-windows, x64-linux]\npackages: [a, b]\n",
+       {{"x64-windows", "x64-linux"}, "", {"a:x64-windows", "b:x64-windows",
+                                          "a:x64-linux", "b:x64-linux"}}},
+      {"one triplet in a list, and a repeated one",
+       "triplet:\n  - t\n  - t\npackages: [a]\n", {{"t", "t"}, "", {"a:t", "a:t"}}},
+      {"a list of triplets and no packages", "triplet: [a, b]\n",
+       {{"a", "b"}, "", {}}},
+      {"anchors and aliases", "triplet: &t x\npackages: [&p 'a', *p, *t]\n",
+       {{"x"}, "", {"a:x", "a:x", "x:x"}}},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
     SettingsResult read = settings_from_text(c.yaml);
     ASSERT_TRUE(read.ok) << read.error.message;
     const ExportSettings& settings = read.settings;
-    EXPECT_EQ(settings.triplet, c.expected.triplet);
+    EXPECT_EQ(settings.triplets, c.expected.triplets);
     EXPECT_EQ(settings.output_dir, c.expected.output_dir);
     EXPECT_EQ(settings.packages, c.expected.packages);
   }
@@ -94,16 +116,128 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
       {"scalar root", "just text\n", 1, 1,
        "the file holds a single value; it must be a mapping with the keys "
        "triplet, outputDir and packages"},
-      {"list as triplet", "triplet: [a]\n", 1, 10,
-       "triplet must be a single value, not a list"},
+      {"mapping as triplet", "triplet: {a: b}\n", 1, 10,
+       "triplet must be a single value or a list, not a mapping"},
+      {"empty list of triplets", "triplet: []\npackages: [a]\n", 1, 10,
+       "triplet is an empty list; name at least one triplet"},
+      {"list in a list of triplets", "triplet: [a, [b]]\n", 1, 14,
+       "triplet entry 2 must be a single value, not a list"},
+      {"blank in a listed triplet", "triplet:\n  - x64-linux\n  - 'x64 windows'\n",
+       3, 5,
+       "triplet entry 2 holds a blank: \"x64 windows\"; a triplet is one "
+       "word, such as x64-windows"},
+      {"unclosed quote in a listed triplet",
+       "triplet:\n  - 'x64-linux\npackages: [a]\n", 2, 5,
+       "the quote (') opened here is never closed, so triplet entry 1 takes "
+       "in the rest of the file; add the closing quote"},
+      {"archive name with no value", "packages: [a]\narchiveName:\n", 2, 1,
+       "archiveName has no value; it names the archive in outputDir, "
+       "without its extension, such as archiveName: my-export"},
+      {"empty archive name", "archiveName: ''\n", 1, 14,
+       "archiveName is empty; it names the archive in outputDir, without its "
+       "extension, such as archiveName: my-export"},
+      {"archive name with a slash", "archiveName: out/zlib\n", 1, 14,
+       "archiveName holds \"/\": \"out/zlib\"; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name with a backslash", "archiveName: 'out\\zlib'\n", 1, 14,
+       "archiveName holds \"\\\": \"out\\zlib\"; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name ..", "archiveName: ..\n", 1, 14,
+       "archiveName is \"..\", which names no file; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name .", "archiveName: '.'\n", 1, 14,
+       "archiveName is \".\", which names no file; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name with a control character", "archiveName: \"a\\tb\\n\"\n",
+       1, 14,
+       "archiveName holds a control character: \"a\tb\\x0a\""s + kHint},
+      {"archive name as a list", "archiveName: [a]\n", 1, 14,
+       "archiveName must be a single value, not a list"},
+      {"unknown format", "format: tar\n", 1, 9,
+       "format must be zip, 7zip or raw, not \"tar\""},
+      {"format in capitals", "format: ZIP\n", 1, 9,
+       "format must be zip, 7zip or raw, not \"ZIP\""},
+      {"format with no value", "format: ~\n", 1, 1,
+       "format has no value; it must be zip, 7zip or raw"},
+      {"format as a list", "format: [zip]\n", 1, 9,
+       "format must be a single value, not a list"},
       {"mapping as output directory", "outputDir: {a: b}\n", 1, 12,
        "outputDir must be a single value, not a mapping"},
       {"list as package", "packages: [ok, [a]]\n", 1, 16,
        "packages entry 2 must be a single value, not a list"},
       {"mapping as packages", "triplet: t\npackages:\n  zlib: 1\n", 3, 3,
        "packages must be a list of package names, not a mapping"},
-      {"unclosed flow sequence", "packages: [zlib\n", 2, 1,
-       "this is not valid YAML (end of sequence flow not found)"},
+      {"unclosed flow sequence: no position past the end",
+       "triplet: t\npackages: [zlib,\n  fmt\n", 0, 0,
+       "this is not valid YAML at the end of the file (end of sequence flow "
+       "not found); the list opened at line 2, column 11 is never closed"},
+      {"unclosed flow mapping inside a list",
+       "packages:\n  - [a, {b: c\n", 0, 0,
+       "this is not valid YAML at the end of the file (end of map flow not "
+       "found); the mapping opened at line 2, column 9 is never closed"},
+      {"unclosed flow sequence, no final line break", "packages: [zlib", 0,
+       0,
+       "this is not valid YAML at the end of the file (end of sequence flow "
+       "not found); the list opened at line 1, column 11 is never closed"},
+      {"a tab that is indentation is still refused",
+       "packages:\n  - a\n\t- b\n", 3, 1,
+       "this is not valid YAML (illegal tab when looking for indentation)"},
+      {"unclosed single quote runs to the end",
+       "triplet: 'x64-linux\noutputDir: out\npackages: [zlib]\n", 1, 10,
+       "the quote (') opened here is never closed, so the value of triplet "
+       "takes in the rest of the file; add the closing quote"},
+      {"unclosed double quote in an entry",
+       "packages:\n  - zlib\n  - \"fmt\n  - curl\n", 3, 5,
+       "the quote (\") opened here is never closed, so packages entry 2 "
+       "takes in the rest of the file; add the closing quote"},
+      {"unclosed quote without a final line break",
+       "outputDir: \"out\npackages: [zlib]", 1, 12,
+       "the quote (\") opened here is never closed, so the value of "
+       "outputDir takes in the rest of the file; add the closing quote"},
+      {"unclosed quote in a key", "triplet: t\n'packages: [a]\n", 2, 1,
+       "the quote (') opened here is never closed, so this key takes in the "
+       "rest of the file; add the closing quote"},
+      {"unclosed quote in a note of the user's",
+       "triplet: t\nnote: 'ours\npackages: [a]\n", 2, 7,
+       "the quote (') opened here is never closed, so the value of note "
+       "takes in the rest of the file; add the closing quote"},
+      {"unclosed quote behind an anchor", "triplet: &t 'x\npackages: [a]\n",
+       1, 10,
+       "the quote (') opened here is never closed, so the value of triplet "
+       "takes in the rest of the file; add the closing quote"},
+      {"an escaped quote does not close", "triplet: \"x\\\"\npackages: [a]\n",
+       1, 10,
+       "the quote (\") opened here is never closed, so the value of triplet "
+       "takes in the rest of the file; add the closing quote"},
+      {"features", "packages:\n  - zlib\n  - curl[ssl,http2]\n", 3, 5,
+       "packages entry 2 names features: \"curl[ssl,http2]\"; vcpkg exports "
+       "no features on their own: name the package alone (\"curl\"), and "
+       "the archive holds every feature installed"},
+      {"a triplet in the package", "packages: [zlib:x64-linux]\n", 1, 12,
+       "packages entry 1 holds a colon: \"zlib:x64-linux\"; the triplet "
+       "comes from the triplet key: name the package alone (\"zlib\")"},
+      {"two packages in one entry", "packages: [zlib, fmt curl]\n", 1, 18,
+       "packages entry 2 holds a blank: \"fmt curl\"; put each package in "
+       "an entry of its own"},
+      {"a tab inside a package", "packages: [\"fmt\\tcurl\"]\n", 1, 12,
+       "packages entry 1 holds a blank: \"fmt\tcurl\"; put each package in "
+       "an entry of its own"},
+      {"a blank before a package", "packages: [' zlib']\n", 1, 12,
+       "packages entry 1 begins with a blank: \" zlib\"; remove it"},
+      {"a blank after a package", "packages:\n  - 'zlib '\n", 2, 5,
+       "packages entry 1 ends with a blank: \"zlib \"; remove it"},
+      {"a blank in the triplet", "triplet: x64 linux\npackages: [a]\n", 1, 10,
+       "triplet holds a blank: \"x64 linux\"; a triplet is one word, such "
+       "as x64-windows"},
+      {"a blank after the triplet", "triplet: 'x64-linux '\n", 1, 10,
+       "triplet ends with a blank: \"x64-linux \"; remove it"},
+      {"a line break in a package", "packages: [ok, \"a\\nb\"]\n", 1, 16,
+       "packages entry 2 holds a control character: \"a\\x0ab\""s + kHint},
+      {"a line break in the triplet", "triplet: \"x\\r\\n\"\n", 1, 10,
+       "triplet holds a control character: \"x\\x0d\\x0a\""s + kHint},
+      {"a raw NUL byte in a package, no backslash: no hint",
+       "packages: [ok, \"a"s + '\0' + "b\"]\n", 1, 16,
+       "packages entry 2 holds a control character: \"a\\x00b\""},
       {"backslash escape in double quotes", "outputDir: \"D:\\export\"\n", 1,
        12, "outputDir holds a control character: \"D:\\x1bxport\""s + kHint},
       {"backslash that is no escape", "outputDir: \"C:\\Users\\me\"\n", 1, 25,
@@ -117,8 +251,9 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "outputDir holds a control character: \"a\\x0ab\\x0a\""},
       {"raw escape byte", "triplet: x\x1b[31m\n", 1, 10,
        "triplet holds a control character: \"x\\x1b[31m\""},
-      {"DEL", "packages: [\"a\x7f\"]\n", 1, 12,
-       "packages entry 1 holds a control character: \"a\\x7f\""s + kHint},
+      {"DEL, double-quoted without a backslash: no hint",
+       "packages: [\"a\x7f\"]\n", 1, 12,
+       "packages entry 1 holds a control character: \"a\\x7f\""},
       {"position counted after a byte order mark",
        "\xef\xbb\xbftriplet: t\noutputDir: \"\\r\"\n", 2, 12,
        "outputDir holds a control character: \"\\x0d\""s + kHint},
@@ -131,7 +266,7 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages entry 1 begins with \"@\", so vcpkg would read arguments "
        "from a file of that name: \"@list\""},
       {"nesting deeper than the library allows",
-       "packages: " + std::string(3000, '[') + "\n", 2, 0,
+       "packages: " + std::string(3000, '[') + "\n", 0, 0,
        "values are nested too deeply"},
   };
   for (const RefusalCase& c : cases) {
@@ -139,11 +274,179 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
     SettingsResult read = settings_from_text(c.yaml);
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.error.line, c.line);
-    if (c.column > 0) {
-      EXPECT_EQ(read.error.column, c.column);
-    }
+    EXPECT_EQ(read.error.column, c.column);
     EXPECT_EQ(read.error.message, c.message);
+    EXPECT_TRUE(read.warnings.empty());
   }
+}
+
+struct WarningCase {
+  const char* name;
+  std::string yaml;
+  std::vector<std::string> packages;  // still read as before
+  std::vector<std::string> warnings;  // "LINE:COLUMN: message"
+};
+
+std::vector<std::string> warning_lines(const SettingsResult& read) {
+  std::vector<std::string> lines;
+  for (const ConfigError& warning : read.warnings)
+    lines.push_back(std::to_string(warning.line) + ":" +
+                    std::to_string(warning.column) + ": " + warning.message);
+  return lines;
+}
+
+// Valid, and read as before, but almost surely not meant: one warning
+// each, in file order.
+TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
+  const WarningCase cases[] = {
+      {"a typical file says nothing",
+       "# the team's export\nname: demo\nnotes: [a, b]\ntriplet: t\n"
+       "outputDir: out\npackages: [zlib]\n",
+       {"zlib:t"}, {}},
+      {"keys plainly meant as known ones",
+       "Triplet: t\npackges: [a]\noutput_dir: o\noutputdir: o\n"
+       "PACKAGES: [b]\ntriplte: t\npkgs: [c]\n",
+       {},
+       {"1:1: unknown key \"Triplet\" is ignored; did you mean \"triplet\"?",
+        "2:1: unknown key \"packges\" is ignored; did you mean \"packages\"?",
+        "3:1: unknown key \"output_dir\" is ignored; did you mean "
+        "\"outputDir\"?",
+        "4:1: unknown key \"outputdir\" is ignored; did you mean "
+        "\"outputDir\"?",
+        "5:1: unknown key \"PACKAGES\" is ignored; did you mean "
+        "\"packages\"?",
+        "6:1: unknown key \"triplte\" is ignored; did you mean \"triplet\"?"}},
+      {"keys that resemble nothing stay silent",
+       "name: a\nversion: 1\ndescription: d\ncomment: c\nauthor: me\n"
+       "output: o\npackage-notes: n\ntriple: x\n",
+       {}, {"8:1: unknown key \"triple\" is ignored; did you mean "
+            "\"triplet\"?"}},
+      {"packages as a single value",
+       "triplet: t\npackages: zlib\n", {},
+       {"2:11: packages must be a list of package names; as a single value "
+        "it exports nothing"}},
+      {"packages with no value", "packages:\ntriplet: t\n", {},
+       {"1:1: packages must be a list of package names; with no value it "
+        "exports nothing"}},
+      {"triplet and outputDir with no value",
+       "triplet:\noutputDir: ~\npackages: [a]\n", {"a:null"},
+       {"1:1: triplet has no value, so every package goes to vcpkg as "
+        "NAME:null",
+        "2:1: outputDir has no value, so vcpkg gets --output-dir=null, a "
+        "directory named \"null\""}},
+      {"package entries with no value",
+       "triplet: t\npackages:\n  -\n  - zlib\n  - ~\n  -   # note\n  - null\n"
+       "  -\n",
+       {"null:t", "zlib:t", "null:t", "null:t", "null:t", "null:t"},
+       {"3:3: packages entry 1 has no value, so vcpkg gets the package name "
+        "\"null\"",
+        "5:5: packages entry 3 has no value, so vcpkg gets the package name "
+        "\"null\"",
+        "6:3: packages entry 4 has no value, so vcpkg gets the package name "
+        "\"null\"",
+        "7:5: packages entry 5 has no value, so vcpkg gets the package name "
+        "\"null\"",
+        "8:3: packages entry 6 has no value, so vcpkg gets the package name "
+        "\"null\""}},
+      {"keys plainly meant as the newer keys",
+       "archivename: a\nformats: zip\ntriplets: [t]\nArchive_Name: b\n", {},
+       {"1:1: unknown key \"archivename\" is ignored; did you mean "
+        "\"archiveName\"?",
+        "2:1: unknown key \"formats\" is ignored; did you mean \"format\"?",
+        "3:1: unknown key \"triplets\" is ignored; did you mean "
+        "\"triplet\"?",
+        "4:1: unknown key \"Archive_Name\" is ignored; did you mean "
+        "\"archiveName\"?"}},
+      {"a listed triplet with no value", "triplet:\n  - t\n  -\npackages: [a]\n",
+       {"a:t", "a:null"},
+       {"3:3: triplet entry 2 has no value, so every package goes to vcpkg "
+        "as NAME:null"}},
+      {"an empty last entry before the next key",
+       "packages:\n  - zlib\n  -\nnotes: n\n", {"zlib:", "null:"},
+       {"3:3: packages entry 2 has no value, so vcpkg gets the package name "
+        "\"null\""}},
+      {"a quoted null is a name", "packages: ['null', \"~\"]\n",
+       {"null:", "~:"}, {}},
+      {"a repeated key warns at its first place",
+       "packages:\npackages: [a]\n", {},
+       {"1:1: packages must be a list of package names; with no value it "
+        "exports nothing"}},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read = settings_from_text(c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings.packages, c.packages);
+    EXPECT_EQ(warning_lines(read), c.warnings);
+  }
+  EXPECT_EQ(config_warning_text("c.yaml", {2, 1, "text"}),
+            "c.yaml:2:1: warning: text");
+}
+
+TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
+  const struct {
+    std::string yaml;
+    ExportFormat format;
+    std::string archive_name;
+  } cases[] = {
+      {"packages: [a]\n", ExportFormat::kZip, ""},
+      {"format: zip\n", ExportFormat::kZip, ""},
+      {"format: 7zip\narchiveName: zlib-fmt\n", ExportFormat::k7Zip,
+       "zlib-fmt"},
+      {"format: raw\n", ExportFormat::kRaw, ""},
+      {"archiveName: 'my export.v2'\n", ExportFormat::kZip, "my export.v2"},
+      {"archiveName: ...\n", ExportFormat::kZip, "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    SettingsResult read = settings_from_text(c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings.format, c.format);
+    EXPECT_EQ(read.settings.archive_name, c.archive_name);
+    EXPECT_TRUE(read.warnings.empty());
+  }
+}
+
+// A small file of one long anchor and many aliases would expand to
+// megabytes of arguments.
+TEST(ReadExportSettings, RefusesSpecificationsPastTheCap) {
+  SettingsResult read =
+      read_export_settings(TOLVEX_FIXTURES "/alias-bomb.yaml");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(config_error_text("alias-bomb.yaml", read.error),
+            "alias-bomb.yaml:2:1: the package specifications come to more "
+            "than 4 MiB, far more than any export needs; is an alias (*name) "
+            "repeated?");
+
+  // Just at the cap, and one byte past it (each specification counted
+  // with a line end), in aliases to keep the text small.
+  const size_t name_size = 1000;
+  const size_t count = kMaxSpecificationBytes / (name_size + 3);
+  std::string yaml =
+      "triplet: t\npackages:\n  - &a " + std::string(name_size, 'a') + "\n";
+  for (size_t i = 1; i < count; ++i)
+    yaml += "  - *a\n";
+  size_t room = kMaxSpecificationBytes - count * (name_size + 3);
+  std::string last = "  - " + std::string(room - 3, 'b') + "\n";
+  read = settings_from_text(yaml + last);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(read.settings.packages.size(), count + 1);
+  read = settings_from_text(yaml + "  - " + std::string(room - 2, 'b') + "\n");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.line, 2);
+
+  // Every triplet counts: with two, half as many entries pass.
+  auto two_triplets = [name_size](size_t entries) {
+    std::string yaml = "triplet: [t, u]\npackages:\n  - &a " +
+                       std::string(name_size, 'a') + "\n";
+    for (size_t i = 1; i < entries; ++i)
+      yaml += "  - *a\n";
+    return yaml;
+  };
+  EXPECT_TRUE(settings_from_text(two_triplets(count / 2)).ok);
+  read = settings_from_text(two_triplets(count / 2 + 1));
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.line, 2);
 }
 
 TEST(ReadExportSettings, SaysWhyAFileCannotBeRead) {
@@ -157,9 +460,9 @@ TEST(ReadExportSettings, SaysWhyAFileCannotBeRead) {
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error.message, "cannot read the file: Is a directory");
 
-  read = settings_from_text("triplet: [a]\n");
+  read = settings_from_text("outputDir: [a]\n");
   EXPECT_EQ(config_error_text("d/x.yaml", read.error),
-            "d/x.yaml:1:10: triplet must be a single value, not a list");
+            "d/x.yaml:1:12: outputDir must be a single value, not a list");
 }
 
 std::string utf16le(const std::string& ascii_with_marks) {
@@ -209,7 +512,7 @@ TEST(ReadExportSettings, ReadsEveryEncodingToTheSameSettings) {
     std::ofstream(path, std::ios::binary) << c.bytes;
     SettingsResult read = read_export_settings(path);
     ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings.triplet, "t");
+    EXPECT_EQ(read.settings.triplets, std::vector<std::string>{"t"});
     EXPECT_EQ(read.settings.output_dir, c.output_dir);
     EXPECT_EQ(read.settings.packages,
               (std::vector<std::string>{"zlib:t", "boost:t"}));

@@ -15,7 +15,7 @@ TEST(DefaultConfig, ReadsBackAsTheTemplateValuesWithNoPackages) {
   SettingsResult read = settings_from_text(default_config_text());
   ASSERT_TRUE(read.ok);
   const ExportSettings& settings = read.settings;
-  EXPECT_EQ(settings.triplet, "x64-windows");
+  EXPECT_EQ(settings.triplets, std::vector<std::string>{"x64-windows"});
   EXPECT_EQ(settings.output_dir, "D:/export");
   EXPECT_TRUE(settings.packages.empty());
 }

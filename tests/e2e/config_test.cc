@@ -40,11 +40,22 @@ TEST_F(Tolvex, ReadsAUtf16FileWhole) {
 }
 
 TEST_F(Tolvex, NoPackagesLaunchesNothing) {
-  for (const char* config : {"", "triplet: t\npackages: []\n", "packages: x"}) {
-    SCOPED_TRACE(config);
-    ProgramResult result = export_with(config);
+  const char kNotAList[] =
+      "tolvex: config.yaml:1:11: warning: packages must be a list of package "
+      "names; as a single value it exports nothing\n";
+  const struct {
+    const char* config;
+    const char* err;
+  } cases[] = {
+      {"", ""},
+      {"triplet: t\npackages: []\n", ""},
+      {"packages: x", kNotAList},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config);
+    ProgramResult result = export_with(c.config);
     EXPECT_EQ(result.out, kNoPackages);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.exit_status, 0);
   }
   EXPECT_FALSE(vcpkg_arguments());
@@ -67,19 +78,22 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
       {"directory", "a directory", "",
        "tolvex: a directory: cannot read the file: Is a directory\n"},
       {"parse error", "bad.yaml", "triplet: t\npackages: [zlib\n",
-       "tolvex: bad.yaml:3:1: this is not valid YAML (end of sequence flow "
-       "not found)\n"},
+       "tolvex: bad.yaml: this is not valid YAML at the end of the file (end "
+       "of sequence flow not found); the list opened at line 2, column 11 is "
+       "never closed\n"},
+      {"parse error inside the file", "bad.yaml", "a: b\n  c: d\n",
+       "tolvex: bad.yaml:2:4: this is not valid YAML (illegal map value)\n"},
       {"scalar root", "scalar.yaml", "zlib fmt\n",
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
        "mapping with the keys triplet, outputDir and packages\n"},
-      {"sequence triplet", "kind.yaml", "triplet: [x64]\n",
-       "tolvex: kind.yaml:1:10: triplet must be a single value, not a "
-       "list\n"},
+      {"mapping as triplet", "kind.yaml", "triplet: {x64: linux}\n",
+       "tolvex: kind.yaml:1:10: triplet must be a single value or a list, "
+       "not a mapping\n"},
       {"mapping packages", "map.yaml", "packages:\n  zlib: 1\n",
        "tolvex: map.yaml:2:3: packages must be a list of package names, not "
        "a mapping\n"},
       {"nesting too deep", "deep.yaml", deep,
-       "tolvex: deep.yaml:2:1: values are nested too deeply\n"},
+       "tolvex: deep.yaml: values are nested too deeply\n"},
       // Windows allows no such name at all.
       {"a line break in the file name", "two\nlines.yaml", "",
        std::string("tolvex: two\\x0alines.yaml: cannot read the file: ") +

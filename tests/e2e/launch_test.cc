@@ -18,27 +18,38 @@ TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
                      "zlib:x64-windows", "fmt:x64-windows"}));
 }
 
-// Inside a project with a vcpkg.json, vcpkg refuses package names; the
-// command stays as it is, and one line says why it will fail.
-TEST_F(Tolvex, WarnsInsideAManifestProject) {
-  const char kWarning[] =
-      "vcpkg.json puts vcpkg in manifest mode here, and exporting packages "
-      "by name needs classic mode: run tolvex outside that project\n";
+// Inside a project with a vcpkg.json, in its root or below it, vcpkg
+// takes package names only in classic mode; outside one the command is
+// the same as ever.
+TEST_F(Tolvex, AsksForClassicModeInsideAManifestProject) {
   write_file(root_ / "vcpkg.json", "{}\n");
+  fs::create_directories(work_ / "sub" / "dir");
+  for (const fs::path& directory : {work_, work_ / "sub" / "dir"}) {
+    SCOPED_TRACE(directory.string());
+    fs::remove(record_);
+    write_file(directory / "config.yaml", kReadmeConfig);
+    ProgramRun run = run_of({"-c", "config.yaml"});
+    run.directory = directory.string();
+    ProgramResult result = run_program(run);
+    EXPECT_EQ(result.out,
+              "Exporting packages: vcpkg export --classic --zip "
+              "--output-dir=D:/export zlib:x64-windows fmt:x64-windows \n"
+              "stand-in vcpkg: 6 arguments\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(vcpkg_arguments(),
+              (Strings{"export", "--classic", "--zip", "--output-dir=D:/export",
+                       "zlib:x64-windows", "fmt:x64-windows"}));
+  }
+
+  // A directory of that name is no manifest.
+  fs::remove(root_ / "vcpkg.json");
+  fs::create_directory(root_ / "vcpkg.json");
   ProgramResult result = export_with(kReadmeConfig);
   EXPECT_EQ(result.out,
             "Exporting packages: vcpkg export --zip --output-dir=D:/export "
             "zlib:x64-windows fmt:x64-windows \n"
             "stand-in vcpkg: 5 arguments\n");
-  if (kWindows)
-    EXPECT_NE(result.err.find(kWarning), std::string::npos) << result.err;
-  else
-    EXPECT_EQ(result.err, "tolvex: warning: " + root_.string() + "/" +
-                              kWarning);
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(vcpkg_arguments(),
-            (Strings{"export", "--zip", "--output-dir=D:/export",
-                     "zlib:x64-windows", "fmt:x64-windows"}));
 }
 
 struct ArgumentCase {
@@ -52,26 +63,26 @@ TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
       {"shell characters",
        "triplet: x64-linux\noutputDir: /tmp/out dir\npackages:\n"
        "  - 'a&b'\n  - 'c|d'\n  - 'e;f'\n  - '\"g\"'\n  - \"h'\"\n"
-       "  - '$(touch pwned)'\n  - '*'\n  - '`id`'\n  - '>x'\n",
+       "  - '$(touch${IFS}pwned)'\n  - '*'\n  - '`id`'\n  - '>x'\n",
        {"export", "--zip", "--output-dir=/tmp/out dir", "a&b:x64-linux",
         "c|d:x64-linux", "e;f:x64-linux", "\"g\":x64-linux", "h':x64-linux",
-        "$(touch pwned):x64-linux", "*:x64-linux", "`id`:x64-linux",
+        "$(touch${IFS}pwned):x64-linux", "*:x64-linux", "`id`:x64-linux",
         ">x:x64-linux"}},
       {"order and duplicates", "triplet: t\npackages: [fmt, zlib, fmt]\n",
        {"export", "--zip", "--output-dir=", "fmt:t", "zlib:t", "fmt:t"}},
-      {"no triplet, null values",
-       "outputDir: ~\npackages: [zlib, ~]\n",
-       {"export", "--zip", "--output-dir=null", "zlib:", "null:"}},
+      {"no triplet, an empty directory",
+       "outputDir: ''\npackages: [zlib]\n",
+       {"export", "--zip", "--output-dir=", "zlib:"}},
       {"Windows quoting: quotes, backslashes, cmd.exe characters",
        "triplet: 'x\\'\noutputDir: 'C:\\out dir\\'\npackages:\n"
-       "  - 'a b'\n  - '\"q\"'\n  - 'b\\\"c'\n  - '%PATH%'\n"
-       "  - '^&^|!x!'\n  - 'd\\\\ e'\n",
-       {"export", "--zip", "--output-dir=C:\\out dir\\", "a b:x\\",
+       "  - 'a\\b'\n  - '\"q\"'\n  - 'b\\\"c'\n  - '%PATH%'\n"
+       "  - '^&^|!x!'\n  - 'd\\\\\"e'\n",
+       {"export", "--zip", "--output-dir=C:\\out dir\\", "a\\b:x\\",
         "\"q\":x\\", "b\\\"c:x\\", "%PATH%:x\\", "^&^|!x!:x\\",
-        "d\\\\ e:x\\"}},
+        "d\\\\\"e:x\\"}},
       {"bytes beyond ASCII and blanks",
-       "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [' a ']\n",
-       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", " a :t"}},
+       "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [\"\\u00e9\"]\n",
+       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", "\xc3\xa9:t"}},
   };
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,8 +54,6 @@ bool starts_and_ends(const std::string& text, const std::string& start,
 // number: the response file must not be that stream.
 TEST_F(Surroundings, AClosedStandardStreamNeverBecomesTheResponseFile) {
   LongExport config = long_export();
-  write_file(root_ / "vcpkg.json", "{}\n");  // so that tolvex warns
-
   ProgramRun run = long_run(config);
   run.environment.push_back("STAND_IN_RESPONSE=" + response_record_.string());
   run.stdin_closed = true;
@@ -67,7 +65,7 @@ TEST_F(Surroundings, AClosedStandardStreamNeverBecomesTheResponseFile) {
   EXPECT_EQ(argument->rfind("/dev/fd/", 0), 0u) << *argument;
   EXPECT_GE(std::stoi(argument->substr(8)), 3) << *argument;
 
-  // The warning goes nowhere; the packages must not be overwritten by it.
+  // A diagnostic would go into the packages.
   fs::remove(record_);
   run.stdin_closed = false;
   run.stderr_closed = true;
@@ -75,6 +73,9 @@ TEST_F(Surroundings, AClosedStandardStreamNeverBecomesTheResponseFile) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.out, config.announcement + "stand-in vcpkg: 4 arguments\n");
   EXPECT_EQ(vcpkg_arguments(), config.arguments);
+  argument = response_file_argument();
+  ASSERT_TRUE(argument);
+  EXPECT_GE(std::stoi(argument->substr(8)), 3) << *argument;
 
   // No standard output: a write error, whether the announcement is long
   // or short, and nothing run.

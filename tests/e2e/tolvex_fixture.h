@@ -42,9 +42,6 @@ const char kUsage[] =
 const char kTemplate[] =
     "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export";
 const char kNoPackages[] = "No packages specified in config file.\n";
-const char kNothingToDo[] =
-    "tolvex: these arguments select nothing to do; tolvex --help shows the "
-    "usage\n";
 const char kBackslashHint[] =
     "; in double quotes a backslash starts an escape sequence: write the "
     "value in single quotes ('D:\\export') or with forward slashes "

@@ -17,19 +17,46 @@ TEST_F(Tolvex, UsagePrintsTheLinesAndWritesTheTemplate) {
   EXPECT_FALSE(vcpkg_arguments());
 }
 
-TEST_F(Tolvex, OtherArgumentsDoNothingButSaySo) {
-  const Strings cases[] = {
-      {"--HELP"}, {"-h"},          {"help"},          {"-c"},
-      {""},       {"--help", "x"}, {"-c", "a", "b"},  {"x", "-c"},
-      {"-C", "config.yaml"},       {"--help", "--help", "--help"},
+struct UnrecognizedCase {
+  Strings arguments;
+  std::string err;
+};
+
+// Still nothing done and status 0, but the one line names what was not
+// understood.
+TEST_F(Tolvex, OtherArgumentsDoNothingButSayWhatWasWrong) {
+  const std::string usage = "; tolvex --help shows the usage\n";
+  const UnrecognizedCase cases[] = {
+      {{"--HELP"}, "tolvex: unknown option \"--HELP\"" + usage},
+      {{"-h"}, "tolvex: unknown option \"-h\"" + usage},
+      {{"--config", "config.yaml"},
+       "tolvex: unknown option \"--config\"" + usage},
+      {{"-C", "config.yaml"}, "tolvex: unknown option \"-C\"" + usage},
+      {{"-c"}, "tolvex: -c needs the path of a configuration file" + usage},
+      {{"help"}, "tolvex: unexpected argument \"help\"" + usage},
+      {{"config.yaml"}, "tolvex: unexpected argument \"config.yaml\"" + usage},
+      {{""}, "tolvex: unexpected argument \"\"" + usage},
+      {{"-"}, "tolvex: unexpected argument \"-\"" + usage},
+      {{"x", "-c"}, "tolvex: unexpected argument \"x\"" + usage},
+      {{"--help", "x"},
+       "tolvex: unexpected argument \"x\" after --help" + usage},
+      {{"--help", "--help", "--help"},
+       "tolvex: unexpected argument \"--help\" after --help" + usage},
+      {{"-c", "a", "b"},
+       "tolvex: unexpected argument \"b\" after the configuration file" +
+           usage},
+      {{"-c", "config.yaml", "-c", "config.yaml"},
+       "tolvex: unexpected argument \"-c\" after the configuration file" +
+           usage},
+      {{"-x\x1b[2J"}, "tolvex: unknown option \"-x\\x1b[2J\"" + usage},
   };
   write_file(work_ / "config.yaml", kReadmeConfig);
-  for (const Strings& arguments : cases) {
-    SCOPED_TRACE(arguments[0] + " and " +
-                 std::to_string(arguments.size() - 1) + " more");
-    ProgramResult result = tolvex(arguments);
+  for (const UnrecognizedCase& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " and " +
+                 std::to_string(c.arguments.size() - 1) + " more");
+    ProgramResult result = tolvex(c.arguments);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, kNothingToDo);
+    EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(work_entries(), Strings{"config.yaml"});
   }

@@ -15,38 +15,54 @@ struct CommandCase {
   ExportSettings settings;
   Arguments arguments;
   std::string display;
+  bool classic = false;  // inside a manifest project
 };
 
 TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
   const CommandCase cases[] = {
       {"one package",
-       {"x64-windows", "D:/export", {"zlib:x64-windows"}},
+       {{"x64-windows"}, "D:/export", {"zlib:x64-windows"}},
        {"export", "--zip", "--output-dir=D:/export", "zlib:x64-windows"},
        "vcpkg export --zip --output-dir=D:/export zlib:x64-windows "},
       {"order and duplicates kept",
-       {"t", "out", {"fmt:t", "zlib:t", "fmt:t"}},
+       {{"t"}, "out", {"fmt:t", "zlib:t", "fmt:t"}},
        {"export", "--zip", "--output-dir=out", "fmt:t", "zlib:t", "fmt:t"},
        "vcpkg export --zip --output-dir=out fmt:t zlib:t fmt:t "},
       {"empty output directory",
-       {"t", "", {"zlib:t"}},
+       {{"t"}, "", {"zlib:t"}},
        {"export", "--zip", "--output-dir=", "zlib:t"},
        "vcpkg export --zip --output-dir= zlib:t "},
       {"blank in the directory stays in one argument, unquoted",
-       {"t", "C:/My Exports", {"zlib:t"}},
+       {{"t"}, "C:/My Exports", {"zlib:t"}},
        {"export", "--zip", "--output-dir=C:/My Exports", "zlib:t"},
        "vcpkg export --zip --output-dir=C:/My Exports zlib:t "},
       {"shell characters pass unchanged",
-       {"t", "$HOME", {"a&b|c;d:t", "\"q'`x`:t"}},
+       {{"t"}, "$HOME", {"a&b|c;d:t", "\"q'`x`:t"}},
        {"export", "--zip", "--output-dir=$HOME", "a&b|c;d:t", "\"q'`x`:t"},
        "vcpkg export --zip --output-dir=$HOME a&b|c;d:t \"q'`x`:t "},
       {"specifications are not rebuilt from the triplet",
-       {"ignored", "o", {"zlib:other"}},
+       {{"ignored"}, "o", {"zlib:other"}},
        {"export", "--zip", "--output-dir=o", "zlib:other"},
        "vcpkg export --zip --output-dir=o zlib:other "},
+      {"7zip, an archive name",
+       {{"t"}, "out", {"zlib:t"}, ExportFormat::k7Zip, "zlib-fmt"},
+       {"export", "--7zip", "--output-dir=out", "--output=zlib-fmt", "zlib:t"},
+       "vcpkg export --7zip --output-dir=out --output=zlib-fmt zlib:t "},
+      {"raw, classic: the order of the options",
+       {{"t"}, "", {"a:t", "b:t"}, ExportFormat::kRaw, "my dir"},
+       {"export", "--classic", "--raw", "--output-dir=", "--output=my dir",
+        "a:t", "b:t"},
+       "vcpkg export --classic --raw --output-dir= --output=my dir a:t b:t ",
+       true},
+      {"inside a manifest project: classic mode, right after export",
+       {{"t"}, "out", {"zlib:t"}},
+       {"export", "--classic", "--zip", "--output-dir=out", "zlib:t"},
+       "vcpkg export --classic --zip --output-dir=out zlib:t ",
+       true},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Arguments arguments = export_arguments(c.settings);
+    Arguments arguments = export_arguments(c.settings, c.classic);
     EXPECT_EQ(arguments, c.arguments);
     EXPECT_EQ(display_command(arguments), c.display);
   }
@@ -57,10 +73,17 @@ TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
 }
 
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
-  ExportSettings settings = {"t", "D:/my export", {"a:t", "b:t"}};
-  EXPECT_EQ(export_options(settings),
+  ExportSettings settings = {{"t"}, "D:/my export", {"a:t", "b:t"}};
+  EXPECT_EQ(export_options(settings, false),
             (Arguments{"export", "--zip", "--output-dir=D:/my export"}));
+  EXPECT_EQ(export_options(settings, true),
+            (Arguments{"export", "--classic", "--zip",
+                       "--output-dir=D:/my export"}));
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
+  settings.archive_name = "name";
+  EXPECT_EQ(export_options(settings, false),
+            (Arguments{"export", "--zip", "--output-dir=D:/my export",
+                       "--output=name"}));
   EXPECT_EQ(argument_problem(3, "a line break"),
             "cannot pass argument 4 to vcpkg: it holds a line break");
 }

@@ -1,17 +1,82 @@
 // libFuzzer target: arbitrary bytes as a configuration document, through
 // the same code that reads a configuration file for tolvex. Every input
-// must give a settings record fit to pass on, or an error message; a
-// crash, a hang, a leak or a sanitizer report is a failure.
+// must give a settings record that keeps the reader's guarantees (see
+// export_settings.h), or an error message; and what the export run makes
+// of the record must carry it to vcpkg unchanged. A crash, a hang, a leak,
+// a sanitizer report or a trap is a failure.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "c_runtime_split.h"
 #include "config/read_export_settings.h"
 #include "control_characters.h"
 #include "export/export_command.h"
 #include "export/response_file.h"
+#include "export/windows_command_line.h"
+
+namespace {
+
+bool has_blank(const std::string& text) {
+  return text.find_first_of(" \t") != std::string::npos;
+}
+
+bool has_control_character(const std::string& text) {
+  return find_control_character(text) != std::string::npos;
+}
+
+// The reader's guarantees, each of which a trap here shows broken.
+bool keeps_the_guarantees(const ExportSettings& settings) {
+  const std::string& name = settings.archive_name;
+  if (settings.triplets.empty() || has_control_character(settings.output_dir) ||
+      has_control_character(name) || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string::npos)
+    return false;
+  for (const std::string& triplet : settings.triplets) {
+    if (has_control_character(triplet) || has_blank(triplet))
+      return false;
+  }
+  // Grouped by triplet, in the list's order.
+  if (settings.packages.size() % settings.triplets.size() != 0)
+    return false;
+  size_t per_triplet = settings.packages.size() / settings.triplets.size();
+  size_t bytes = 0;
+  for (size_t i = 0; i < settings.packages.size(); ++i) {
+    const std::string& package = settings.packages[i];
+    size_t colon = package.find(':');
+    if (colon == std::string::npos)
+      return false;
+    std::string package_name = package.substr(0, colon);
+    if (has_control_character(package) || has_blank(package) ||
+        package_name.find('[') != std::string::npos ||
+        package.substr(colon + 1) != settings.triplets[i / per_triplet] ||
+        (!package_name.empty() &&
+         (package_name[0] == '-' || package_name[0] == '@')))
+      return false;
+    bytes += package.size() + 1;
+  }
+  return bytes <= kMaxSpecificationBytes;
+}
+
+// The packages as vcpkg reads them back from a response file: one a
+// line, each trimmed of blanks, blank lines dropped.
+std::vector<std::string> read_back(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string::npos)
+      lines.push_back(
+          line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
@@ -21,22 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();  // tolvex would report an empty reason
     return 0;
   }
-  // What was accepted can be passed on as it is: no control character in
-  // any value, no package that vcpkg would read as an option or a file.
   const ExportSettings& settings = read.settings;
-  if (find_control_character(settings.triplet) != std::string::npos ||
-      find_control_character(settings.output_dir) != std::string::npos)
+  if (!keeps_the_guarantees(settings))
     __builtin_trap();
-  for (const std::string& package : settings.packages) {
-    if (find_control_character(package) != std::string::npos ||
-        package[0] == '-' || package[0] == '@')
+
+  // A response file gives vcpkg exactly the packages.
+  if (read_back(response_file_text(settings.packages)) != settings.packages)
+    __builtin_trap();
+
+  // On Windows the arguments go through one command line, which the C
+  // runtime splits back into the same list.
+  for (bool classic : {false, true}) {
+    std::vector<std::string> argv = {kPackageManager};
+    for (const std::string& argument : export_arguments(settings, classic))
+      argv.push_back(argument);
+    if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
       __builtin_trap();
   }
-  // What the export run then makes of the record.
-  std::vector<std::string> arguments = export_arguments(read.settings);
-  std::string display = display_command(arguments);
-  if (display.size() < arguments.size())
-    __builtin_trap();
-  (void)response_file_text(read.settings.packages);
   return 0;
 }

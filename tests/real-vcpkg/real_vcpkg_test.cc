@@ -1,9 +1,10 @@
 // Runs the built tolvex against a real vcpkg, as a user would: two
 // header-only ports of our own are installed in classic mode into a copy
-// of a vcpkg root, then exported through tolvex, and the archives on disk
-// are checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a folder holding
+// of a vcpkg root, for two triplets, then exported through tolvex, and the
+// archives on disk are checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a folder holding
 // bin/vcpkg and root/; without it the suite reports itself skipped.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,8 @@ using Strings = std::vector<std::string>;
 
 const int kSkipped = 77;  // SKIP_RETURN_CODE in CTest
 const char kTriplet[] = "x64-linux";
+// A community triplet of the registry's root, as a team's second target.
+const char kSecondTriplet[] = "x64-linux-release";
 
 std::string equipment() {
   const char* folder = std::getenv("TOLVEX_REAL_VCPKG");
@@ -65,8 +68,11 @@ class RealVcpkg : public testing::Test {
     ProgramRun install;
     install.argv = {(fs::path(equipment()) / "bin" / "vcpkg").string(),
                     "install", "--classic",
-                    "--overlay-ports=" TOLVEX_TEST_PORTS, "tolvex-demo-a",
-                    "tolvex-demo-b", std::string("--triplet=") + kTriplet};
+                    "--overlay-ports=" TOLVEX_TEST_PORTS};
+    for (const char* triplet : {kTriplet, kSecondTriplet}) {
+      for (const char* port : {"tolvex-demo-a", "tolvex-demo-b"})
+        install.argv.push_back(std::string(port) + ":" + triplet);
+    }
     install.environment = environment(suite_);
     install.directory = suite_.string();
     install_result_ = new ProgramResult(run_program(install));
@@ -107,12 +113,13 @@ class RealVcpkg : public testing::Test {
     fs::create_directory(temp_);
   }
 
-  ProgramResult tolvex(const std::string& config, long stack_limit = -1) {
+  ProgramResult tolvex(const std::string& config, long stack_limit = -1,
+                       const fs::path& directory = {}) {
     write_file(case_ / "config.yaml", config);
     ProgramRun run;
     run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
     run.environment = environment(temp_);
-    run.directory = work_.string();
+    run.directory = directory.empty() ? work_.string() : directory.string();
     run.stack_limit = stack_limit;
     return run_program(run);
   }
@@ -143,13 +150,33 @@ class RealVcpkg : public testing::Test {
     return result.out;
   }
 
-  static void expect_both_headers(const std::string& archive) {
+  static void expect_both_headers(const std::string& archive,
+                                  const std::string& triplet = kTriplet) {
     std::string names = listing(archive);
-    for (const char* header :
-         {"/installed/x64-linux/include/tolvex-demo-a.h",
-          "/installed/x64-linux/include/tolvex-demo-b.h"})
+    for (const char* port : {"tolvex-demo-a", "tolvex-demo-b"}) {
+      std::string header =
+          "/installed/" + triplet + "/include/" + port + ".h";
       EXPECT_NE(names.find(header), std::string::npos) << header << " in\n"
                                                        << names;
+    }
+  }
+
+  // The first line of the output is the announcement of `command`.
+  static void expect_announced(const ProgramResult& result,
+                               const std::string& command) {
+    EXPECT_EQ(result.out.rfind("Exporting packages: " + command + " \n", 0),
+              0u)
+        << result.out;
+  }
+
+  // The names in `directory`, sorted.
+  static Strings entries(const fs::path& directory) {
+    Strings names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(directory, error))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   static fs::path suite_;
@@ -165,13 +192,11 @@ TEST_F(RealVcpkg, ExportsIntoADirectoryWithABlankAndALetterBeyondAscii) {
   ProgramResult result =
       tolvex(config_for({"tolvex-demo-a", "tolvex-demo-b"}, output.string()));
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir=" + output.string() +
-                                 " tolvex-demo-a:x64-linux "
-                                 "tolvex-demo-b:x64-linux \n",
-                             0),
-            0u)
-      << result.out;
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir=" + output.string() +
+                       " tolvex-demo-a:x64-linux "
+                       "tolvex-demo-b:x64-linux");
   EXPECT_EQ(result.err, "");
   Strings found = archives(output);
   ASSERT_EQ(found.size(), 1u);
@@ -214,37 +239,103 @@ TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
 TEST_F(RealVcpkg, WithoutAnOutputDirectoryExportsIntoTheWorkingDirectory) {
   ProgramResult result = tolvex(config_for({"tolvex-demo-a"}, ""));
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir= tolvex-demo-a:x64-linux \n",
-                             0),
-            0u);
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir= tolvex-demo-a:x64-linux");
   EXPECT_EQ(archives(work_).size(), 1u);
 }
 
-// A user's own project, where vcpkg works in manifest mode and refuses
-// package names: the command and the status stay vcpkg's, and one line
-// of tolvex's says why.
-TEST_F(RealVcpkg, InsideAManifestProjectSaysWhyVcpkgRefuses) {
-  write_file(case_ / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+// A user's own project, where vcpkg works in manifest mode: tolvex asks
+// for classic mode, and the export works from the project's root and from
+// a folder below it, leaving nothing in the project.
+TEST_F(RealVcpkg, ExportsFromInsideAManifestProject) {
+  const fs::path project = case_ / "project";
+  fs::create_directories(project / "src" / "deep");
+  write_file(project / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+  for (const fs::path& directory : {project, project / "src" / "deep"}) {
+    SCOPED_TRACE(directory.string());
+    const fs::path output = case_ / "out" / directory.filename();
+    ProgramResult result =
+        tolvex(config_for({"tolvex-demo-a", "tolvex-demo-b"}, output.string()),
+               -1, directory);
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "");
+    expect_announced(result,
+                     "vcpkg export --classic "
+                         "--zip --output-dir=" + output.string() +
+                         " tolvex-demo-a:x64-linux "
+                         "tolvex-demo-b:x64-linux");
+    Strings found = archives(output);
+    ASSERT_EQ(found.size(), 1u);
+    expect_both_headers(found[0]);
+  }
+  Strings left;
+  for (const auto& entry : fs::recursive_directory_iterator(project))
+    left.push_back(fs::relative(entry.path(), project).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (Strings{"src", "src/deep", "vcpkg.json"}));
+}
+
+// A stable name: one NAME.zip, which the next run replaces.
+TEST_F(RealVcpkg, AnArchiveNameGivesOneArchiveThatTheNextRunReplaces) {
+  const fs::path output = case_ / "out";
+  const std::string config =
+      config_for({"tolvex-demo-a", "tolvex-demo-b"}, output.string()) +
+      "archiveName: nightly\n";
+  ProgramResult result = tolvex(config);
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir=" + output.string() +
+                       " --output=nightly tolvex-demo-a:x64-linux "
+                       "tolvex-demo-b:x64-linux");
+  EXPECT_EQ(entries(output), Strings{"nightly.zip"});
+
+  write_file(output / "nightly.zip", "not an archive");
+  result = tolvex(config);
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(entries(output), Strings{"nightly.zip"});
+  expect_both_headers((output / "nightly.zip").string());
+}
+
+TEST_F(RealVcpkg, SevenZipAndRawFormats) {
+  const fs::path output = case_ / "out";
+  const std::string packages =
+      config_for({"tolvex-demo-a", "tolvex-demo-b"}, output.string());
+  ProgramResult result =
+      tolvex(packages + "format: 7zip\narchiveName: seven\n");
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(entries(output), Strings{"seven.7z"});
+  expect_both_headers((output / "seven.7z").string());
+
+  result = tolvex(packages + "format: raw\narchiveName: plain\n");
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(entries(output), (Strings{"plain", "seven.7z"}));
+  for (const char* port : {"tolvex-demo-a", "tolvex-demo-b"})
+    EXPECT_TRUE(fs::is_regular_file(output / "plain" / "installed" /
+                                    kTriplet / "include" /
+                                    (std::string(port) + ".h")))
+        << port;
+}
+
+TEST_F(RealVcpkg, TwoTripletsGiveOneArchiveHoldingBoth) {
   const fs::path output = case_ / "out";
   ProgramResult result =
-      tolvex(config_for({"tolvex-demo-a"}, output.string()));
-  EXPECT_EQ(result.exit_status, 1);
-  const std::string warning =
-      "tolvex: warning: " + (case_ / "vcpkg.json").string() +
-      " puts vcpkg in manifest mode here, and exporting packages by name "
-      "needs classic mode: run tolvex outside that project\n";
-  EXPECT_EQ(result.err.substr(0, warning.size()), warning);
-  EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export --zip "
-                             "--output-dir=" + output.string() +
-                                 " tolvex-demo-a:x64-linux \n",
-                             0),
-            0u);
-  EXPECT_NE((result.out + result.err).find("unexpected argument"),
-            std::string::npos)
-      << result.out << result.err;
-  EXPECT_TRUE(fs::is_directory(case_ / "vcpkg_installed"));
-  EXPECT_TRUE(archives(output).empty());
+      tolvex("triplet: [" + std::string(kTriplet) + ", " + kSecondTriplet +
+             "]\noutputDir: '" + output.string() +
+             "'\narchiveName: both\npackages: [tolvex-demo-a, "
+             "tolvex-demo-b]\n");
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir=" + output.string() +
+                       " --output=both tolvex-demo-a:x64-linux "
+                       "tolvex-demo-b:x64-linux "
+                       "tolvex-demo-a:x64-linux-release "
+                       "tolvex-demo-b:x64-linux-release");
+  EXPECT_EQ(entries(output), Strings{"both.zip"});
+  expect_both_headers((output / "both.zip").string());
+  expect_both_headers((output / "both.zip").string(), kSecondTriplet);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // argument it got, program name excluded, followed by a NUL byte, to the
 // file named by STAND_IN_RECORD, prints one line, and then ends as the
 // test asks. Like vcpkg it replaces an argument "@PATH" by the lines of
-// that file; it records the arguments after that replacement, and the
-// response file's path and permission bits to STAND_IN_RESPONSE.
+// that file, each line trimmed of blanks and blank lines dropped; it
+// records the arguments after that replacement, and the response file's
+// path and permission bits to STAND_IN_RESPONSE.
 //   STAND_IN_EXIT=N          exit with status N (default 0)
 //   STAND_IN_SIGNAL=N        end by signal N
 //   STAND_IN_INTERRUPT=1     send SIGINT to its whole process group, as
@@ -181,9 +182,14 @@ bool expand_response_file(const std::string& path,
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return false;
+  const char kBlanks[] = " \t\r\n\v\f";
   std::string line;
-  while (std::getline(in, line))
-    arguments->push_back(line);
+  while (std::getline(in, line)) {
+    size_t first = line.find_first_not_of(kBlanks);
+    if (first != std::string::npos)
+      arguments->push_back(
+          line.substr(first, line.find_last_not_of(kBlanks) - first + 1));
+  }
 
   if (const char* response = std::getenv("STAND_IN_RESPONSE")) {
     struct stat status;

@@ -1,0 +1,253 @@
+// A user's own mistakes in the configuration: what is valid but almost
+// surely not meant runs with one warning line each; what vcpkg would
+// refuse, or what would silently read as something else, is refused
+// before anything is announced.
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+struct KeyCase {
+  const char* name;
+  std::string config;
+  std::string out;
+  std::string err;
+  int exit_status;
+  std::optional<Strings> arguments;  // what vcpkg got, if it ran
+};
+
+std::string announced(const std::string& command, int count) {
+  return "Exporting packages: " + command + " \nstand-in vcpkg: " +
+         std::to_string(count) + " arguments\n";
+}
+
+class ConfigKeys : public Tolvex {
+ protected:
+  template <size_t count>
+  void expect_cases(const KeyCase (&cases)[count]) {
+    for (const KeyCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      fs::remove(record_);
+      ProgramResult result = export_with(c.config);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(result.exit_status, c.exit_status);
+      EXPECT_EQ(vcpkg_arguments(), c.arguments);
+    }
+  }
+};
+
+TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
+  const KeyCase cases[] = {
+      {"a misspelled key exports nothing, but says so",
+       "triplet: x64-linux\npackges:\n  - zlib\n", kNoPackages,
+       "tolvex: config.yaml:2:1: warning: unknown key \"packges\" is ignored; "
+       "did you mean \"packages\"?\n",
+       0, std::nullopt},
+      {"keys in other capitals or with other separators",
+       "Triplet: x64-linux\noutput_dir: out\npackages: [zlib]\n"
+       "notes: our own key\n",
+       announced("vcpkg export --zip --output-dir= zlib:", 4),
+       "tolvex: config.yaml:1:1: warning: unknown key \"Triplet\" is "
+       "ignored; did you mean \"triplet\"?\n"
+       "tolvex: config.yaml:2:1: warning: unknown key \"output_dir\" is "
+       "ignored; did you mean \"outputDir\"?\n",
+       0, Strings{"export", "--zip", "--output-dir=", "zlib:"}},
+      {"packages as one value", "triplet: x64-linux\npackages: zlib\n",
+       kNoPackages,
+       "tolvex: config.yaml:2:11: warning: packages must be a list of "
+       "package names; as a single value it exports nothing\n",
+       0, std::nullopt},
+      {"values left empty",
+       "triplet:\noutputDir:\npackages:\n  - zlib\n  -\n",
+       announced("vcpkg export --zip --output-dir=null zlib:null null:null",
+                 5),
+       "tolvex: config.yaml:1:1: warning: triplet has no value, so every "
+       "package goes to vcpkg as NAME:null\n"
+       "tolvex: config.yaml:2:1: warning: outputDir has no value, so vcpkg "
+       "gets --output-dir=null, a directory named \"null\"\n"
+       "tolvex: config.yaml:5:3: warning: packages entry 2 has no value, so "
+       "vcpkg gets the package name \"null\"\n",
+       0, Strings{"export", "--zip", "--output-dir=null", "zlib:null",
+                  "null:null"}},
+      {"lines of tabs that editors leave are blank lines",
+       "triplet: t\n\t\npackages:\n\t\t\n  - zlib\n \t\n",
+       announced("vcpkg export --zip --output-dir= zlib:t", 4), "", 0,
+       Strings{"export", "--zip", "--output-dir=", "zlib:t"}},
+  };
+  expect_cases(cases);
+}
+
+TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
+  std::string alias_bomb = "triplet: t\npackages:\n  - &a " +
+                           std::string(5000, 'a') + "\n";
+  for (int i = 0; i < 1000; ++i)
+    alias_bomb += "  - *a\n";
+  const KeyCase cases[] = {
+      {"an unclosed quote that would take in the rest of the file",
+       "triplet: 'x64-linux\noutputDir: out\npackages: [zlib]\n", "",
+       "tolvex: config.yaml:1:10: the quote (') opened here is never "
+       "closed, so the value of triplet takes in the rest of the file; add "
+       "the closing quote\n",
+       1, std::nullopt},
+      {"the same without a final line break",
+       "triplet: t\npackages:\n  - \"zlib\n  - fmt", "",
+       "tolvex: config.yaml:3:5: the quote (\") opened here is never "
+       "closed, so packages entry 1 takes in the rest of the file; add the "
+       "closing quote\n",
+       1, std::nullopt},
+      {"features", "triplet: t\npackages:\n  - curl[ssl]\n", "",
+       "tolvex: config.yaml:3:5: packages entry 1 names features: "
+       "\"curl[ssl]\"; vcpkg exports no features on their own: name the "
+       "package alone (\"curl\"), and the archive holds every feature "
+       "installed\n",
+       1, std::nullopt},
+      {"a triplet in the name", "triplet: t\npackages: [zlib:x64-linux]\n",
+       "",
+       "tolvex: config.yaml:2:12: packages entry 1 holds a colon: "
+       "\"zlib:x64-linux\"; the triplet comes from the triplet key: name the "
+       "package alone (\"zlib\")\n",
+       1, std::nullopt},
+      {"two names in one entry", "triplet: t\npackages:\n  - fmt curl\n", "",
+       "tolvex: config.yaml:3:5: packages entry 1 holds a blank: \"fmt "
+       "curl\"; put each package in an entry of its own\n",
+       1, std::nullopt},
+      {"a blank before a name", "triplet: t\npackages: [' zlib']\n", "",
+       "tolvex: config.yaml:2:12: packages entry 1 begins with a blank: \" "
+       "zlib\"; remove it\n",
+       1, std::nullopt},
+      {"a blank in the triplet", "triplet: x64 linux\npackages: [zlib]\n", "",
+       "tolvex: config.yaml:1:10: triplet holds a blank: \"x64 linux\"; a "
+       "triplet is one word, such as x64-windows\n",
+       1, std::nullopt},
+      {"a list never closed",
+       "triplet: t\npackages: [zlib,\n  fmt\n", "",
+       "tolvex: config.yaml: this is not valid YAML at the end of the file "
+       "(end of sequence flow not found); the list opened at line 2, column "
+       "11 is never closed\n",
+       1, std::nullopt},
+      {"aliases that expand to megabytes", alias_bomb, "",
+       "tolvex: config.yaml:2:1: the package specifications come to more "
+       "than 4 MiB, far more than any export needs; is an alias (*name) "
+       "repeated?\n",
+       1, std::nullopt},
+  };
+  expect_cases(cases);
+}
+
+// The keys a repeated export needs: the archive's name, its format, and
+// several triplets. Without them the command is as it always was.
+TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
+  const KeyCase cases[] = {
+      {"an archive name",
+       "triplet: x64-linux\noutputDir: out\narchiveName: nightly\n"
+       "packages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir=out --output=nightly "
+                 "zlib:x64-linux",
+                 5),
+       "", 0,
+       Strings{"export", "--zip", "--output-dir=out", "--output=nightly",
+               "zlib:x64-linux"}},
+      {"7zip", "triplet: t\nformat: 7zip\npackages: [zlib]\n",
+       announced("vcpkg export --7zip --output-dir= zlib:t", 4), "", 0,
+       Strings{"export", "--7zip", "--output-dir=", "zlib:t"}},
+      {"a plain directory, named, keys in any order",
+       "packages: [zlib]\narchiveName: 'zlib dir'\nformat: raw\n"
+       "outputDir: D:/x\ntriplet: t\n",
+       announced("vcpkg export --raw --output-dir=D:/x --output=zlib dir "
+                 "zlib:t",
+                 5),
+       "", 0,
+       Strings{"export", "--raw", "--output-dir=D:/x", "--output=zlib dir",
+               "zlib:t"}},
+      {"two triplets, grouped by triplet",
+       "triplet: [x64-windows, x64-linux]\npackages: [a, b]\n",
+       announced("vcpkg export --zip --output-dir= a:x64-windows "
+                 "b:x64-windows a:x64-linux b:x64-linux",
+                 7),
+       "", 0,
+       Strings{"export", "--zip", "--output-dir=", "a:x64-windows",
+               "b:x64-windows", "a:x64-linux", "b:x64-linux"}},
+      {"the newer keys misspelled",
+       "triplet: t\nArchiveName: n\nformats: raw\npackages: [a]\n",
+       announced("vcpkg export --zip --output-dir= a:t", 4),
+       "tolvex: config.yaml:2:1: warning: unknown key \"ArchiveName\" is "
+       "ignored; did you mean \"archiveName\"?\n"
+       "tolvex: config.yaml:3:1: warning: unknown key \"formats\" is "
+       "ignored; did you mean \"format\"?\n",
+       0, Strings{"export", "--zip", "--output-dir=", "a:t"}},
+      {"an archive name that is a path", "archiveName: out/x\npackages: [a]\n",
+       "",
+       "tolvex: config.yaml:1:14: archiveName holds \"/\": \"out/x\"; it "
+       "names the archive in outputDir, without its extension, such as "
+       "archiveName: my-export\n",
+       1, std::nullopt},
+      {"an archive name with no value", "archiveName:\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:1: archiveName has no value; it names the "
+       "archive in outputDir, without its extension, such as archiveName: "
+       "my-export\n",
+       1, std::nullopt},
+      {"a format vcpkg export has but tolvex does not offer",
+       "format: nuget\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:9: format must be zip, 7zip or raw, not "
+       "\"nuget\"\n",
+       1, std::nullopt},
+      {"no triplet in the list", "triplet: []\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:10: triplet is an empty list; name at least "
+       "one triplet\n",
+       1, std::nullopt},
+      {"a listed triplet that is a list", "triplet: [t, [u]]\npackages: [a]\n",
+       "",
+       "tolvex: config.yaml:1:14: triplet entry 2 must be a single value, "
+       "not a list\n",
+       1, std::nullopt},
+  };
+  expect_cases(cases);
+}
+
+TEST_F(LongPackageList, OnlyTheSpecificationsGoToTheResponseFile) {
+  LongExport config = long_export();
+  Strings arguments = {"export", "--7zip", "--output-dir=out dir",
+                       "--output=nightly"};
+  for (const char* triplet : {"x64-linux", "x64-windows"}) {
+    for (size_t i = 3; i < config.arguments.size(); ++i) {
+      const std::string& spec = config.arguments[i];
+      arguments.push_back(spec.substr(0, spec.find(':') + 1) + triplet);
+    }
+  }
+  config.config.replace(0, config.config.find('\n'),
+                        "triplet: [x64-linux, x64-windows]");
+  config.config += "format: 7zip\narchiveName: nightly\n";
+  std::string announcement = "Exporting packages: vcpkg";
+  for (const std::string& argument : arguments)
+    announcement += " " + argument;
+
+  ProgramResult result = export_long(config);
+  EXPECT_EQ(result.out, announcement + " \nstand-in vcpkg: 5 arguments\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(), arguments);
+  EXPECT_TRUE(fs::exists(response_record_));
+}
+
+// vcpkg trims the lines of a response file, as the stand-in does; a name
+// with a blank at its end would reach it changed in a long list only. It
+// is refused in both, with the same line.
+TEST_F(LongPackageList, ABlankAroundANameIsRefusedInALongListToo) {
+  const std::string refusal =
+      "tolvex: config.yaml:4325:5: packages entry 4322 ends with a blank: "
+      "\"zlib \"; remove it\n";
+  ProgramResult result = export_long(long_export("zlib "));
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, refusal);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+
+  write_file(work_ / "config.yaml", "packages: ['zlib ']\n");
+  result = tolvex({"-c", "config.yaml"});
+  EXPECT_EQ(result.err,
+            "tolvex: config.yaml:1:12: packages entry 1 ends with a blank: "
+            "\"zlib \"; remove it\n");
+}
+
+}  // namespace
