@@ -1,27 +1,20 @@
 #include "config/read_export_settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <exception>
 #include <new>
-#include <sstream>
 
 #include <yaml-cpp/depthguard.h>
-#include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/parser.h>
 
+#include "config/known_keys.h"
+#include "config/source_text.h"
 #include "control_characters.h"
 #include "file.h"
 
 namespace {
 
 const size_t npos = std::string::npos;
-
-// The keys tolvex reads. A key that is none of them but resembles one is
-// taken for a misspelling and named in a warning.
-const char* const kKnownKeys[] = {"triplet", "outputDir", "packages",
-                                  "archiveName", "format"};
 
 // The values of format, and what each asks vcpkg for.
 const struct {
@@ -42,164 +35,6 @@ const char kBackslashHint[] =
     "(D:/export)";
 
 const char kOutOfMemory[] = "there is not enough memory to read it";
-
-// ---------------------------------------------------------------------
-// Positions in the text the document was parsed from.
-
-// The library counts positions in UTF-8 after any byte order mark. A
-// UTF-16 or UTF-32 file it converts first; there no offset is looked up.
-struct Source {
-  const std::string& text;
-  size_t start;  // the first byte after a UTF-8 byte order mark
-  bool utf8;
-};
-
-Source source_of(const std::string& text) {
-  if (text.compare(0, 3, "\xef\xbb\xbf") == 0)
-    return {text, 3, true};
-  bool wide = text.compare(0, 2, "\xff\xfe") == 0 ||
-              text.compare(0, 2, "\xfe\xff") == 0 || text.find('\0') < 4;
-  return {text, 0, !wide};
-}
-
-// The byte at `mark`, or npos for a place that cannot be looked up.
-size_t offset_of(const Source& source, const YAML::Mark& mark) {
-  if (!source.utf8 || mark.is_null())
-    return npos;
-  size_t at = source.start + static_cast<size_t>(mark.pos);
-  return at < source.text.size() ? at : npos;
-}
-
-// Line breaks in a UTF-16 or UTF-32 text, counted by code unit; the
-// encoding is told as the library tells it, by byte order mark or by
-// where the zero bytes of the first character are.
-size_t wide_line_breaks(const std::string& text) {
-  auto starts = [&text](const char* bytes, size_t size) {
-    return text.compare(0, size, std::string(bytes, size)) == 0;
-  };
-  size_t width = 2;
-  bool big_endian = false;
-  if (text.size() >= 4 &&
-      (starts("\0\0", 2) || text.compare(1, 3, std::string(3, '\0')) == 0))
-    width = 4;
-  if (starts("\0", 1) || starts("\xfe\xff", 2))
-    big_endian = true;
-  size_t breaks = 0;
-  for (size_t at = 0; at + width <= text.size(); at += width) {
-    unsigned long unit = 0;
-    for (size_t i = 0; i < width; ++i) {
-      size_t byte = big_endian ? at + i : at + width - 1 - i;
-      unit = unit << 8 | static_cast<unsigned char>(text[byte]);
-    }
-    breaks += unit == '\n' ? 1 : 0;
-  }
-  return breaks;
-}
-
-// Whether `mark` lies past the last character of the file, where no
-// editor can go: the library puts some errors on a line after the last.
-bool past_the_end(const Source& source, const YAML::Mark& mark) {
-  if (mark.is_null())
-    return false;
-  if (source.utf8)
-    return source.start + static_cast<size_t>(mark.pos) >=
-           source.text.size();
-  return static_cast<size_t>(mark.line) >= wide_line_breaks(source.text);
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// The mark of the byte at `offset`, as the library would count it.
-YAML::Mark mark_at(const Source& source, size_t offset) {
-  const std::string& text = source.text;
-  YAML::Mark mark;
-  mark.pos = static_cast<int>(offset - source.start);
-  mark.line = static_cast<int>(std::count(
-      text.begin() + static_cast<std::ptrdiff_t>(source.start),
-      text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-  size_t line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-  line_start = line_start == npos || line_start < source.start
-                   ? source.start
-                   : line_start + 1;
-  mark.column = static_cast<int>(offset - line_start);
-  return mark;
-}
-
-// The first character of the value written at `mark`, past any anchor
-// (&name) or tag (!name) in front of it, or npos.
-size_t value_start(const Source& source, const YAML::Mark& mark) {
-  const std::string& text = source.text;
-  size_t at = offset_of(source, mark);
-  while (at != npos && (text[at] == '&' || text[at] == '!'))
-    at = text.find_first_not_of(" \t\r\n", text.find_first_of(" \t\r\n", at));
-  return at;
-}
-
-// Where the quoted value opening at `at` is closed in the text after it,
-// or npos. In single quotes '' is a quote inside; in double quotes a
-// backslash escapes the character after it.
-size_t closing_quote(const std::string& text, size_t at) {
-  char quote = text[at];
-  for (size_t i = at + 1; i < text.size(); ++i) {
-    if (quote == '"' && text[i] == '\\') {
-      ++i;
-    } else if (text[i] == quote) {
-      if (quote == '"' || i + 1 == text.size() || text[i + 1] != '\'')
-        return i;
-      ++i;
-    }
-  }
-  return npos;
-}
-
-// Whether the value at `mark` is written in double quotes with a
-// backslash inside, where an escape may have been made unawares.
-bool has_escape(const Source& source, const YAML::Mark& mark) {
-  size_t at = value_start(source, mark);
-  if (at == npos || source.text[at] != '"')
-    return false;
-  size_t end = closing_quote(source.text, at);
-  return source.text.find('\\', at) < end;
-}
-
-// A null entry's mark is where the next token begins, often the next line
-// or the end of the file. For a "-" with nothing after it, the dash is
-// the place to point at.
-YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
-  YAML::Mark mark = entry.Mark();
-  if (!entry.IsNull() || !source.utf8 || mark.is_null())
-    return mark;
-  const std::string& text = source.text;
-  size_t at = std::min(source.start + static_cast<size_t>(mark.pos),
-                       text.size());
-  for (const char* word : {"~", "null", "Null", "NULL"}) {
-    size_t end = at + std::strlen(word);
-    if (text.compare(at, std::strlen(word), word) == 0 &&
-        (end == text.size() ||
-         std::strchr(" \t\r\n,]}#", text[end]) != nullptr))
-      return mark;  // written out, and the mark is on it
-  }
-  // Back over blanks, line breaks and comments (a null entry's line holds
-  // no quotes, so a '#' after a blank there begins one).
-  for (size_t end = at; end > source.start;) {
-    size_t line_start = text.rfind('\n', end - 1);
-    line_start = line_start == npos || line_start < source.start
-                     ? source.start
-                     : line_start + 1;
-    size_t comment = line_start;
-    while (comment < end && !(text[comment] == '#' &&
-                              (comment == line_start ||
-                               is_blank(text[comment - 1]))))
-      ++comment;
-    size_t last = text.find_last_not_of(" \t\r\n", comment - 1);
-    if (comment > line_start && last != npos && last >= line_start)
-      return text[last] == '-' ? mark_at(source, last) : mark;
-    end = line_start == source.start ? line_start : line_start - 1;
-  }
-  return mark;
-}
 
 // ---------------------------------------------------------------------
 // What is said about the document.
@@ -273,56 +108,6 @@ std::string words_for(const ValueName& name) {
 
 // ---------------------------------------------------------------------
 // Keys.
-
-std::string lower_case(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-// Letters to insert, delete, change or swap with a neighbour to turn `a`
-// into `b` (optimal string alignment); anything over 2 counts as 3.
-size_t letters_off(const std::string& a, const std::string& b) {
-  if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
-    return 3;
-  std::vector<std::vector<size_t>> d(a.size() + 1,
-                                     std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i)
-    d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j)
-    d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  }
-  return std::min<size_t>(d[a.size()][b.size()], 3);
-}
-
-// The known key that `key` was plainly meant as (the same letters in
-// other capitals, or one or two letters off), or nullptr. Keys that
-// resemble nothing are the user's own notes.
-const char* resembled_key(const std::string& key) {
-  for (const char* known : kKnownKeys) {
-    if (key == known)
-      return nullptr;
-  }
-  const std::string lower = lower_case(key);
-  for (const char* known : kKnownKeys) {
-    if (lower == lower_case(known))
-      return known;
-  }
-  for (const char* known : kKnownKeys) {
-    if (letters_off(lower, lower_case(known)) <= 2)
-      return known;
-  }
-  return nullptr;
-}
 
 void note_keys(Reading* reading, const YAML::Node& config) {
   for (const auto& entry : config) {
@@ -658,81 +443,6 @@ bool is_escape_error(const std::string& message) {
       return true;
   }
   return false;
-}
-
-// ---------------------------------------------------------------------
-// Parse errors.
-
-// The lists and mappings written in brackets that are open at the point
-// where the parser stopped, innermost last.
-struct OpenBrackets : YAML::EventHandler {
-  struct Open {
-    YAML::Mark mark;
-    bool list;
-    bool flow;
-  };
-  std::vector<Open> open;
-
-  void OnDocumentStart(const YAML::Mark&) override {}
-  void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-  void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
-  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                const std::string&) override {}
-  void OnSequenceStart(const YAML::Mark& mark, const std::string&,
-                       YAML::anchor_t, YAML::EmitterStyle::value style)
-      override {
-    open.push_back({mark, true, style == YAML::EmitterStyle::Flow});
-  }
-  void OnSequenceEnd() override { close(); }
-  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                  YAML::EmitterStyle::value style) override {
-    open.push_back({mark, false, style == YAML::EmitterStyle::Flow});
-  }
-  void OnMapEnd() override { close(); }
-  void close() {
-    if (!open.empty())
-      open.pop_back();
-  }
-};
-
-// Where the innermost bracket still open at the end of `text` was
-// opened, as words for a message ("; the list opened at ..."), or "".
-std::string unclosed_bracket(const std::string& text) {
-  std::istringstream in(text);
-  OpenBrackets brackets;
-  try {
-    YAML::Parser parser(in);
-    parser.HandleNextDocument(brackets);
-  } catch (const std::exception&) {
-    // Expected: this is the parse that failed before.
-  }
-  for (auto it = brackets.open.rbegin(); it != brackets.open.rend(); ++it) {
-    if (it->flow)
-      return std::string("; the ") + (it->list ? "list" : "mapping") +
-             " opened at line " + std::to_string(it->mark.line + 1) +
-             ", column " + std::to_string(it->mark.column + 1) +
-             " is never closed";
-  }
-  return "";
-}
-
-// A line of nothing but blanks is a blank line in YAML, but yaml-cpp 0.7
-// refuses one that begins with a tab ("illegal tab when looking for
-// indentation"), a common leftover of editors. Its tabs become spaces,
-// which moves no position: outside a scalar the line still says nothing,
-// and inside one it still gives only a line break.
-std::string blank_lines_without_tabs(const std::string& text) {
-  std::string result = text;
-  for (size_t start = 0; start < result.size();) {
-    size_t end = std::min(result.find('\n', start), result.size());
-    if (result.find_first_not_of(" \t\r", start) >= end)
-      std::replace(result.begin() + static_cast<std::ptrdiff_t>(start),
-                   result.begin() + static_cast<std::ptrdiff_t>(end), '\t',
-                   ' ');
-    start = end + 1;
-  }
-  return result;
 }
 
 SettingsResult parse_failure(const std::string& text,
