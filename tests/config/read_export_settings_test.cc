@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -518,9 +520,9 @@ TEST(ReadExportSettings, ReadsEveryEncodingToTheSameSettings) {
                "  - zlib\r\n  - boost\r\n"),
        "D:/\xc4\x9axport"},
   };
-  const std::string directory =
-      (std::filesystem::temp_directory_path() / "tolvex-encodings").string();
-  std::filesystem::create_directories(directory);
+  // A directory of this run's own: another build's tests may run at the
+  // same time.
+  const std::string directory = make_temp_root("tolvex-encodings-").string();
   for (const EncodingCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = directory + "/config.yaml";
