@@ -1,5 +1,5 @@
 // tolvex: exports the packages named in a YAML configuration file with
-// "vcpkg export --zip".
+// "vcpkg export".
 
 #include <exception>
 #include <string>

@@ -19,7 +19,7 @@
 // - there is at least one triplet, and the archive name holds no "/" or
 //   "\" and is not "." or "..";
 // - the specifications together take at most kMaxSpecificationBytes, one
-//   line end each included.
+//   line end each included, and so do the triplets.
 // How vcpkg writes the export: an archive of either kind, or a plain
 // directory.
 enum class ExportFormat { kZip, k7Zip, kRaw };

@@ -251,6 +251,20 @@ bool check_package_name(Reading* reading, const YAML::Node& node,
                       "put each package in an entry of its own");
 }
 
+// Refuses the values under `key` (`what` they are, in a message) when
+// they would take more than the cap; `bytes` counts them as a response
+// file holds them, a line end each.
+bool check_size(Reading* reading, const char* key, const char* what,
+                size_t bytes) {
+  if (bytes <= kMaxSpecificationBytes)
+    return true;
+  return refuse(reading, key_mark(*reading, key),
+                std::string(what) + " come to more than " +
+                    std::to_string(kMaxSpecificationBytes >> 20) +
+                    " MiB, far more than any export needs; is an alias "
+                    "(*name) repeated?");
+}
+
 // One triplet: a single value, or an entry of a list of them.
 bool read_one_triplet(Reading* reading, const YAML::Node& node,
                       const ValueName& name, const YAML::Mark& null_mark,
@@ -284,10 +298,16 @@ bool read_triplets(Reading* reading, const YAML::Node& config,
   if (node.size() == 0)
     return refuse(reading, node.Mark(),
                   "triplet is an empty list; name at least one triplet");
+  // Counted while reading, as the packages are: a repeated alias must not
+  // take much memory even where no package would use its copies. Each
+  // triplet is in every specification made with it.
+  size_t bytes = 0;
   for (const YAML::Node& entry : node) {
     ValueName name = {"triplet", triplets->size() + 1};
     if (!read_one_triplet(reading, entry, name,
-                          entry_mark(reading->source, entry), triplets))
+                          entry_mark(reading->source, entry), triplets) ||
+        !check_size(reading, "triplet", "the triplets",
+                    bytes += triplets->back().size() + 2))
       return false;
   }
   return true;
@@ -359,17 +379,6 @@ bool read_format(Reading* reading, const YAML::Node& config,
                     text + "\"");
 }
 
-// Refuses specifications that would take more than the cap; `bytes`
-// counts them as a response file holds them, a line end each.
-bool check_size(Reading* reading, size_t bytes) {
-  if (bytes <= kMaxSpecificationBytes)
-    return true;
-  return refuse(reading, key_mark(*reading, "packages"),
-                "the package specifications come to more than " +
-                    std::to_string(kMaxSpecificationBytes >> 20) +
-                    " MiB, far more than any export needs; is an alias "
-                    "(*name) repeated?");
-}
 
 // The package names in file order. A single value, null or an empty
 // mapping under packages holds none.
@@ -400,7 +409,8 @@ bool read_package_names(Reading* reading, const YAML::Node& config,
     std::string text;
     if (!read_text(reading, entry, name, &text) ||
         !check_package_name(reading, entry, name, text) ||
-        !check_size(reading, bytes += text.size() + 2))
+        !check_size(reading, "packages", "the package specifications",
+                    bytes += text.size() + 2))
       return false;
     if (entry.IsNull())
       warn(reading, entry_mark(reading->source, entry),
@@ -421,7 +431,7 @@ bool make_specifications(Reading* reading,
     for (const std::string& name : names)
       bytes += name.size() + triplet.size() + 2;
   }
-  if (!check_size(reading, bytes))
+  if (!check_size(reading, "packages", "the package specifications", bytes))
     return false;
   specifications->reserve(names.size() * triplets.size());
   for (const std::string& triplet : triplets) {

@@ -12,10 +12,10 @@ extern const char kPackageManager[];
 // The arguments that come before the package specifications: the export
 // subcommand, then "--classic" when `classic`, the format's switch
 // (--zip, --7zip or --raw), the joined output-directory option, and
-// "--output=NAME" when the archive has a name of the user's. Inside a manifest project (a
-// "vcpkg.json" in the working directory or above) vcpkg takes no package
-// names unless told to work in classic mode, which then exports them and
-// leaves nothing in the project.
+// "--output=NAME" when the archive has a name of the user's. Inside a
+// manifest project (a "vcpkg.json" in the working directory or above)
+// vcpkg takes no package names unless told to work in classic mode, which
+// then exports them and leaves nothing in the project.
 std::vector<std::string> export_options(const ExportSettings& settings,
                                         bool classic);
 

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <iterator>
 
 #include "console.h"
 #include "export/export_command.h"
@@ -26,6 +27,7 @@ namespace {
 
 // SIGTERM, SIGHUP, SIGINT and SIGQUIT: the signals that stop a run.
 const int kRelayed[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr size_t kRelayedCount = std::size(kRelayed);
 
 // The one piece of state a signal handler needs.
 volatile sig_atomic_t child_pid = 0;
@@ -287,11 +289,11 @@ int wait_relaying(const std::string& path, char* const argv[],
     }
   }
 
-  struct sigaction handler = {}, old_actions[4];
+  struct sigaction handler = {}, old_actions[kRelayedCount];
   handler.sa_sigaction = relay;
   handler.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&handler.sa_mask);
-  for (int i = 0; i < 4; ++i) {
+  for (size_t i = 0; i < kRelayedCount; ++i) {
     sigaction(kRelayed[i], nullptr, &old_actions[i]);
     // One this process was started with ignored stays so, for both.
     if (sigismember(&relayed, kRelayed[i]))
@@ -333,7 +335,7 @@ int wait_relaying(const std::string& path, char* const argv[],
     child_pid = 0;
   }
   sigaction(SIGCHLD, &old_child_action, nullptr);
-  for (int i = 0; i < 4; ++i)
+  for (size_t i = 0; i < kRelayedCount; ++i)
     sigaction(kRelayed[i], &old_actions[i], nullptr);
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   return error;

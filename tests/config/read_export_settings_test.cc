@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_files.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -447,6 +449,21 @@ TEST(ReadExportSettings, RefusesSpecificationsPastTheCap) {
   read = settings_from_text(two_triplets(count / 2 + 1));
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error.line, 2);
+
+  // A list of triplets is capped alike, even where no package would use
+  // its copies.
+  std::string triplets =
+      "notes: n\ntriplet:\n  - &t " + std::string(name_size, 't') + "\n";
+  for (size_t i = 1; i < kMaxSpecificationBytes / (name_size + 2); ++i)
+    triplets += "  - *t\n";
+  EXPECT_TRUE(settings_from_text(triplets).ok);
+  read = settings_from_text(triplets + "  - *t\n");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.line, 2);
+  EXPECT_EQ(read.error.column, 1);
+  EXPECT_EQ(read.error.message,
+            "the triplets come to more than 4 MiB, far more than any export "
+            "needs; is an alias (*name) repeated?");
 }
 
 TEST(ReadExportSettings, SaysWhyAFileCannotBeRead) {
@@ -503,9 +520,9 @@ TEST(ReadExportSettings, ReadsEveryEncodingToTheSameSettings) {
                "  - zlib\r\n  - boost\r\n"),
        "D:/\xc4\x9axport"},
   };
-  const std::string directory =
-      (std::filesystem::temp_directory_path() / "tolvex-encodings").string();
-  std::filesystem::create_directories(directory);
+  // A directory of this run's own: another build's tests may run at the
+  // same time.
+  const std::string directory = make_temp_root("tolvex-encodings-").string();
   for (const EncodingCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = directory + "/config.yaml";

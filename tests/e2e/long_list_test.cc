@@ -26,19 +26,36 @@ TEST_F(LongPackageList, GoesThroughAPrivateResponseFile) {
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
 }
 
+// On POSIX the file passed as /dev/fd/N has no name left by the time
+// vcpkg runs; where /dev/fd cannot reopen it, vcpkg gets its name and
+// tolvex, staying as vcpkg's parent, removes it afterwards.
 TEST_F(LongPackageList, RemovesTheResponseFileHoweverVcpkgEnds) {
   LongExport config = long_export();
-  for (const char* environment :
-       {"STAND_IN_EXIT=2", "STAND_IN_SIGNAL=15", "STAND_IN_INTERRUPT=1"}) {
-    SCOPED_TRACE(environment);
-    if (kWindows && std::string(environment) != "STAND_IN_EXIT=2")
-      continue;
-    extra_environment_ = {environment};
-    ProgramResult result = export_long(config);
-    EXPECT_TRUE(result.exit_status > 0 || result.signal != 0);
-    EXPECT_TRUE(fs::exists(response_record_));
-    EXPECT_TRUE(fs::is_empty(temp_));
-    fs::remove(response_record_);
+  for (bool by_name : {false, true}) {
+    if (by_name && kWindows)
+      continue;  // there it is always passed by name
+    for (const char* environment :
+         {"STAND_IN_EXIT=2", "STAND_IN_SIGNAL=15", "STAND_IN_INTERRUPT=1"}) {
+      SCOPED_TRACE(std::string(environment) + (by_name ? ", by name" : ""));
+      if (kWindows && std::string(environment) != "STAND_IN_EXIT=2")
+        continue;
+      extra_environment_ = {environment};
+      ProgramRun run = long_run(config);
+      run.environment.push_back("STAND_IN_RESPONSE=" +
+                                response_record_.string());
+      run.hide_dev_fd = by_name;
+      ProgramResult result = run_program(run);
+      if (result.exit_status == kNoNamespace)
+        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+      EXPECT_TRUE(result.exit_status > 0 || result.signal != 0);
+      EXPECT_TRUE(fs::exists(response_record_));
+      if (by_name) {
+        EXPECT_EQ(read_file(response_record_).rfind(temp_.string(), 0), 0u)
+            << read_file(response_record_);
+      }
+      EXPECT_TRUE(fs::is_empty(temp_));
+      fs::remove(response_record_);
+    }
   }
 }
 

@@ -40,13 +40,6 @@ void end_process(long id) {
   }
 }
 
-// Whether `directory` holds anything within ten seconds.
-bool fills_within_ten_seconds(const fs::path& directory) {
-  for (int i = 0; i < 500 && fs::is_empty(directory); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return !fs::is_empty(directory);
-}
-
 // Starts `run` with a vcpkg that waits (20 s at most) and its output
 // discarded; `vcpkg` is set to vcpkg's process id, or 0 if it never ran.
 StartedProgram start_waiting(ProgramRun run, const fs::path& root,
@@ -56,6 +49,20 @@ StartedProgram start_waiting(ProgramRun run, const fs::path& root,
   StartedProgram started = start_program(run);
   *vcpkg = wait_for_pid((root / "wait").string() + ".pid");
   return started;
+}
+
+// Whether the program writes to its output pipe (ProgramRun::output_pipe)
+// within ten seconds; nothing of it is read.
+bool writes_within_ten_seconds(const StartedProgram& started) {
+  for (int i = 0; i < 500; ++i) {
+    DWORD available = 0;
+    if (PeekNamedPipe(static_cast<HANDLE>(started.out_pipe), nullptr, 0,
+                      nullptr, &available, nullptr) &&
+        available > 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 Strings names_in(const fs::path& directory) {
@@ -89,7 +96,10 @@ TEST_F(ConsoleEvents, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
     ProgramRun run = long_run(config);
     run.output_pipe = true;  // read only once the event has been sent
     StartedProgram started = start_program(run);
-    ASSERT_TRUE(fills_within_ten_seconds(temp_)) << "no response file";
+    // Sent once the announcement has begun: an event that came while the
+    // file was still being made would refuse the run before it.
+    ASSERT_TRUE(writes_within_ten_seconds(started)) << "no announcement";
+    ASSERT_FALSE(fs::is_empty(temp_)) << "no response file";
     EXPECT_TRUE(send_console_event(started.process, event));
     ProgramResult result = finish_program(&started);
     if (event != CTRL_CLOSE_EVENT) {

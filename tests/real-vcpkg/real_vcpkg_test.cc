@@ -1,8 +1,9 @@
 // Runs the built tolvex against a real vcpkg, as a user would: two
 // header-only ports of our own are installed in classic mode into a copy
 // of a vcpkg root, for two triplets, then exported through tolvex, and the
-// archives on disk are checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a folder holding
-// bin/vcpkg and root/; without it the suite reports itself skipped.
+// archives on disk are checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a
+// folder holding bin/vcpkg and root/; without it the suite reports itself
+// skipped.
 
 #include <algorithm>
 #include <cstdio>
