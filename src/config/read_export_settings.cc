@@ -1,6 +1,7 @@
 #include "config/read_export_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -329,6 +330,21 @@ bool read_output_dir(Reading* reading, const YAML::Node& config,
 
 // The archive's name, which vcpkg puts inside outputDir and gives the
 // extension of the format.
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any capitals,
+// are devices on Windows, with an extension too: an archive named so
+// would be written to the device. A configuration may be shared between
+// Windows and Linux, so they are refused everywhere.
+bool is_windows_device_name(const std::string& name) {
+  std::string base = name.substr(0, name.find('.'));
+  for (char& c : base)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
+    return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 ||
+                              base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
 bool read_archive_name(Reading* reading, const YAML::Node& config,
                        std::string* archive_name) {
   const YAML::Node node = config["archiveName"];
@@ -348,9 +364,14 @@ bool read_archive_name(Reading* reading, const YAML::Node& config,
     problem = "archiveName is empty";
   else if (name == "." || name == "..")
     problem = "archiveName is \"" + name + "\", which names no file";
-  else if (name.find_first_of("/\\") != npos)
+  // A colon too: on Windows "C:x" is a path on drive C and "a:b" a
+  // stream of the file a, either of them outside outputDir.
+  else if (name.find_first_of("/\\:") != npos)
     problem = std::string("archiveName holds \"") +
-              name[name.find_first_of("/\\")] + "\": \"" + name + "\"";
+              name[name.find_first_of("/\\:")] + "\": \"" + name + "\"";
+  else if (is_windows_device_name(name))
+    problem = "archiveName is \"" + name + "\", which Windows takes for a "
+              "device, not a file";
   if (problem.empty())
     return true;
   return refuse(reading, node.Mark(), problem + hint);

@@ -144,6 +144,17 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
       {"archive name with a backslash", "archiveName: 'out\\zlib'\n", 1, 14,
        "archiveName holds \"\\\": \"out\\zlib\"; it names the archive in "
        "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name with a drive", "archiveName: 'C:x'\n", 1, 14,
+       "archiveName holds \":\": \"C:x\"; it names the archive in "
+       "outputDir, without its extension, such as archiveName: my-export"},
+      {"archive name of a Windows device", "archiveName: nul.backup\n", 1, 14,
+       "archiveName is \"nul.backup\", which Windows takes for a device, not "
+       "a file; it names the archive in outputDir, without its extension, "
+       "such as archiveName: my-export"},
+      {"archive name of a Windows port", "archiveName: LPT3\n", 1, 14,
+       "archiveName is \"LPT3\", which Windows takes for a device, not a "
+       "file; it names the archive in outputDir, without its extension, "
+       "such as archiveName: my-export"},
       {"archive name ..", "archiveName: ..\n", 1, 14,
        "archiveName is \"..\", which names no file; it names the archive in "
        "outputDir, without its extension, such as archiveName: my-export"},
@@ -398,6 +409,9 @@ TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
       {"format: raw\n", ExportFormat::kRaw, ""},
       {"archiveName: 'my export.v2'\n", ExportFormat::kZip, "my export.v2"},
       {"archiveName: ...\n", ExportFormat::kZip, "..."},
+      // Only the device names themselves are Windows' devices.
+      {"archiveName: COM10\n", ExportFormat::kZip, "COM10"},
+      {"archiveName: console.nul\n", ExportFormat::kZip, "console.nul"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.yaml);
