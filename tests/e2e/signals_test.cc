@@ -140,9 +140,7 @@ TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
   ProgramRun run = long_run(long_export());
   run.hide_dev_fd = true;
   StartedProgram started = start_program(run);
-  for (int i = 0; i < 500 && fs::is_empty(temp_); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  bool file_was_made = !fs::is_empty(temp_);
+  bool file_was_made = response_file_appears();
   kill(static_cast<pid_t>(started.id), SIGTERM);
   ProgramResult result = finish_program(&started);
   if (result.exit_status == kNoNamespace)

@@ -67,3 +67,9 @@ LongExport long_export(const std::string& odd_package) {
   return result;
 }
 
+
+bool LongPackageList::response_file_appears() const {
+  for (int i = 0; i < 500 && fs::is_empty(temp_); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !fs::is_empty(temp_);
+}

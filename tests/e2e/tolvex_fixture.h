@@ -161,6 +161,10 @@ class LongPackageList : public Tolvex {
     return run_program(run);
   }
 
+  // Whether a response file appears in the temporary directory within
+  // five seconds.
+  bool response_file_appears() const;
+
   fs::path temp_, response_record_;
 };
 
