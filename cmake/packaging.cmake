@@ -1,11 +1,12 @@
-# The release packages, made by CPack (scripts/package.sh runs it):
-# tolvex_VERSION_ARCH.deb and tolvex-VERSION-Linux.tar.gz on Linux,
-# tolvex-VERSION-win64.zip for Windows.
+# The release packages, made by CPack (the package presets "release" and
+# "release-mingw" run it): tolvex_VERSION_ARCH.deb and
+# tolvex-VERSION-Linux.tar.gz on Linux, tolvex-VERSION-win64.zip for
+# Windows.
 set(CPACK_PACKAGE_NAME tolvex)
 set(CPACK_PACKAGE_VENDOR "the tolvex developers")
 set(CPACK_PACKAGE_CONTACT "${TOLVEX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "export the vcpkg packages a YAML file names as a zip archive")
+    "run vcpkg export for the packages a YAML file names")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -30,8 +31,8 @@ else()
       \"\${tolvex_build};tolvex;program;/;\${tolvex_build};tolvex;licence;/\")
 endif()
 ")
-# Each package made is listed in packages.txt, so that scripts use the
-# ones just made, whatever else lies in the directory.
+# Each package made is listed in packages-GENERATOR.txt, so that the
+# checks use the ones just made, whatever else lies in the directory.
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/list-packages.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -43,8 +44,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
 For developers who use the vcpkg package manager and export the same
 packages again and again. A short YAML file names a triplet, an output
-directory and the packages; tolvex shows the vcpkg export --zip command
-it composes and runs it, so that the packages end up in one archive.
+directory and the packages; tolvex shows the vcpkg export command it
+composes and runs it, so that the packages end up in one zip or 7z
+archive, or in one folder.
 .
 vcpkg itself is not part of this package: it must be on PATH, with the
 packages installed in classic mode.")
