@@ -32,6 +32,12 @@ for step in "${steps[@]}"; do
     *) echo "test: unknown step $step (known: ${all_steps[*]})" >&2; exit 2 ;;
   esac
 done
+# The tests run in directories of their own: the real vcpkg is named by
+# its full path, as found from where this was started.
+if [ -n "${TOLVEX_REAL_VCPKG:-}" ]; then
+  TOLVEX_REAL_VCPKG="$(cd "$TOLVEX_REAL_VCPKG" && pwd)"
+  export TOLVEX_REAL_VCPKG
+fi
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
@@ -55,8 +61,6 @@ for step in "${steps[@]}"; do
         continue
       fi
       bash scripts/setup.sh --real-vcpkg
-      TOLVEX_REAL_VCPKG="$(cd "$TOLVEX_REAL_VCPKG" && pwd)"
-      export TOLVEX_REAL_VCPKG
       workflow real-vcpkg ;;
     tidy)
       bash scripts/setup.sh --tidy
