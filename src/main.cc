@@ -73,7 +73,7 @@ int run_export_mode(const Invocation& invocation) {
     report(config_error_text(config_name, read.error));
     return 1;
   }
-  for (const ConfigError& warning : read.warnings)
+  for (const Diagnostic& warning : read.warnings)
     report(config_warning_text(config_name, warning));
   return run_export(read.settings, invocation.dry_run);
 }
