@@ -3,8 +3,10 @@
 
 #include "config/export_settings.h"
 
-// Announces the export command (with "--dry-run" when `dry_run`) on standard output and runs the package
-// manager with it, or says that there is nothing to export. Returns the
+// Announces the export command on standard output and runs the package
+// manager with it, or says that there is nothing to export; with
+// `dry_run` the command has "--dry-run", so vcpkg only checks and lists
+// what it would export. Returns the
 // exit status for the tool: 0, the package manager's own status, 126 or
 // 127 when it cannot be started, 1 when standard output cannot be written
 // or an argument cannot be passed on. Diagnostics go to standard error.
