@@ -262,6 +262,22 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
        "tolvex: config.yaml:2:43: triplet entry 2 of packages entry 1 is "
        "\"arm64-osx\", which is not the file's triplet (x64-linux)\n",
        1, std::nullopt},
+      {"a triplet with no value",
+       two + "packages:\n  - name: a\n    triplet:\n", "",
+       "tolvex: config.yaml:4:5: the triplet of packages entry 1 has no "
+       "value; name one of the file's triplets (x64-windows, x64-linux)\n",
+       1, std::nullopt},
+      {"a file that names no triplet",
+       "packages: [zlib, {name: wil, triplet: x64-windows}]\n", "",
+       "tolvex: config.yaml:1:39: the triplet of packages entry 2 is "
+       "\"x64-windows\", which is not the file's triplet; the file has no "
+       "triplet key\n",
+       1, std::nullopt},
+      {"a mapping as the triplet",
+       two + "packages: [{name: a, triplet: {x64-linux: 1}}]\n", "",
+       "tolvex: config.yaml:2:31: the triplet of packages entry 1 must be a "
+       "single value or a list, not a mapping\n",
+       1, std::nullopt},
       {"a mapping without a name", two + "packages: [{triplet: x64-linux}]\n",
        "",
        "tolvex: config.yaml:2:12: packages entry 1 has no name; an entry "
@@ -279,6 +295,10 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
        "tolvex: config.yaml:4:5: packages entry 1 has the key \"triplets\"; "
        "an entry written as a mapping takes only name and triplet: did you "
        "mean \"triplet\"?\n",
+       1, std::nullopt},
+      {"a list as the name", two + "packages: [{name: [a, b]}]\n", "",
+       "tolvex: config.yaml:2:19: the name of packages entry 1 must be a "
+       "single value, not a list\n",
        1, std::nullopt},
       {"a mapping as the name", two + "packages: [{name: {a: b}}]\n", "",
        "tolvex: config.yaml:2:19: the name of packages entry 1 must be a "
