@@ -104,22 +104,37 @@ std::string words_for(const ValueName& name) {
 // yaml-cpp 0.7 lets a quote that is never closed run on to the end of the
 // file when the file ends with a line break: the value then takes in
 // every key after it. Such a value has no closing quote in the text after
-// its opening one.
+// its opening one. The quote, or 0 when there is none such.
+char unclosed_quote(const Reading& reading, const YAML::Node& node) {
+  if (!node.IsScalar())
+    return 0;
+  size_t at = value_start(reading.source, node.Mark());
+  if (at == npos)
+    return 0;
+  char quote = reading.source.text[at];
+  if ((quote != '\'' && quote != '"') ||
+      closing_quote(reading.source.text, at) != npos)
+    return 0;
+  return quote;
+}
+
 bool check_quote(Reading* reading, const YAML::Node& node,
                  const std::string& what) {
-  if (!node.IsScalar())
-    return true;
-  size_t at = value_start(reading->source, node.Mark());
-  if (at == npos)
-    return true;
-  char quote = reading->source.text[at];
-  if ((quote != '\'' && quote != '"') ||
-      closing_quote(reading->source.text, at) != npos)
+  char quote = unclosed_quote(*reading, node);
+  if (quote == 0)
     return true;
   return refuse(reading, node.Mark(),
                 std::string("the quote (") + quote +
                     ") opened here is never closed, so " + what +
                     " takes in the rest of the file; add the closing quote");
+}
+
+// The same for a value named by `name`, whose words are made only for
+// the message.
+bool check_quote(Reading* reading, const YAML::Node& node,
+                 const ValueName& name) {
+  return unclosed_quote(*reading, node) == 0 ||
+         check_quote(reading, node, words_for(name));
 }
 
 // ---------------------------------------------------------------------
@@ -659,13 +674,13 @@ bool check_entry_quotes(Reading* reading, const YAML::Node& entry,
     if (!pair.first.IsScalar())
       continue;
     const char* key = pair.first.Scalar().c_str();
-    if (!check_quote(reading, pair.second, words_for({key, 0, &name})))
+    if (!check_quote(reading, pair.second, {key, 0, &name}))
       return false;
     if (!pair.second.IsSequence())
       continue;
     size_t number = 0;
     for (const YAML::Node& listed : pair.second) {
-      if (!check_quote(reading, listed, words_for({key, ++number, &name})))
+      if (!check_quote(reading, listed, {key, ++number, &name}))
         return false;
     }
   }
@@ -694,7 +709,7 @@ bool check_quotes(Reading* reading, const YAML::Node& config) {
     size_t number = 0;
     for (const YAML::Node& entry : list) {
       const ValueName name = {key.name, ++number};
-      if (!check_quote(reading, entry, words_for(name)) ||
+      if (!check_quote(reading, entry, name) ||
           (entry.IsMap() && !check_entry_quotes(reading, entry, name)))
         return false;
     }
