@@ -5,6 +5,12 @@
 
 namespace {
 
+// What kReadmeConfig gives inside a manifest project.
+const char kClassicExport[] =
+    "Exporting packages: vcpkg export --classic --zip --output-dir=D:/export "
+    "zlib:x64-windows fmt:x64-windows \n"
+    "stand-in vcpkg: 6 arguments\n";
+
 TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
   ProgramResult result = export_with(kReadmeConfig);
   EXPECT_EQ(result.out,
@@ -31,25 +37,43 @@ TEST_F(Tolvex, AsksForClassicModeInsideAManifestProject) {
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.directory = directory.string();
     ProgramResult result = run_program(run);
-    EXPECT_EQ(result.out,
-              "Exporting packages: vcpkg export --classic --zip "
-              "--output-dir=D:/export zlib:x64-windows fmt:x64-windows \n"
-              "stand-in vcpkg: 6 arguments\n");
+    EXPECT_EQ(result.out, kClassicExport);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(vcpkg_arguments(),
               (Strings{"export", "--classic", "--zip", "--output-dir=D:/export",
                        "zlib:x64-windows", "fmt:x64-windows"}));
   }
+}
 
-  // A directory of that name is no manifest.
-  fs::remove(root_ / "vcpkg.json");
-  fs::create_directory(root_ / "vcpkg.json");
-  ProgramResult result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.out,
-            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
-            "zlib:x64-windows fmt:x64-windows \n"
-            "stand-in vcpkg: 5 arguments\n");
+// vcpkg takes manifest mode as soon as the name exists and only then
+// fails to read it ("Failed to load manifest"), so whatever the name
+// holds, vcpkg is told to work in classic mode.
+TEST_F(Tolvex, AnyEntryNamedVcpkgJsonMakesAManifestProject) {
+  const char* const kinds[] = {"a directory", "an empty file",
+                               "a link to nothing"};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(root_ / "vcpkg.json");
+    fs::remove(record_);
+    const std::string what = kind;
+    if (what == "a directory") {
+      fs::create_directory(root_ / "vcpkg.json");
+    } else if (what == "an empty file") {
+      write_file(root_ / "vcpkg.json", "");
+    } else {
+      std::string error =
+          make_symlink(root_ / "missing.json", root_ / "vcpkg.json");
+      if (!error.empty()) {
+        ASSERT_TRUE(kWindows) << error;
+        continue;  // Wine makes no symbolic links
+      }
+    }
+    ProgramResult result = export_with(kReadmeConfig);
+    EXPECT_EQ(result.out, kClassicExport);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_status, 0);
+  }
 }
 
 struct ArgumentCase {
@@ -150,6 +174,39 @@ TEST_F(Tolvex, VcpkgNotFoundIs127) {
                      : "tolvex: cannot run vcpkg: vcpkg was not found in the "
                        "directories of PATH\n");
   EXPECT_EQ(result.exit_status, 127);
+}
+
+// The hint names VCPKG_ROOT only where vcpkg is there to be put on PATH;
+// what runs is still only what PATH finds.
+TEST_F(Tolvex, VcpkgNotFoundNamesAVcpkgRootHoldingIt) {
+  const std::string program = kWindows ? "vcpkg.exe" : "vcpkg";
+  fs::create_directories(root_ / "empty");
+  fs::create_directories(root_ / "vcpkg root");
+  fs::create_directories(root_ / "no program");
+  fs::create_directories(root_ / "a directory" / program);
+  fs::copy_file(STAND_IN_BINARY, root_ / "vcpkg root" / program);
+  path_ = (root_ / "empty").string();
+  const std::string not_found = "tolvex: cannot run vcpkg: " + program +
+                                " was not found in the directories of PATH";
+  const struct {
+    std::string root;
+    std::string err;
+  } cases[] = {
+      {(root_ / "vcpkg root").string(),
+       not_found + "; VCPKG_ROOT is set: add \"" +
+           (root_ / "vcpkg root").string() + "\" to PATH\n"},
+      {(root_ / "no program").string(), not_found + "\n"},
+      {(root_ / "a directory").string(), not_found + "\n"},
+      {"", not_found + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    extra_environment_ = {"VCPKG_ROOT=" + c.root};
+    ProgramResult result = export_with(kReadmeConfig);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, 127);
+    EXPECT_FALSE(vcpkg_arguments());
+  }
 }
 
 TEST_F(Tolvex, VcpkgNotExecutableIs126) {
