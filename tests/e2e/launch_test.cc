@@ -17,7 +17,7 @@ TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
             "Exporting packages: vcpkg export --zip --output-dir=D:/export "
             "zlib:x64-windows fmt:x64-windows \n"
             "stand-in vcpkg: 5 arguments\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, readme_warning());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(vcpkg_arguments(),
             (Strings{"export", "--zip", "--output-dir=D:/export",
@@ -38,7 +38,7 @@ TEST_F(Tolvex, AsksForClassicModeInsideAManifestProject) {
     run.directory = directory.string();
     ProgramResult result = run_program(run);
     EXPECT_EQ(result.out, kClassicExport);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, readme_warning());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(vcpkg_arguments(),
               (Strings{"export", "--classic", "--zip", "--output-dir=D:/export",
@@ -71,7 +71,7 @@ TEST_F(Tolvex, AnyEntryNamedVcpkgJsonMakesAManifestProject) {
     }
     ProgramResult result = export_with(kReadmeConfig);
     EXPECT_EQ(result.out, kClassicExport);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, readme_warning());
     EXPECT_EQ(result.exit_status, 0);
   }
 }
@@ -80,6 +80,7 @@ struct ArgumentCase {
   const char* name;
   std::string config;
   Strings arguments;
+  std::string err_off_windows = "";  // the warning a drive path gets
 };
 
 TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
@@ -103,17 +104,23 @@ TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
        "  - '^&^|!x!'\n  - 'd\\\\\"e'\n",
        {"export", "--zip", "--output-dir=C:\\out dir\\", "a\\b:x\\",
         "\"q\":x\\", "b\\\"c:x\\", "%PATH%:x\\", "^&^|!x!:x\\",
-        "d\\\\\"e:x\\"}},
+        "d\\\\\"e:x\\"},
+       "tolvex: config.yaml:2:12: warning: outputDir \"C:\\out dir\\\" is a "
+       "Windows drive path; here it is a folder \"C:\\out dir\\\" in the "
+       "working directory\n"},
       {"bytes beyond ASCII and blanks",
        "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [\"\\u00e9\"]\n",
-       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", "\xc3\xa9:t"}},
+       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", "\xc3\xa9:t"},
+       "tolvex: config.yaml:2:12: warning: outputDir \"D:/\xc3\xa9xport \t\" is "
+       "a Windows drive path; here it is a folder \"D:\" in the working "
+       "directory\n"},
   };
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(record_);
     ProgramResult result = export_with(c.config);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, kWindows ? "" : c.err_off_windows);
     EXPECT_EQ(vcpkg_arguments(), c.arguments);
   }
   EXPECT_EQ(work_entries(), Strings{"config.yaml"});
@@ -146,7 +153,7 @@ TEST_F(Tolvex, PassesOnHowVcpkgEnded) {
     ProgramResult result = export_with(kReadmeConfig);
     EXPECT_EQ(result.signal, c.signal);
     EXPECT_EQ(result.exit_status, c.exit_status);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, readme_warning());
     EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export", 0), 0u);
   }
 }
@@ -169,10 +176,11 @@ TEST_F(Tolvex, VcpkgNotFoundIs127) {
             "Exporting packages: vcpkg export --zip --output-dir=D:/export "
             "zlib:x64-windows fmt:x64-windows \n");
   EXPECT_EQ(result.err,
-            kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not found in "
-                       "the directories of PATH\n"
-                     : "tolvex: cannot run vcpkg: vcpkg was not found in the "
-                       "directories of PATH\n");
+            readme_warning() +
+                (kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not "
+                            "found in the directories of PATH\n"
+                          : "tolvex: cannot run vcpkg: vcpkg was not found in "
+                            "the directories of PATH\n"));
   EXPECT_EQ(result.exit_status, 127);
 }
 
@@ -203,7 +211,7 @@ TEST_F(Tolvex, VcpkgNotFoundNamesAVcpkgRootHoldingIt) {
     SCOPED_TRACE(c.root);
     extra_environment_ = {"VCPKG_ROOT=" + c.root};
     ProgramResult result = export_with(kReadmeConfig);
-    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.err, readme_warning() + c.err);
     EXPECT_EQ(result.exit_status, 127);
     EXPECT_FALSE(vcpkg_arguments());
   }
@@ -219,8 +227,8 @@ TEST_F(Tolvex, VcpkgNotExecutableIs126) {
   if (kWindows)
     EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
   else
-    EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
-                              ": Permission denied\n");
+    EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
+                              program.string() + ": Permission denied\n");
   EXPECT_EQ(result.exit_status, 126);
 }
 
@@ -234,15 +242,15 @@ TEST_F(Tolvex, VcpkgWhoseInterpreterIsMissingIs126) {
   fs::permissions(program, fs::perms::owner_all);
   path_ = (root_ / "bin").string();
   ProgramResult result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
-                            ": its interpreter (the \"#!\" line) or program "
+  EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
+                            program.string() + ": its interpreter (the \"#!\" line) or program "
                             "loader was not found\n");
   EXPECT_EQ(result.exit_status, 126);
 
   write_file(program, "no program at all\n");
   result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
-                            ": it is not in a format this system can run\n");
+  EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
+                            program.string() + ": it is not in a format this system can run\n");
   EXPECT_EQ(result.exit_status, 126);
 }
 
@@ -263,14 +271,14 @@ TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
   run = run_of({"-c", "empty.yaml"});
   run.output = Output::kFull;
   result = run_program(run);
-  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.err, no_packages_key_warning("empty.yaml") + kFull);
   EXPECT_EQ(result.exit_status, 1);
 
   // An export whose announcement could not be shown is not run.
   run = run_of({"-c", "config.yaml"});
   run.output = Output::kFull;
   result = run_program(run);
-  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.err, readme_warning() + kFull);
   EXPECT_EQ(result.exit_status, 1);
 
   EXPECT_FALSE(vcpkg_arguments());
@@ -284,7 +292,7 @@ TEST_F(Tolvex, AReaderThatWentAwayIsAWriteError) {
   if (kWindows)
     EXPECT_EQ(result.err.rfind("tolvex: write error: ", 0), 0u) << result.err;
   else
-    EXPECT_EQ(result.err, "tolvex: write error: Broken pipe\n");
+    EXPECT_EQ(result.err, readme_warning() + "tolvex: write error: Broken pipe\n");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.signal, 0);
   EXPECT_FALSE(vcpkg_arguments());
