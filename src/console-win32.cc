@@ -71,10 +71,10 @@ std::string write_to_stream(std::FILE* stream, const std::string& bytes) {
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   // GetConsoleMode needs read access, which a console handle opened for
   // writing only (GENERIC_WRITE on CONOUT$, as some launchers pass) does
-  // not have; WriteConsoleW needs none. So every character device is
-  // tried as a console, and one that is none (NUL, a serial port) refuses
-  // the first piece and gets the bytes.
-  if (is_console(handle) || GetFileType(handle) == FILE_TYPE_CHAR) {
+  // not have; WriteConsoleW needs only write access. So every character
+  // device is tried as a console, and one that is none (NUL, a serial
+  // port) refuses the first piece and gets the bytes.
+  if (GetFileType(handle) == FILE_TYPE_CHAR) {
     std::string error;
     if (write_to_console(handle, bytes, &error))
       return error;
