@@ -23,6 +23,12 @@ bool is_console(void* handle) {
          GetConsoleMode(handle, &mode);
 }
 
+// The null device is a character device too, but has no console mode.
+bool standard_input_is_terminal() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  return GetFileType(input) == FILE_TYPE_CHAR && is_console(input);
+}
+
 std::wstring console_text(const std::string& utf8) {
   if (utf8.empty())
     return L"";

@@ -8,7 +8,7 @@
 #include "export/subprocess.h"
 #include "export/vcpkg_manifest.h"
 
-int run_export(const ExportSettings& settings) {
+int run_export(const ExportSettings& settings, bool dry_run) {
   if (settings.packages.empty())
     return print_line("No packages specified in config file.") ? 0 : 1;
 
@@ -18,7 +18,8 @@ int run_export(const ExportSettings& settings) {
 
   // Whatever can refuse the run does so before the announcement, so that
   // an announced export is one that starts.
-  Command command = {kPackageManager, export_options(settings, classic),
+  Command command = {kPackageManager,
+                     export_options(settings, classic, dry_run),
                      settings.packages};
   PreparedLaunch prepared = prepare_launch(command);
   if (!prepared.refused.error.empty()) {
@@ -29,7 +30,8 @@ int run_export(const ExportSettings& settings) {
   // Announced and flushed first, so the line comes before anything the
   // package manager prints; an export nobody was told about is not run.
   if (!print_line("Exporting packages: " +
-                  display_command(export_arguments(settings, classic)))) {
+                  display_command(
+                      export_arguments(settings, classic, dry_run)))) {
     discard_launch(&prepared);
     return 1;
   }

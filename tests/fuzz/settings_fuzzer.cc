@@ -99,11 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // On Windows the arguments go through one command line, which the C
   // runtime splits back into the same list.
   for (bool classic : {false, true}) {
-    std::vector<std::string> argv = {kPackageManager};
-    for (const std::string& argument : export_arguments(settings, classic))
-      argv.push_back(argument);
-    if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
-      __builtin_trap();
+    for (bool dry_run : {false, true}) {
+      std::vector<std::string> argv = {kPackageManager};
+      for (const std::string& argument :
+           export_arguments(settings, classic, dry_run))
+        argv.push_back(argument);
+      if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
+        __builtin_trap();
+    }
   }
   return 0;
 }
