@@ -14,7 +14,7 @@ int run_export(const ExportSettings& settings, bool dry_run) {
 
   // Inside a manifest project vcpkg takes no package names unless told
   // to work in classic mode; outside one the command stays as it was.
-  bool classic = !find_vcpkg_manifest_here().empty();
+  bool classic = in_vcpkg_manifest_project();
 
   // Whatever can refuse the run does so before the announcement, so that
   // an announced export is one that starts.

@@ -20,6 +20,19 @@ struct ReadCase {
   ExportSettings expected;
 };
 
+template <size_t count>
+void expect_reads(const ReadCase (&cases)[count]) {
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read = settings_from_text(c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    const ExportSettings& settings = read.settings;
+    EXPECT_EQ(settings.triplets, c.expected.triplets);
+    EXPECT_EQ(settings.output_dir, c.expected.output_dir);
+    EXPECT_EQ(settings.packages, c.expected.packages);
+  }
+}
+
 TEST(ReadExportSettings, InterpretsDocuments) {
   const ReadCase cases[] = {
       {"typical", "triplet: x64-windows\noutputDir: D:/export\n"
@@ -90,15 +103,7 @@ TEST(ReadExportSettings, InterpretsDocuments) {
       {"anchors and aliases", "triplet: &t x\npackages: [&p 'a', *p, *t]\n",
        {{"x"}, "", {"a:x", "a:x", "x:x"}}},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SettingsResult read = settings_from_text(c.yaml);
-    ASSERT_TRUE(read.ok) << read.error.message;
-    const ExportSettings& settings = read.settings;
-    EXPECT_EQ(settings.triplets, c.expected.triplets);
-    EXPECT_EQ(settings.output_dir, c.expected.output_dir);
-    EXPECT_EQ(settings.packages, c.expected.packages);
-  }
+  expect_reads(cases);
 }
 
 struct RefusalCase {
@@ -107,6 +112,19 @@ struct RefusalCase {
   int line, column;
   std::string message;
 };
+
+template <size_t count>
+void expect_refusals(const RefusalCase (&cases)[count]) {
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read = settings_from_text(c.yaml);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.error.line, c.line);
+    EXPECT_EQ(read.error.column, c.column);
+    EXPECT_EQ(read.error.message, c.message);
+    EXPECT_TRUE(read.warnings.empty());
+  }
+}
 
 const char kHint[] =
     "; in double quotes a backslash starts an escape sequence: write the "
@@ -282,15 +300,7 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages: " + std::string(3000, '[') + "\n", 0, 0,
        "values are nested too deeply"},
   };
-  for (const RefusalCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SettingsResult read = settings_from_text(c.yaml);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error.line, c.line);
-    EXPECT_EQ(read.error.column, c.column);
-    EXPECT_EQ(read.error.message, c.message);
-    EXPECT_TRUE(read.warnings.empty());
-  }
+  expect_refusals(cases);
 }
 
 struct WarningCase {
@@ -306,6 +316,17 @@ std::vector<std::string> warning_lines(const SettingsResult& read) {
     lines.push_back(std::to_string(warning.line) + ":" +
                     std::to_string(warning.column) + ": " + warning.message);
   return lines;
+}
+
+template <size_t count>
+void expect_warnings(const WarningCase (&cases)[count]) {
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read = settings_from_text(c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings.packages, c.packages);
+    EXPECT_EQ(warning_lines(read), c.warnings);
+  }
 }
 
 // Valid, and read as written, but almost surely not meant: one warning
@@ -328,14 +349,17 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "\"outputDir\"?",
         "5:1: unknown key \"PACKAGES\" is ignored; did you mean "
         "\"packages\"?",
-        "6:1: unknown key \"triplte\" is ignored; did you mean \"triplet\"?"}},
+        "6:1: unknown key \"triplte\" is ignored; did you mean \"triplet\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"two neighbours swapped twice", "rtiplte: t\n", {},
-       {"1:1: unknown key \"rtiplte\" is ignored; did you mean \"triplet\"?"}},
+       {"1:1: unknown key \"rtiplte\" is ignored; did you mean \"triplet\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"keys that resemble nothing stay silent",
        "name: a\nversion: 1\ndescription: d\ncomment: c\nauthor: me\n"
        "output: o\npackage-notes: n\ntriple: x\n",
        {}, {"8:1: unknown key \"triple\" is ignored; did you mean "
-            "\"triplet\"?"}},
+            "\"triplet\"?",
+            "0:0: the file has no packages key, so it exports nothing"}},
       {"packages as a single value",
        "triplet: t\npackages: zlib\n", {},
        {"2:11: packages must be a list of package names; as a single value "
@@ -371,11 +395,12 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "3:1: unknown key \"triplets\" is ignored; did you mean "
         "\"triplet\"?",
         "4:1: unknown key \"Archive_Name\" is ignored; did you mean "
-        "\"archiveName\"?"}},
+        "\"archiveName\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"a listed triplet with no value", "triplet:\n  - t\n  -\npackages: [a]\n",
        {"a:t", "a:null"},
-       {"3:3: triplet entry 2 has no value, so every package goes to vcpkg "
-        "as NAME:null"}},
+       {"3:3: triplet entry 2 has no value, so the packages of that entry "
+        "go to vcpkg as NAME:null"}},
       {"an empty last entry before the next key",
        "packages:\n  - zlib\n  -\nnotes: n\n", {"zlib:", "null:"},
        {"3:3: packages entry 2 has no value, so vcpkg gets the package name "
@@ -386,6 +411,23 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "\"null\"",
         "3:1: triplet has no value, so every package goes to vcpkg as "
         "NAME:null"}},
+      {"an empty file", "", {}, {"0:0: the file has no packages key, so it "
+                                "exports nothing"}},
+      {"comments only", "# triplet: x64-linux\n# packages: [zlib]\n", {},
+       {"0:0: the file has no packages key, so it exports nothing"}},
+      {"a list instead of a mapping", "- zlib\n- fmt\n", {},
+       {"0:0: the file has no packages key, so it exports nothing"}},
+      {"no packages key, after the other warnings",
+       "triplet:\nnotes: n\n", {},
+       {"1:1: triplet has no value, so every package goes to vcpkg as "
+        "NAME:null",
+        "0:0: the file has no packages key, so it exports nothing"}},
+      {"an empty list is no missing key", "packages: []\n", {}, {}},
+      {"triplets with no value, single and listed",
+       "triplet: [x64-linux, ~, '']\npackages: [a]\n",
+       {"a:x64-linux", "a:null", "a:"},
+       {"1:22: triplet entry 2 has no value, so the packages of that entry "
+        "go to vcpkg as NAME:null"}},
       {"a quoted null is a name", "packages: ['null', \"~\"]\n",
        {"null:", "~:"}, {}},
       {"a repeated key warns at its first place",
@@ -393,15 +435,363 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
        {"1:1: packages must be a list of package names; with no value it "
         "exports nothing"}},
   };
-  for (const WarningCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SettingsResult read = settings_from_text(c.yaml);
-    ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings.packages, c.packages);
-    EXPECT_EQ(warning_lines(read), c.warnings);
-  }
+  expect_warnings(cases);
   EXPECT_EQ(config_warning_text("c.yaml", {2, 1, "text"}),
             "c.yaml:2:1: warning: text");
+}
+
+// A package entry may be a mapping of name and triplet: it goes to the
+// triplets it names, where a plain name goes to every one.
+TEST(ReadExportSettings, ReadsPackageEntriesForSomeTriplets) {
+  const std::string three = "triplet: [x64-windows, x64-linux, arm64-osx]\n";
+  const ReadCase cases[] = {
+      {"grouped by triplet in the list's order, each in file order",
+       three + "outputDir: exports\npackages:\n  - zlib\n  - fmt\n"
+               "  - name: wil\n    triplet: x64-windows\n"
+               "  - name: liburing\n    triplet: [x64-linux]\n"
+               "  - {name: libuv, triplet: [x64-linux, arm64-osx]}\n",
+       {{"x64-windows", "x64-linux", "arm64-osx"}, "exports",
+        {"zlib:x64-windows", "fmt:x64-windows", "wil:x64-windows",
+         "zlib:x64-linux", "fmt:x64-linux", "liburing:x64-linux",
+         "libuv:x64-linux", "zlib:arm64-osx", "fmt:arm64-osx",
+         "libuv:arm64-osx"}}},
+      {"an entry's own order of triplets does not matter",
+       three + "packages:\n  - {name: a, triplet: [arm64-osx, x64-windows]}\n"
+               "  - b\n",
+       {{"x64-windows", "x64-linux", "arm64-osx"}, "",
+        {"a:x64-windows", "b:x64-windows", "b:x64-linux", "a:arm64-osx",
+         "b:arm64-osx"}}},
+      {"a mapping without triplet is for every triplet",
+       "triplet: [t, u]\npackages: [{name: a}, b]\n",
+       {{"t", "u"}, "", {"a:t", "b:t", "a:u", "b:u"}}},
+      {"the file's one triplet, and the keys in either order",
+       "triplet: t\npackages:\n  - triplet: t\n    name: a\n",
+       {{"t"}, "", {"a:t"}}},
+      {"the packages before the triplets in the file",
+       "packages:\n  - {name: a, triplet: u}\n  - b\ntriplet: [t, u]\n",
+       {{"t", "u"}, "", {"b:t", "a:u", "b:u"}}},
+      {"a triplet listed twice in the file gets its entries twice",
+       "triplet: [t, u, t]\npackages: [{name: a, triplet: t}]\n",
+       {{"t", "u", "t"}, "", {"a:t", "a:t"}}},
+      {"entries only for one triplet leave the others without packages",
+       "triplet: [t, u]\npackages: [{name: a, triplet: u}]\n",
+       {{"t", "u"}, "", {"a:u"}}},
+      {"the first of a repeated key counts, as at the top",
+       "triplet: [t, u]\npackages: [{name: a, triplet: t, name: b, "
+       "triplet: u}]\n",
+       {{"t", "u"}, "", {"a:t"}}},
+      {"anchors and aliases",
+       "triplet: [&t t, u]\nnotes: &both [t, u]\n"
+       "packages: [{name: &n a, triplet: *t}, {name: *n, triplet: *both}]\n",
+       {{"t", "u"}, "", {"a:t", "a:t", "a:u"}}},
+      {"the name is read as a plain entry is: quotes, numbers",
+       "triplet: [t, u]\npackages: [{name: '007', triplet: \"u\"}, "
+       "{name: 1.50, triplet: [t]}]\n",
+       {{"t", "u"}, "", {"1.50:t", "007:u"}}},
+  };
+  expect_reads(cases);
+}
+
+TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
+  const std::string two = "triplet: [x64-windows, x64-linux]\n";
+  const RefusalCase cases[] = {
+      {"a triplet the file does not make, a near miss",
+       two + "packages:\n  - zlib\n  - name: wil\n    triplet: x64-windwos\n",
+       5, 14,
+       "the triplet of packages entry 2 is \"x64-windwos\", which is not one "
+       "of the file's triplets (x64-windows, x64-linux); did you mean "
+       "\"x64-windows\"?"},
+      {"a triplet the file does not make, in other capitals",
+       two + "packages: [{name: a, triplet: X64-Linux}]\n", 2, 31,
+       "the triplet of packages entry 1 is \"X64-Linux\", which is not one "
+       "of the file's triplets (x64-windows, x64-linux); did you mean "
+       "\"x64-linux\"?"},
+      {"a triplet that resembles none, in a list",
+       two + "packages:\n  - name: libuv\n    triplet:\n      - x64-linux\n"
+             "      - arm64-osx\n",
+       6, 9,
+       "triplet entry 2 of packages entry 1 is \"arm64-osx\", which is not "
+       "one of the file's triplets (x64-windows, x64-linux)"},
+      {"not the file's one triplet",
+       "triplet: x64-linux\npackages: [{name: wil, triplet: x64-windows}]\n",
+       2, 33,
+       "the triplet of packages entry 1 is \"x64-windows\", which is not the "
+       "file's triplet (x64-linux)"},
+      {"a file without a triplet key",
+       "packages: [{name: wil, triplet: x64-windows}]\n", 1, 33,
+       "the triplet of packages entry 1 is \"x64-windows\", which is not the "
+       "file's triplet; the file has no triplet key"},
+      {"a long list of the file's triplets is cut short",
+       "triplet: [t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12]\n"
+       "packages: [{name: z, triplet: arm64-osx}]\n",
+       2, 31,
+       "the triplet of packages entry 1 is \"arm64-osx\", which is not one of "
+       "the file's triplets (t1, t2, t3, t4, t5, t6, t7, t8, t9, t10 and 2 "
+       "more)"},
+      {"a triplet with no value",
+       two + "packages:\n  - name: a\n    triplet:\n", 4, 5,
+       "the triplet of packages entry 1 has no value; name one of the file's "
+       "triplets (x64-windows, x64-linux)"},
+      {"a listed triplet with no value",
+       two + "packages: [{name: a, triplet: [x64-linux, ~]}]\n", 2, 43,
+       "triplet entry 2 of packages entry 1 has no value; name one of the "
+       "file's triplets (x64-windows, x64-linux)"},
+      {"an empty list of triplets", two + "packages: [{name: a, triplet: []}]\n",
+       2, 31,
+       "the triplet of packages entry 1 is an empty list, so the entry "
+       "exports nothing; name at least one triplet, or leave triplet out to "
+       "export it for every triplet"},
+      {"a mapping as the triplet",
+       two + "packages:\n  - name: a\n    triplet: {x64-linux: yes}\n", 4, 14,
+       "the triplet of packages entry 1 must be a single value or a list, "
+       "not a mapping"},
+      {"a list in the list of triplets",
+       two + "packages: [{name: a, triplet: [x64-linux, [x64-windows]]}]\n",
+       2, 43,
+       "triplet entry 2 of packages entry 1 must be a single value, not a "
+       "list"},
+      {"a control character in a triplet",
+       two + "packages: [{name: a, triplet: \"x64-linux\\n\"}]\n", 2, 31,
+       "the triplet of packages entry 1 holds a control character: "
+       "\"x64-linux\\x0a\""s + kHint},
+      {"no name", two + "packages:\n  - zlib\n  - triplet: x64-linux\n", 4, 5,
+       "packages entry 2 has no name; an entry written as a mapping takes "
+       "only name and triplet, such as {name: zlib, triplet: x64-windows}"},
+      {"an empty mapping", two + "packages: [a, {}]\n", 2, 15,
+       "packages entry 2 has no name; an entry written as a mapping takes "
+       "only name and triplet, such as {name: zlib, triplet: x64-windows}"},
+      {"another key, a near miss of triplet",
+       two + "packages:\n  - name: a\n    triplets: [x64-linux]\n", 4, 5,
+       "packages entry 1 has the key \"triplets\"; an entry written as a "
+       "mapping takes only name and triplet: did you mean \"triplet\"?"},
+      {"another key, a near miss of name, before the name is missed",
+       two + "packages: [{Name: a, triplet: x64-linux}]\n", 2, 13,
+       "packages entry 1 has the key \"Name\"; an entry written as a mapping "
+       "takes only name and triplet: did you mean \"name\"?"},
+      {"another key that resembles neither",
+       two + "packages:\n  - name: a\n    version: 2\n", 4, 5,
+       "packages entry 1 has the key \"version\"; an entry written as a "
+       "mapping takes only name and triplet"},
+      {"a list as a key", two + "packages: [{name: a, [b]: c}]\n", 2, 22,
+       "packages entry 1 has a list as a key; an entry written as a mapping "
+       "takes only name and triplet"},
+      {"a mapping as the name", two + "packages:\n  - name: {zlib: 1}\n", 3,
+       11, "the name of packages entry 1 must be a single value, not a mapping"},
+      {"a list as the name", two + "packages: [{name: [zlib, fmt]}]\n", 2, 19,
+       "the name of packages entry 1 must be a single value, not a list"},
+      {"a name with features, as for a plain entry",
+       two + "packages:\n  - zlib\n  - name: curl[ssl]\n    triplet: x64-linux\n",
+       4, 11,
+       "packages entry 2 names features: \"curl[ssl]\"; vcpkg exports no "
+       "features on their own: name the package alone (\"curl\"), and the "
+       "archive holds every feature installed"},
+      {"a name with a triplet of its own",
+       two + "packages: [{name: 'zlib:x64-linux', triplet: x64-linux}]\n", 2,
+       19,
+       "packages entry 1 holds a colon: \"zlib:x64-linux\"; the triplet comes "
+       "from the triplet key: name the package alone (\"zlib\")"},
+      {"a name with a blank", two + "packages: [{name: fmt curl}]\n", 2, 19,
+       "packages entry 1 holds a blank: \"fmt curl\"; put each package in an "
+       "entry of its own"},
+      {"a name ending with a blank", two + "packages: [{name: 'zlib '}]\n", 2,
+       19, "packages entry 1 ends with a blank: \"zlib \"; remove it"},
+      {"a name that vcpkg would take as an option",
+       two + "packages: [{name: --x-install-root=x}]\n", 2, 19,
+       "packages entry 1 begins with \"-\", so vcpkg would take it as an "
+       "option: \"--x-install-root=x\""},
+      {"a name that vcpkg would take as a response file",
+       two + "packages: [{name: '@list', triplet: x64-linux}]\n", 2, 19,
+       "packages entry 1 begins with \"@\", so vcpkg would read arguments "
+       "from a file of that name: \"@list\""},
+      {"a control character in a name",
+       two + "packages: [{name: \"a\\tb\\x1b\"}]\n", 2, 19,
+       "packages entry 1 holds a control character: \"a\tb\\x1b\""s + kHint},
+      {"the name is checked before the triplet",
+       two + "packages: [{triplet: nope, name: 'a b'}]\n", 2, 34,
+       "packages entry 1 holds a blank: \"a b\"; put each package in an entry "
+       "of its own"},
+      {"an unclosed quote in a name",
+       two + "packages:\n  - name: 'wil\n    triplet: x64-windows\n", 3, 11,
+       "the quote (') opened here is never closed, so the name of packages "
+       "entry 1 takes in the rest of the file; add the closing quote"},
+      {"an unclosed quote in a listed triplet",
+       two + "packages:\n  - name: wil\n    triplet:\n      - \"x64-windows\n"
+             "outputDir: out\n",
+       5, 9,
+       "the quote (\") opened here is never closed, so triplet entry 1 of "
+       "packages entry 1 takes in the rest of the file; add the closing "
+       "quote"},
+      {"an unclosed quote in a key of an entry",
+       two + "packages:\n  - name: wil\n    'triplet: x64-windows\n", 4, 5,
+       "the quote (') opened here is never closed, so this key takes in the "
+       "rest of the file; add the closing quote"},
+  };
+  expect_refusals(cases);
+}
+
+TEST(ReadExportSettings, WarnsOfPackageEntries) {
+  const WarningCase cases[] = {
+      {"a package argument given plain and again for one triplet",
+       "triplet: [x64-windows, x64-linux]\npackages:\n  - zlib\n  - fmt\n"
+       "  - name: zlib\n    triplet: x64-linux\n",
+       {"zlib:x64-windows", "fmt:x64-windows", "zlib:x64-linux",
+        "fmt:x64-linux", "zlib:x64-linux"},
+       {"5:5: packages entry 3 gives zlib:x64-linux again, as packages entry "
+        "1 does"}},
+      {"an entry for one triplet, then a plain one",
+       "triplet: [t, u]\npackages: [{name: a, triplet: u}, a]\n",
+       {"a:t", "a:u", "a:u"},
+       {"2:35: packages entry 2 gives a:u again, as packages entry 1 does"}},
+      {"two entries for overlapping triplets",
+       "triplet: [t, u, v]\npackages:\n  - {name: a, triplet: [t, u]}\n"
+       "  - {name: a, triplet: [u, v]}\n",
+       {"a:t", "a:u", "a:u", "a:v"},
+       {"4:5: packages entry 2 gives a:u again, as packages entry 1 does"}},
+      {"one entry that names a triplet twice",
+       "triplet: [t, u]\npackages: [{name: a, triplet: [u, u]}]\n",
+       {"a:u", "a:u"}, {"2:12: packages entry 1 gives a:u twice"}},
+      {"a plain name twice stays silent beside entry mappings",
+       "triplet: [t, u]\npackages: [a, a, {name: b, triplet: t}]\n",
+       {"a:t", "a:t", "b:t", "a:u", "a:u"}, {}},
+      {"the same name for other triplets is no repeat",
+       "triplet: [t, u]\npackages: [{name: a, triplet: t}, "
+       "{name: a, triplet: u}]\n",
+       {"a:t", "a:u"}, {}},
+      {"a name with no value, as for a plain entry",
+       "triplet: t\npackages:\n  - name:\n    triplet: t\n", {"null:t"},
+       {"3:5: the name of packages entry 1 has no value, so vcpkg gets the "
+        "package name \"null\""}},
+      {"keys meant as the top-level ones, with entry mappings under them",
+       "triplet: [t, u]\nPackages:\n  - {name: a, triplet: t}\nname: demo\n",
+       {},
+       {"2:1: unknown key \"Packages\" is ignored; did you mean "
+        "\"packages\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
+  };
+  expect_warnings(cases);
+}
+
+// Windows reads a name by one rule: cut at the first dot, trailing dots
+// and spaces dropped, then compared with its devices. Each name here
+// would be written somewhere else than DIR/NAME.zip there, or not at all,
+// and is refused on every system, at the value.
+TEST(ReadExportSettings, RefusesArchiveNamesThatWindowsReadsOtherwise) {
+  const char kArchiveHint[] =
+      "; it names the archive in outputDir, without its extension, such as "
+      "archiveName: my-export";
+  const std::string kLong(252, 'a');
+  const struct {
+    std::string value;  // as written after "archiveName: "
+    std::string problem;
+  } cases[] = {
+      {"'NUL '", "archiveName is \"NUL \", which Windows takes for a device, "
+                 "not a file"},
+      {"'CON .txt'", "archiveName is \"CON .txt\", which Windows takes for a "
+                     "device, not a file"},
+      {"'com1  '", "archiveName is \"com1  \", which Windows takes for a "
+                   "device, not a file"},
+      {"COM9", "archiveName is \"COM9\", which Windows takes for a device, "
+               "not a file"},
+      {"'Aux.tar.gz'", "archiveName is \"Aux.tar.gz\", which Windows takes "
+                       "for a device, not a file"},
+      {"\"COM\\u00b9\"", "archiveName is \"COM\xc2\xb9\", which Windows "
+                         "takes for a device, not a file"},
+      {"\"lpt\\u00b3.x\"", "archiveName is \"lpt\xc2\xb3.x\", which "
+                           "Windows takes for a device, not a file"},
+      {"\"LPT\\u00b2\"", "archiveName is \"LPT\xc2\xb2\", which Windows "
+                         "takes for a device, not a file"},
+      {"CONIN$", "archiveName is \"CONIN$\", which Windows takes for a "
+                 "device, not a file"},
+      {"conout$.log", "archiveName is \"conout$.log\", which Windows takes "
+                      "for a device, not a file"},
+      {"'...'", "archiveName is \"...\", which names no file"},
+      {"'. '", "archiveName is \". \", which names no file"},
+      {"'.. '", "archiveName is \".. \", which names no file"},
+      {"' '", "archiveName is \" \", which names no file"},
+      {"deps.", "archiveName ends with a dot: \"deps.\", which Windows drops, "
+                "so that there it is \"deps\""},
+      {"'deps '", "archiveName ends with a blank: \"deps \", which Windows "
+                  "drops, so that there it is \"deps\""},
+      {"'deps. .'", "archiveName ends with a dot: \"deps. .\", which Windows "
+                    "drops, so that there it is \"deps\""},
+      {"'a<b'", "archiveName holds \"<\": \"a<b\""},
+      {"'a>b'", "archiveName holds \">\": \"a>b\""},
+      {"'a\"b'", "archiveName holds a double quote: \"a\"b\""},
+      {"'a|b'", "archiveName holds \"|\": \"a|b\""},
+      {"'why?'", "archiveName holds \"?\": \"why?\""},
+      {"'*'", "archiveName holds \"*\": \"*\""},
+      {"\"a\\tb\"", "archiveName holds a tab: \"a\tb\""},
+      {"'<.'", "archiveName holds \"<\": \"<.\""},
+      {kLong, "archiveName is 252 bytes long, more than the 251 that leave "
+              "room for the extension in a file name of 255"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    SettingsResult read =
+        settings_from_text("archiveName: " + c.value + "\npackages: [a]\n");
+    ASSERT_FALSE(read.ok);
+    EXPECT_EQ(config_error_text("c.yaml", read.error),
+              "c.yaml:1:14: " + c.problem + kArchiveHint);
+  }
+}
+
+// No shell reads the file, so "~" and variables stay as written on every
+// system; a drive path is Windows' own, and elsewhere names a folder of
+// the working directory.
+TEST(ReadExportSettings, WarnsOfAnOutputDirThatIsNotWhatItSeems) {
+#ifdef _WIN32
+  const bool kWindows = true;
+#else
+  const bool kWindows = false;
+#endif
+  const struct {
+    std::string value;
+    std::string variable;  // what is not expanded, or ""
+    std::string drive_folder;  // off Windows, or ""
+  } cases[] = {
+      {"D:/export", "", "D:"},
+      {"'C:\\Users\\me\\out'", "", "C:\\Users\\me\\out"},
+      {"'d:'", "", "d:"},
+      {"'D:\\'", "", "D:\\"},
+      {"~/exports", "~", ""},
+      {"'~'", "~", ""},
+      {"~builder/out", "~builder", ""},
+      {"$HOME/exports", "$HOME", ""},
+      {"'${HOME}/exports'", "${HOME}", ""},
+      {"out/$X_1", "$X_1", ""},
+      {"'%USERPROFILE%\\exports'", "%USERPROFILE%", ""},
+      {"'C:/%ProgramFiles(x86)%/out'", "%ProgramFiles(x86)%", "C:"},
+      // Valid as they are, and no shell would change them either.
+      {"exports", "", ""},
+      {"/srv/D:/out", "", ""},
+      {"DE:/out", "", ""},
+      {"D:export", "", ""},
+      {"out~", "", ""},
+      {"a/~/b", "", ""},
+      {"'$'", "", ""},
+      {"'$1/x'", "", ""},
+      {"'${}'", "", ""},
+      {"100%", "", ""},
+      {"'50% of 100%'", "", ""},
+      {"'%%'", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    SettingsResult read =
+        settings_from_text("packages: [a]\noutputDir: " + c.value + "\n");
+    ASSERT_TRUE(read.ok) << read.error.message;
+    const std::string quoted = "\"" + read.settings.output_dir + "\"";
+    std::vector<std::string> expected;
+    if (!c.drive_folder.empty() && !kWindows)
+      expected.push_back("2:12: outputDir " + quoted +
+                         " is a Windows drive path; here it is a folder \"" +
+                         c.drive_folder + "\" in the working directory");
+    if (!c.variable.empty())
+      expected.push_back("2:12: outputDir " + quoted +
+                         " is taken as written: no shell runs, so nothing "
+                         "expands \"" + c.variable + "\"");
+    EXPECT_EQ(warning_lines(read), expected);
+  }
 }
 
 TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
@@ -410,20 +800,33 @@ TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
     ExportFormat format;
     std::string archive_name;
   } cases[] = {
-      {"packages: [a]\n", ExportFormat::kZip, ""},
+      {"", ExportFormat::kZip, ""},
       {"format: zip\n", ExportFormat::kZip, ""},
       {"format: 7zip\narchiveName: zlib-fmt\n", ExportFormat::k7Zip,
        "zlib-fmt"},
       {"format: raw\n", ExportFormat::kRaw, ""},
       {"archiveName: 'my export.v2'\n", ExportFormat::kZip, "my export.v2"},
-      {"archiveName: ...\n", ExportFormat::kZip, "..."},
-      // Only the device names themselves are Windows' devices.
+      // Only the device names themselves are Windows' devices, and only
+      // the end of a name loses its dots and blanks.
       {"archiveName: COM10\n", ExportFormat::kZip, "COM10"},
+      {"archiveName: COM0\n", ExportFormat::kZip, "COM0"},
+      {"archiveName: COM\n", ExportFormat::kZip, "COM"},
       {"archiveName: console.nul\n", ExportFormat::kZip, "console.nul"},
+      {"archiveName: 'xNUL'\n", ExportFormat::kZip, "xNUL"},
+      {"archiveName: CONIN\n", ExportFormat::kZip, "CONIN"},
+      {"archiveName: 'LPT\u2074'\n", ExportFormat::kZip, "LPT\xe2\x81\xb4"},
+      {"archiveName: ' .deps'\n", ExportFormat::kZip, " .deps"},
+      {"archiveName: '.. a'\n", ExportFormat::kZip, ".. a"},
+      {"archiveName: 'v1.0 final'\n", ExportFormat::kZip, "v1.0 final"},
+      {"archiveName: '$&#%!()[]{}=+,;@~'\n", ExportFormat::kZip,
+       "$&#%!()[]{}=+,;@~"},
+      {"archiveName: \"\u00e9\"\n", ExportFormat::kZip, "\xc3\xa9"},
+      {"archiveName: " + std::string(251, 'a') + "\n", ExportFormat::kZip,
+       std::string(251, 'a')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.yaml);
-    SettingsResult read = settings_from_text(c.yaml);
+    SettingsResult read = settings_from_text("packages: [a]\n" + c.yaml);
     ASSERT_TRUE(read.ok) << read.error.message;
     EXPECT_EQ(read.settings.format, c.format);
     EXPECT_EQ(read.settings.archive_name, c.archive_name);
@@ -471,6 +874,24 @@ TEST(ReadExportSettings, RefusesPackagesPastTheCap) {
   read = settings_from_text(two_triplets(count / 2 + 1));
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error.line, 2);
+
+  // An entry's own triplets count alike, an alias of a list of them too.
+  auto listed = [name_size](size_t entries) {
+    std::string yaml = "triplet: [&t " + std::string(name_size, 't') +
+                       "]\nnotes: &all [*t]\npackages:\n";
+    for (size_t i = 0; i < entries; ++i)
+      yaml += "  - {name: a, triplet: *all}\n";
+    return yaml;
+  };
+  read = settings_from_text(listed(count));
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(read.settings.packages.size(), count);
+  read = settings_from_text(listed(count + 1));
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.line, 3);
+  EXPECT_EQ(read.error.message,
+            "the packages come to more than 4 MiB, far more than any export "
+            "needs; is an alias (*name) repeated?");
 
   // A list of triplets is capped alike, even where no package would use
   // its copies.

@@ -27,7 +27,8 @@ const char kMisspelledWarning[] =
 const char kMapping[] =
     "triplet: x64-windows\npackages:\n  - zlib\n  - {a: 1}\n";
 const char kMappingError[] =
-    ":4:5: packages entry 2 must be a single value, not a mapping\n";
+    ":4:6: packages entry 2 has the key \"a\"; an entry written as a "
+    "mapping takes only name and triplet\n";
 
 // What standard input is, beyond a pipe or the null device.
 enum class Input {
@@ -110,28 +111,29 @@ TEST_F(Arguments, VersionPrintsTheBuildsVersionAndDoesNothingElse) {
 TEST_F(Arguments, DryRunGoesWithTheConfigurationFileInEitherOrder) {
   const ArgumentRun cases[] = {
       {"-c PATH alone: no dry run", {"-c", "config.yaml"}, kReadmeConfig,
-       kAnnouncement, "", 0, kExport},
+       kAnnouncement, readme_warning(), 0, kExport},
       {"after -c PATH", {"-c", "config.yaml", "--dry-run"}, kReadmeConfig,
-       kDryRunAnnouncement, "", 0, kDryRun},
+       kDryRunAnnouncement, readme_warning(), 0, kDryRun},
       {"before -c PATH", {"--dry-run", "-c", "config.yaml"}, kReadmeConfig,
-       kDryRunAnnouncement, "", 0, kDryRun},
+       kDryRunAnnouncement, readme_warning(), 0, kDryRun},
       {"vcpkg finds a package not installed", {"--dry-run", "-c",
-       "config.yaml"}, kReadmeConfig, kDryRunAnnouncement, "", 1, kDryRun,
-       std::nullopt, false, false, "1"},
+       "config.yaml"}, kReadmeConfig, kDryRunAnnouncement, readme_warning(),
+       1, kDryRun, std::nullopt, false, false, "1"},
       {"in a manifest project: --dry-run, then --classic",
        {"-c", "config.yaml", "--dry-run"}, kReadmeConfig,
        "Exporting packages: vcpkg export --dry-run --classic --zip "
        "--output-dir=D:/export zlib:x64-windows fmt:x64-windows \n"
        "stand-in vcpkg: 7 arguments\n",
-       "", 0,
+       readme_warning(), 0,
        Strings{"export", "--dry-run", "--classic", "--zip",
                "--output-dir=D:/export", "zlib:x64-windows",
                "fmt:x64-windows"},
        std::nullopt, true},
       {"a warning is given as ever", {"--dry-run", "-c", "config.yaml"},
        kMisspelled, kNoPackages,
-       std::string("tolvex: config.yaml") + kMisspelledWarning, 0,
-       std::nullopt},
+       std::string("tolvex: config.yaml") + kMisspelledWarning +
+           no_packages_key_warning(),
+       0, std::nullopt},
       {"a refusal is given as ever", {"-c", "config.yaml", "--dry-run"},
        kMapping, "", std::string("tolvex: config.yaml") + kMappingError, 1,
        std::nullopt},
@@ -150,31 +152,38 @@ TEST_F(Arguments, DashReadsTheConfigurationFromStandardInput) {
       "# \x1a, which ends a read in text mode\r\ntriplet: x64-windows\r\n"
       "outputDir: D:/export\r\npackages:\r\n  - zlib\r\n  - fmt\r\n";
   const ArgumentRun cases[] = {
-      {"a pipe", {"-c", "-"}, "", kAnnouncement, "", 0, kExport,
-       kReadmeConfig},
+      {"a pipe", {"-c", "-"}, "", kAnnouncement, readme_warning("<stdin>"),
+       0, kExport, kReadmeConfig},
       {"a pipe, --dry-run first", {"--dry-run", "-c", "-"}, "",
-       kDryRunAnnouncement, "", 0, kDryRun, kReadmeConfig},
+       kDryRunAnnouncement, readme_warning("<stdin>"), 0, kDryRun,
+       kReadmeConfig},
       {"bytes unchanged: CR LF, a Ctrl-Z", {"-c", "-"}, "", kAnnouncement,
-       "", 0, kExport, cr_lf_ctrl_z},
+       kWindows ? "" : "tolvex: <stdin>:3:12: warning: outputDir "
+                       "\"D:/export\" is a Windows drive path; here it is a "
+                       "folder \"D:\" in the working directory\n",
+       0, kExport, cr_lf_ctrl_z},
       {"an empty pipe is an empty configuration", {"-c", "-"}, "",
-       kNoPackages, "", 0, std::nullopt, std::string()},
+       kNoPackages, no_packages_key_warning("<stdin>"), 0, std::nullopt,
+       std::string()},
       {"messages name it <stdin>", {"-c", "-"}, "", "",
        std::string("tolvex: <stdin>") + kMappingError, 1, std::nullopt,
        kMapping},
       {"warnings too", {"-c", "-"}, "", kNoPackages,
-       std::string("tolvex: <stdin>") + kMisspelledWarning, 0, std::nullopt,
-       kMisspelled},
+       std::string("tolvex: <stdin>") + kMisspelledWarning +
+           no_packages_key_warning("<stdin>"),
+       0, std::nullopt, kMisspelled},
       {"the cap of a file holds", {"-c", "-"}, "", "",
        "tolvex: <stdin>: cannot read standard input: it is larger than 4 "
        "MiB, the most tolvex reads\n",
        1, std::nullopt, std::string((size_t{4} << 20) + 1, '#')},
-      {"a file named - is not read", {"-c", "-"}, "", kNoPackages, "", 0,
-       std::nullopt, std::string(), false, true},
-      {"./- names that file", {"-c", "./-"}, "", kAnnouncement, "", 0,
-       kExport, std::string(), false, true},
+      {"a file named - is not read", {"-c", "-"}, "", kNoPackages,
+       no_packages_key_warning("<stdin>"), 0, std::nullopt, std::string(),
+       false, true},
+      {"./- names that file", {"-c", "./-"}, "", kAnnouncement,
+       readme_warning("./-"), 0, kExport, std::string(), false, true},
       {"a non-blocking pipe is read to its end", {"-c", "-"}, "",
-       kAnnouncement, "", 0, kExport, kReadmeConfig, false, false, "0",
-       Input::kNonBlocking},
+       kAnnouncement, readme_warning("<stdin>"), 0, kExport, kReadmeConfig,
+       false, false, "0", Input::kNonBlocking},
       {"standard input closed", {"-c", "-"}, "", "",
        "tolvex: <stdin>: cannot read standard input: Bad file descriptor\n",
        1, std::nullopt, std::nullopt, false, false, "0", Input::kClosed},

@@ -42,7 +42,9 @@ TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
       {"a misspelled key exports nothing, but says so",
        "triplet: x64-linux\npackges:\n  - zlib\n", kNoPackages,
        "tolvex: config.yaml:2:1: warning: unknown key \"packges\" is ignored; "
-       "did you mean \"packages\"?\n",
+       "did you mean \"packages\"?\n"
+       "tolvex: config.yaml: warning: the file has no packages key, so it "
+       "exports nothing\n",
        0, std::nullopt},
       {"keys in other capitals or with other separators",
        "Triplet: x64-linux\noutput_dir: out\npackages: [zlib]\n"
@@ -70,6 +72,34 @@ TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
        "vcpkg gets the package name \"null\"\n",
        0, Strings{"export", "--zip", "--output-dir=null", "zlib:null",
                   "null:null"}},
+      {"the template's Windows drive, kept on another system",
+       "triplet: x64-linux\npackages:\n  - zlib\noutputDir: D:/export\n",
+       announced("vcpkg export --zip --output-dir=D:/export zlib:x64-linux",
+                 4),
+       kWindows ? ""
+                : "tolvex: config.yaml:4:12: warning: outputDir \"D:/export\" "
+                  "is a Windows drive path; here it is a folder \"D:\" in the "
+                  "working directory\n",
+       0, Strings{"export", "--zip", "--output-dir=D:/export",
+                  "zlib:x64-linux"}},
+      {"a home directory that no shell expands",
+       "triplet: t\noutputDir: ~/exports\npackages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir=~/exports zlib:t", 4),
+       "tolvex: config.yaml:2:12: warning: outputDir \"~/exports\" is taken "
+       "as written: no shell runs, so nothing expands \"~\"\n",
+       0, Strings{"export", "--zip", "--output-dir=~/exports", "zlib:t"}},
+      {"an empty file", "", kNoPackages,
+       "tolvex: config.yaml: warning: the file has no packages key, so it "
+       "exports nothing\n",
+       0, std::nullopt},
+      {"a triplet entry with no value",
+       "triplet: [x64-linux, ~]\npackages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir= zlib:x64-linux zlib:null",
+                 5),
+       "tolvex: config.yaml:1:22: warning: triplet entry 2 has no value, so "
+       "the packages of that entry go to vcpkg as NAME:null\n",
+       0, Strings{"export", "--zip", "--output-dir=", "zlib:x64-linux",
+                  "zlib:null"}},
       {"lines of tabs that editors leave are blank lines",
        "triplet: t\n\t\npackages:\n\t\t\n  - zlib\n \t\n",
        announced("vcpkg export --zip --output-dir= zlib:t", 4), "", 0,
@@ -153,12 +183,12 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        Strings{"export", "--7zip", "--output-dir=", "zlib:t"}},
       {"a plain directory, named, keys in any order",
        "packages: [zlib]\narchiveName: 'zlib dir'\nformat: raw\n"
-       "outputDir: D:/x\ntriplet: t\n",
-       announced("vcpkg export --raw --output-dir=D:/x --output=zlib dir "
+       "outputDir: /srv/x\ntriplet: t\n",
+       announced("vcpkg export --raw --output-dir=/srv/x --output=zlib dir "
                  "zlib:t",
                  5),
        "", 0,
-       Strings{"export", "--raw", "--output-dir=D:/x", "--output=zlib dir",
+       Strings{"export", "--raw", "--output-dir=/srv/x", "--output=zlib dir",
                "zlib:t"}},
       {"two triplets, grouped by triplet",
        "triplet: [x64-windows, x64-linux]\npackages: [a, b]\n",
@@ -182,6 +212,19 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        "names the archive in outputDir, without its extension, such as "
        "archiveName: my-export\n",
        1, std::nullopt},
+      {"an archive name Windows takes for a device",
+       "archiveName: 'NUL '\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:14: archiveName is \"NUL \", which Windows takes "
+       "for a device, not a file; it names the archive in outputDir, without "
+       "its extension, such as archiveName: my-export\n",
+       1, std::nullopt},
+      {"an archive name Windows cuts short", "archiveName: deps.\npackages: [a]\n",
+       "",
+       "tolvex: config.yaml:1:14: archiveName ends with a dot: \"deps.\", "
+       "which Windows drops, so that there it is \"deps\"; it names the "
+       "archive in outputDir, without its extension, such as archiveName: "
+       "my-export\n",
+       1, std::nullopt},
       {"an archive name with no value", "archiveName:\npackages: [a]\n", "",
        "tolvex: config.yaml:1:1: archiveName has no value; it names the "
        "archive in outputDir, without its extension, such as archiveName: "
@@ -200,6 +243,127 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        "",
        "tolvex: config.yaml:1:14: triplet entry 2 must be a single value, "
        "not a list\n",
+       1, std::nullopt},
+  };
+  expect_cases(cases);
+}
+
+// Package entries for some triplets only: the arguments grouped by
+// triplet, and each mistake refused before the announcement. A file
+// without them runs as the cases above show.
+TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
+  const std::string example =
+      "triplet: [x64-windows, x64-linux, arm64-osx]\n"
+      "outputDir: exports\n"
+      "archiveName: deps\n"
+      "packages:\n"
+      "  - zlib\n"
+      "  - fmt\n"
+      "  - name: wil\n"
+      "    triplet: x64-windows\n"
+      "  - name: liburing\n"
+      "    triplet: [x64-linux]\n"
+      "  - {name: libuv, triplet: [x64-linux, arm64-osx]}\n";
+  const Strings packages = {
+      "zlib:x64-windows", "fmt:x64-windows",   "wil:x64-windows",
+      "zlib:x64-linux",   "fmt:x64-linux",     "liburing:x64-linux",
+      "libuv:x64-linux",  "zlib:arm64-osx",    "fmt:arm64-osx",
+      "libuv:arm64-osx"};
+  Strings arguments = {"export", "--zip", "--output-dir=exports",
+                       "--output=deps"};
+  arguments.insert(arguments.end(), packages.begin(), packages.end());
+  std::string command = "vcpkg";
+  for (const std::string& argument : arguments)
+    command += " " + argument;
+  const std::string two = "triplet: [x64-windows, x64-linux]\n";
+  const KeyCase cases[] = {
+      {"the README's example", example, announced(command, 14), "", 0,
+       arguments},
+      {"a package given plain and again for one triplet",
+       two + "packages:\n  - zlib\n  - {name: zlib, triplet: x64-linux}\n",
+       announced("vcpkg export --zip --output-dir= zlib:x64-windows "
+                 "zlib:x64-linux zlib:x64-linux",
+                 6),
+       "tolvex: config.yaml:4:5: warning: packages entry 2 gives "
+       "zlib:x64-linux again, as packages entry 1 does\n",
+       0,
+       Strings{"export", "--zip", "--output-dir=", "zlib:x64-windows",
+               "zlib:x64-linux", "zlib:x64-linux"}},
+      {"entries for one triplet only, the other left without packages",
+       two + "packages: [{name: wil, triplet: x64-windows}]\n",
+       announced("vcpkg export --zip --output-dir= wil:x64-windows", 4), "", 0,
+       Strings{"export", "--zip", "--output-dir=", "wil:x64-windows"}},
+      {"a triplet the file does not make",
+       two + "packages:\n  - name: wil\n    triplet: x64-windwos\n", "",
+       "tolvex: config.yaml:4:14: the triplet of packages entry 1 is "
+       "\"x64-windwos\", which is not one of the file's triplets "
+       "(x64-windows, x64-linux); did you mean \"x64-windows\"?\n",
+       1, std::nullopt},
+      {"a listed triplet the file does not make",
+       "triplet: x64-linux\npackages: [{name: a, triplet: [x64-linux, "
+       "arm64-osx]}]\n",
+       "",
+       "tolvex: config.yaml:2:43: triplet entry 2 of packages entry 1 is "
+       "\"arm64-osx\", which is not the file's triplet (x64-linux)\n",
+       1, std::nullopt},
+      {"a triplet with no value",
+       two + "packages:\n  - name: a\n    triplet:\n", "",
+       "tolvex: config.yaml:4:5: the triplet of packages entry 1 has no "
+       "value; name one of the file's triplets (x64-windows, x64-linux)\n",
+       1, std::nullopt},
+      {"a file that names no triplet",
+       "packages: [zlib, {name: wil, triplet: x64-windows}]\n", "",
+       "tolvex: config.yaml:1:39: the triplet of packages entry 2 is "
+       "\"x64-windows\", which is not the file's triplet; the file has no "
+       "triplet key\n",
+       1, std::nullopt},
+      {"a mapping as the triplet",
+       two + "packages: [{name: a, triplet: {x64-linux: 1}}]\n", "",
+       "tolvex: config.yaml:2:31: the triplet of packages entry 1 must be a "
+       "single value or a list, not a mapping\n",
+       1, std::nullopt},
+      {"a mapping without a name", two + "packages: [{triplet: x64-linux}]\n",
+       "",
+       "tolvex: config.yaml:2:12: packages entry 1 has no name; an entry "
+       "written as a mapping takes only name and triplet, such as {name: "
+       "zlib, triplet: x64-windows}\n",
+       1, std::nullopt},
+      {"an empty list of triplets", two + "packages: [{name: a, triplet: []}]\n",
+       "",
+       "tolvex: config.yaml:2:31: the triplet of packages entry 1 is an empty "
+       "list, so the entry exports nothing; name at least one triplet, or "
+       "leave triplet out to export it for every triplet\n",
+       1, std::nullopt},
+      {"another key, a near miss",
+       two + "packages:\n  - name: a\n    triplets: x64-linux\n", "",
+       "tolvex: config.yaml:4:5: packages entry 1 has the key \"triplets\"; "
+       "an entry written as a mapping takes only name and triplet: did you "
+       "mean \"triplet\"?\n",
+       1, std::nullopt},
+      {"a list as the name", two + "packages: [{name: [a, b]}]\n", "",
+       "tolvex: config.yaml:2:19: the name of packages entry 1 must be a "
+       "single value, not a list\n",
+       1, std::nullopt},
+      {"a mapping as the name", two + "packages: [{name: {a: b}}]\n", "",
+       "tolvex: config.yaml:2:19: the name of packages entry 1 must be a "
+       "single value, not a mapping\n",
+       1, std::nullopt},
+      {"a nested list of triplets",
+       two + "packages: [{name: a, triplet: [[x64-linux]]}]\n", "",
+       "tolvex: config.yaml:2:32: triplet entry 1 of packages entry 1 must "
+       "be a single value, not a list\n",
+       1, std::nullopt},
+      {"a name vcpkg refuses, as a plain one",
+       two + "packages: [{name: 'zlib:x64-linux', triplet: x64-linux}]\n", "",
+       "tolvex: config.yaml:2:19: packages entry 1 holds a colon: "
+       "\"zlib:x64-linux\"; the triplet comes from the triplet key: name the "
+       "package alone (\"zlib\")\n",
+       1, std::nullopt},
+      {"an unclosed quote in an entry",
+       two + "packages:\n  - name: 'wil\n    triplet: x64-windows\n", "",
+       "tolvex: config.yaml:3:11: the quote (') opened here is never "
+       "closed, so the name of packages entry 1 takes in the rest of the "
+       "file; add the closing quote\n",
        1, std::nullopt},
   };
   expect_cases(cases);
