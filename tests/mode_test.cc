@@ -10,7 +10,7 @@ namespace {
 struct ModeCase {
   std::vector<const char*> user_arguments;
   Mode expected;
-  std::string config_file_path{};
+  std::string config_file_path = "";
   bool dry_run = false;
   bool from_standard_input = false;
 };
