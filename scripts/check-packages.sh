@@ -103,7 +103,6 @@ fi
 mkdir "$check/deb-files" "$check/tar"
 dpkg-deb -x "$deb" "$check/deb-files"
 check_readme_links "$(basename "$deb")" "$check/deb-files/usr/share/doc/tolvex"
-tgz="$(printf '%s\n' "${packages[@]}" | grep '\.tar\.gz$')"
 tar -xzf "$tgz" -C "$check/tar"
 check_readme_links "$(basename "$tgz")" \
   "$check/tar/$(basename "$tgz" .tar.gz)/share/doc/tolvex"
