@@ -5,7 +5,7 @@
 
 #include "console.h"
 #include "export/export_command.h"
-#include "export/subprocess.h"
+#include "export/launch.h"
 #include "export/vcpkg_manifest.h"
 
 int run_export(const ExportSettings& settings) {

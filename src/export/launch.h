@@ -1,5 +1,5 @@
-#ifndef TOLVEX_EXPORT_SUBPROCESS_H_
-#define TOLVEX_EXPORT_SUBPROCESS_H_
+#ifndef TOLVEX_EXPORT_LAUNCH_H_
+#define TOLVEX_EXPORT_LAUNCH_H_
 
 #include <string>
 #include <vector>
@@ -74,4 +74,4 @@ void discard_launch(PreparedLaunch* prepared);
 // this process be killed, waits for it and returns its exit code.
 LaunchResult launch(PreparedLaunch* prepared);
 
-#endif  // TOLVEX_EXPORT_SUBPROCESS_H_
+#endif  // TOLVEX_EXPORT_LAUNCH_H_

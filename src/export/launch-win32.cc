@@ -1,4 +1,4 @@
-#include "export/subprocess.h"
+#include "export/launch.h"
 
 #include <windows.h>
 #include <io.h>

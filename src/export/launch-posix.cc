@@ -1,4 +1,4 @@
-#include "export/subprocess.h"
+#include "export/launch.h"
 
 #include <errno.h>
 #include <fcntl.h>
