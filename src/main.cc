@@ -8,6 +8,7 @@
 #include "config/read_export_settings.h"
 #include "config/write_default_config.h"
 #include "console.h"
+#include "exit_status.h"
 #include "export/run_export.h"
 #include "mode.h"
 #ifdef _WIN32
@@ -25,10 +26,10 @@ const char* const kUsageLines[] = {
 // The template is written even when the usage text could not be: it is
 // what the run is for, and the failed write is still reported.
 int run_usage() {
-  int status = 0;
+  int status = kExitSuccess;
   for (const char* line : kUsageLines) {
     if (!print_line(line)) {
-      status = 1;
+      status = kExitFailure;
       break;
     }
   }
@@ -41,7 +42,7 @@ int run_usage() {
   } else if (!error.empty()) {
     report(std::string("cannot write ") + kDefaultConfigFileName + ": " +
            error);
-    status = 1;
+    status = kExitFailure;
   }
   return status;
 }
@@ -50,7 +51,7 @@ int run_export_mode(const std::string& config_file_path) {
   SettingsResult read = read_export_settings(config_file_path);
   if (!read.ok) {
     report(config_error_text(config_file_path, read.error));
-    return 1;
+    return kExitFailure;
   }
   for (const ConfigError& warning : read.warnings)
     report(config_warning_text(config_file_path, warning));
@@ -70,7 +71,7 @@ int run(int argc, char** argv) {
       report(unrecognized_arguments_text(argc, argv));
       break;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 // Nothing may escape as an exception: that would abort with a core dump
@@ -83,7 +84,7 @@ int guarded_run(int argc, char** argv) {
   } catch (...) {
     report("unexpected error");
   }
-  return 1;
+  return kExitFailure;
 }
 
 }  // namespace

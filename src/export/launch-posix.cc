@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include "console.h"
+#include "exit_status.h"
 #include "export/export_command.h"
 #include "export/response_file.h"
 
@@ -204,11 +205,11 @@ bool find_program(const std::string& program, std::string* found,
       not_executable = candidate;
   }
   if (not_executable.empty()) {
-    failed->status = 127;
+    failed->status = kExitNotFound;
     failed->error = "cannot run " + program + ": " + program +
                     " was not found in the directories of PATH";
   } else {
-    failed->status = 126;
+    failed->status = kExitCannotStart;
     failed->error = "cannot run " + program + ": " + not_executable + ": " +
                     strerror(EACCES);
   }
@@ -226,7 +227,7 @@ LaunchResult cannot_start(const std::string& program,
   else if (error == ENOEXEC)
     reason = "it is not in a format this system can run";
   LaunchResult result;
-  result.status = 126;
+  result.status = kExitCannotStart;
   result.error = "cannot run " + program + ": " + found + ": " + reason;
   return result;
 }
@@ -349,7 +350,7 @@ int exit_like_child(const std::string& program, int wait_status) {
   if (WIFEXITED(wait_status))
     return WEXITSTATUS(wait_status);
   if (!WIFSIGNALED(wait_status))
-    return 1;
+    return kExitFailure;
   int signal_number = WTERMSIG(wait_status);
   if (signal_number != SIGINT && signal_number != SIGPIPE)
     report(program + " was ended by signal " + std::to_string(signal_number) +
@@ -369,7 +370,7 @@ int exit_like_child(const std::string& program, int wait_status) {
   sigaddset(&only, signal_number);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal_number);
-  return 128 + signal_number;  // a signal that does not end a process
+  return kExitSignalBase + signal_number;
 }
 
 // The program as a child, the response file removed once it has ended,
@@ -385,11 +386,11 @@ LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
     return cannot_start(program, found, error);
   LaunchResult result;
   if (!started) {
-    result.status = 1;
+    result.status = kExitFailure;
     result.error = "stopped before " + program + " started";
   } else if (error != 0) {
     // How it ended is unknown, so it is no success.
-    result.status = 1;
+    result.status = kExitFailure;
     result.error = "cannot tell how " + program + " ended: " +
                    strerror(error);
   } else {
@@ -422,7 +423,7 @@ PreparedLaunch prepare_launch(const Command& command) {
             "with the packages in a response file";
   if (!error.empty()) {
     discard_launch(&prepared);
-    prepared.refused.status = 1;
+    prepared.refused.status = kExitFailure;
     prepared.refused.error = error;
   }
   return prepared;

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+#include "exit_status.h"
 #include "export/response_file.h"
 #include "export/windows_command_line.h"
 #include "windows_text.h"
+
+static_assert(static_cast<DWORD>(kExitControlC) == CONTROL_C_EXIT,
+              "the status of a process Ctrl-C ends");
 
 namespace {
 
@@ -137,7 +141,7 @@ LaunchResult failure(int status, const std::string& error) {
 // Ended as the system's own handling of the event would have ended this
 // process, with the reason said.
 LaunchResult stopped_before_start(const std::string& program) {
-  return failure(static_cast<int>(CONTROL_C_EXIT),
+  return failure(kExitControlC,
                  "stopped before " + program + " started");
 }
 
@@ -225,7 +229,8 @@ LaunchResult start_and_wait(const std::string& program,
       CloseHandle(handle);
   }
   if (!started)
-    return failure(error == ERROR_FILE_NOT_FOUND ? 127 : 126,
+    return failure(error == ERROR_FILE_NOT_FOUND ? kExitNotFound
+                                                 : kExitCannotStart,
                    "cannot run " + program + ": " + windows_error_text(error));
 
   // Assigning fails where a parent's job forbids jobs inside it (before
@@ -329,7 +334,7 @@ PreparedLaunch prepare_launch(const Command& command) {
 
   if (!command_line_of(full, &prepared.command_line))
     return refuse(prepared,
-                  failure(1, "cannot pass the arguments to " +
+                  failure(kExitFailure, "cannot pass the arguments to " +
                                  command.program +
                                  ": one is not valid UTF-8, and Windows "
                                  "passes arguments as Unicode text"));
@@ -352,14 +357,14 @@ PreparedLaunch prepare_launch(const Command& command) {
   ReleaseSRWLockExclusive(&guard);
   if (!error.empty())
     return refuse(prepared,
-                  failure(1, "cannot write a response file: " + error));
+                  failure(kExitFailure, "cannot write a response file: " + error));
   // The name only: the open file is held where the handler can reach it.
   prepared.response_file.path = file.path;
   prepared.argv.push_back("@" + file.path);
   command_line_of(prepared.argv, &prepared.command_line);
   if (prepared.command_line.size() + 1 > kMaxCommandLine)
     return refuse(prepared,
-                  failure(1, too_long(command.program, prepared.argv)));
+                  failure(kExitFailure, too_long(command.program, prepared.argv)));
   if (stopped_by_console_event())
     return refuse(prepared, stopped_before_start(command.program));
   return prepared;
@@ -382,7 +387,7 @@ LaunchResult launch(PreparedLaunch* prepared) {
     result = start_and_wait(program, prepared->executable,
                             prepared->command_line);
   else
-    result = failure(127, "cannot run " + program + ": " + program +
+    result = failure(kExitNotFound, "cannot run " + program + ": " + program +
                               ".exe was not found in the directories of "
                               "PATH");
   discard_launch(prepared);

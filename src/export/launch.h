@@ -8,6 +8,7 @@
 #include <signal.h>
 #endif
 
+#include "exit_status.h"
 #include "file.h"
 
 // A program to run, found through the executable search path, and its
@@ -22,9 +23,16 @@ struct Command {
 
 // How the run ended, as this tool passes it on.
 struct LaunchResult {
-  // The program's exit status; 127 if it was not found, 126 if it was
-  // found but could not be started, 1 if the run was refused.
-  int status = 0;
+  // The exit status, named in exit_status.h: the program's own when it
+  // ran; kExitNotFound (127) when it was not found; kExitCannotStart (126)
+  // when it was found but could not be started; kExitFailure (1) when the
+  // run was refused, stopped by a signal before the program started
+  // (POSIX) or its end cannot be told; kExitControlC (0xC000013A) when a
+  // console event stopped it before the program started (Windows). On
+  // POSIX, when a relayed program was ended by signal N, this process
+  // ends by the same signal, or, should N not end it, gives
+  // kExitSignalBase (128) + N.
+  int status = kExitSuccess;
   // The diagnostic, without the "tolvex: " prefix; empty when the
   // program ran.
   std::string error;
@@ -36,7 +44,7 @@ struct LaunchResult {
 // discard_launch, which removes what it holds.
 struct PreparedLaunch {
   Command command;
-  LaunchResult refused;  // status 1 and the reason, or error empty
+  LaunchResult refused;  // kExitFailure and the reason, or error empty
   std::vector<std::string> argv;  // what the program gets, its name first
   PrivateFile response_file;      // path or descriptor set when one is used
 #ifdef _WIN32

@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "console.h"
+#include "exit_status.h"
 #include "export/export_command.h"
 #include "export/launch.h"
 #include "export/vcpkg_manifest.h"
 
 int run_export(const ExportSettings& settings) {
   if (settings.packages.empty())
-    return print_line("No packages specified in config file.") ? 0 : 1;
+    return print_line("No packages specified in config file.")
+               ? kExitSuccess
+               : kExitFailure;
 
   // Inside a manifest project vcpkg takes no package names unless told
   // to work in classic mode; outside one the command stays as it was.
@@ -31,7 +34,7 @@ int run_export(const ExportSettings& settings) {
   if (!print_line("Exporting packages: " +
                   display_command(export_arguments(settings, classic)))) {
     discard_launch(&prepared);
-    return 1;
+    return kExitFailure;
   }
   LaunchResult result = launch(&prepared);
   if (!result.error.empty())

@@ -5,9 +5,9 @@
 
 // Announces the export command on standard output and runs the package
 // manager with it, or says that there is nothing to export. Returns the
-// exit status for the tool: 0, the package manager's own status, 126 or
-// 127 when it cannot be started, 1 when standard output cannot be written
-// or an argument cannot be passed on. Diagnostics go to standard error.
+// exit status for the tool: kExitSuccess when there is nothing to export,
+// else as LaunchResult describes it, and kExitFailure also when standard
+// output cannot be written. Diagnostics go to standard error.
 // On POSIX a package manager that starts takes this process over, so the
 // call then does not return.
 int run_export(const ExportSettings& settings);
