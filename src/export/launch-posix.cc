@@ -261,6 +261,32 @@ int exec(const std::string& found, const std::vector<std::string>& argv) {
   return error;
 }
 
+// Starts the program at `path` with `argv` as a child whose signal mask
+// is `child_mask`. Handlers do not survive into the child; a mask and the
+// signals this process ignores for its own writes would, so they are set.
+// A child started without them would not run as asked, so an attribute
+// that cannot be set fails the start. Returns 0 and sets `pid`, or the
+// error number.
+int spawn(const std::string& path, char* const argv[],
+          const sigset_t& child_mask, pid_t* pid) {
+  sigset_t defaults = signals_ignored_here_only();
+  posix_spawnattr_t attributes;
+  int error = posix_spawnattr_init(&attributes);
+  if (error != 0)
+    return error;
+  error = posix_spawnattr_setsigmask(&attributes, &child_mask);
+  if (error == 0)
+    error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+  if (error == 0)
+    error = posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  if (error == 0)
+    error = posix_spawn(pid, path.c_str(), nullptr, &attributes, argv,
+                        environ);
+  posix_spawnattr_destroy(&attributes);
+  return error;
+}
+
 // For a run that needs this process to outlive the program (a response
 // file to remove afterwards): starts the program at `path` with `argv` as
 // a child whose signal mask is `child_mask`, relays the stop signals sent
@@ -308,20 +334,8 @@ int wait_relaying(const std::string& path, char* const argv[],
   sigemptyset(&default_action.sa_mask);
   sigaction(SIGCHLD, &default_action, &old_child_action);
 
-  // Handlers do not survive into the child; a mask and the signals this
-  // process ignores for its own writes would, so they are set.
-  sigset_t defaults = signals_ignored_here_only();
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &child_mask);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  int error =
-      posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-
+  int error = spawn(path, argv, child_mask, &pid);
   if (error == 0) {
     *started = true;
     child_pid = pid;
