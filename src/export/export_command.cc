@@ -18,37 +18,25 @@ const char* format_switch(ExportFormat format) {
 
 }  // namespace
 
-std::vector<std::string> export_options(const ExportSettings& settings,
-                                        bool classic) {
-  std::vector<std::string> options = {"export"};
+Command export_command(const ExportSettings& settings, bool classic) {
+  Command command = {kPackageManager, {"export"}, settings.packages};
   if (classic)
-    options.push_back("--classic");
-  options.push_back(format_switch(settings.format));
-  options.push_back("--output-dir=" + settings.output_dir);
+    command.options.push_back("--classic");
+  command.options.push_back(format_switch(settings.format));
+  command.options.push_back("--output-dir=" + settings.output_dir);
   if (!settings.archive_name.empty())
-    options.push_back("--output=" + settings.archive_name);
-  return options;
-}
-
-std::vector<std::string> export_arguments(const ExportSettings& settings,
-                                          bool classic) {
-  std::vector<std::string> arguments = export_options(settings, classic);
-  arguments.insert(arguments.end(), settings.packages.begin(),
-                   settings.packages.end());
-  return arguments;
-}
-
-std::string display_command(const std::vector<std::string>& arguments) {
-  std::string command = kPackageManager;
-  for (const std::string& argument : arguments) {
-    command += ' ';
-    command += argument;
-  }
-  command += ' ';
+    command.options.push_back("--output=" + settings.archive_name);
   return command;
 }
 
-std::string argument_problem(int index, const std::string& what) {
-  return "cannot pass argument " + std::to_string(index + 1) + " to " +
-         kPackageManager + ": it holds " + what;
+std::string display_command(const Command& command) {
+  std::string text = command.program;
+  for (const auto* arguments : {&command.options, &command.operands}) {
+    for (const std::string& argument : *arguments) {
+      text += ' ';
+      text += argument;
+    }
+  }
+  text += ' ';
+  return text;
 }

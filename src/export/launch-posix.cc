@@ -19,8 +19,6 @@
 
 #include "console.h"
 #include "exit_status.h"
-#include "export/export_command.h"
-#include "export/response_file.h"
 
 extern char** environ;
 
@@ -155,16 +153,17 @@ bool fits_command_line(const std::vector<std::string>& argv) {
 }
 
 // The options stay on the command line whatever happens to the operands;
-// one too long for any command line is refused by its number.
+// one too long for any command line is refused by its number, counted
+// from 1 after the program as in the announcement.
 std::string option_too_long(const Command& command) {
   size_t longest = command_line_room().longest_argument - 1;
   for (size_t i = 0; i < command.options.size(); ++i) {
     size_t size = command.options[i].size();
     if (size > longest)
-      return argument_problem(static_cast<int>(i),
-                              std::to_string(size) + " bytes, and no "
-                              "command line takes more than " +
-                              std::to_string(longest) + " in one argument");
+      return "cannot pass argument " + std::to_string(i + 1) + " to " +
+             command.program + ": it holds " + std::to_string(size) +
+             " bytes, and no command line takes more than " +
+             std::to_string(longest) + " in one argument";
   }
   return "";
 }

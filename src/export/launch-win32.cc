@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "exit_status.h"
-#include "export/response_file.h"
 #include "export/windows_command_line.h"
 #include "windows_text.h"
 

@@ -21,6 +21,18 @@ struct Command {
   std::vector<std::string> operands;
 };
 
+// A response file's content: each argument followed by a line end. vcpkg
+// replaces an argument "@PATH" by the lines of that file, one argument a
+// line (it trims blanks from each line and drops empty ones); the reader
+// lets no line break into a package, so each one stays one line.
+inline std::string response_file_text(
+    const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments)
+    text += argument + "\n";
+  return text;
+}
+
 // How the run ended, as this tool passes it on.
 struct LaunchResult {
   // The exit status, named in exit_status.h: the program's own when it

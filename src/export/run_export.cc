@@ -1,7 +1,6 @@
 #include "export/run_export.h"
 
 #include <string>
-#include <vector>
 
 #include "console.h"
 #include "exit_status.h"
@@ -17,12 +16,11 @@ int run_export(const ExportSettings& settings) {
 
   // Inside a manifest project vcpkg takes no package names unless told
   // to work in classic mode; outside one the command stays as it was.
-  bool classic = !find_vcpkg_manifest_here().empty();
+  bool classic = !find_vcpkg_manifest().empty();
+  Command command = export_command(settings, classic);
 
   // Whatever can refuse the run does so before the announcement, so that
   // an announced export is one that starts.
-  Command command = {kPackageManager, export_options(settings, classic),
-                     settings.packages};
   PreparedLaunch prepared = prepare_launch(command);
   if (!prepared.refused.error.empty()) {
     report(prepared.refused.error);
@@ -31,8 +29,7 @@ int run_export(const ExportSettings& settings) {
 
   // Announced and flushed first, so the line comes before anything the
   // package manager prints; an export nobody was told about is not run.
-  if (!print_line("Exporting packages: " +
-                  display_command(export_arguments(settings, classic)))) {
+  if (!print_line("Exporting packages: " + display_command(command))) {
     discard_launch(&prepared);
     return kExitFailure;
   }

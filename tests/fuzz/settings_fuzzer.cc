@@ -14,7 +14,7 @@
 #include "config/read_export_settings.h"
 #include "control_characters.h"
 #include "export/export_command.h"
-#include "export/response_file.h"
+#include "export/launch.h"
 #include "export/windows_command_line.h"
 
 namespace {
@@ -97,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // On Windows the arguments go through one command line, which the C
   // runtime splits back into the same list.
   for (bool classic : {false, true}) {
-    std::vector<std::string> argv = {kPackageManager};
-    for (const std::string& argument : export_arguments(settings, classic))
-      argv.push_back(argument);
+    Command command = export_command(settings, classic);
+    std::vector<std::string> argv = {command.program};
+    argv.insert(argv.end(), command.options.begin(), command.options.end());
+    argv.insert(argv.end(), command.operands.begin(), command.operands.end());
     if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
       __builtin_trap();
   }
