@@ -1,7 +1,7 @@
 /* exec_with_args ARGFILE PROGRAM [ARG...]
    Replaces itself (exec, no new process) with PROGRAM, its ARGs, and then
    each line of ARGFILE as one more argument. hyperfine takes a command as
-   one argument, and 10,000 package specifications are longer than one
+   one argument, and 10,000 package arguments are longer than one
    argument may be; every command of the benchmark goes through this, so
    each pays the same one extra exec. */
 #include <stdio.h>

@@ -53,7 +53,7 @@ int run_export_mode(const std::string& config_file_path) {
     report(config_error_text(config_file_path, read.error));
     return kExitFailure;
   }
-  for (const ConfigError& warning : read.warnings)
+  for (const Diagnostic& warning : read.warnings)
     report(config_warning_text(config_file_path, warning));
   return run_export(read.settings);
 }

@@ -7,8 +7,9 @@
 #include <new>
 
 #include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/yaml.h>
 
-#include "config/known_keys.h"
+#include "config/near_miss.h"
 #include "config/source_text.h"
 #include "control_characters.h"
 #include "file.h"
@@ -16,17 +17,6 @@
 namespace {
 
 const size_t npos = std::string::npos;
-
-// The values of format, and what each asks vcpkg for.
-const struct {
-  const char* name;
-  ExportFormat format;
-} kFormats[] = {
-    {"zip", ExportFormat::kZip},
-    {"7zip", ExportFormat::k7Zip},
-    {"raw", ExportFormat::kRaw},
-};
-const char kFormatNames[] = "zip, 7zip or raw";
 
 // A backslash in double quotes starts an escape: "D:\export" holds an
 // ESC character, and "C:\Users" does not parse at all.
@@ -40,54 +30,46 @@ const char kOutOfMemory[] = "there is not enough memory to read it";
 // ---------------------------------------------------------------------
 // What is said about the document.
 
-ConfigError error_at(const YAML::Mark& mark, const std::string& message) {
-  ConfigError error;
+Diagnostic diagnostic_at(const YAML::Mark& mark, const std::string& message) {
+  Diagnostic diagnostic;
   if (!mark.is_null()) {
-    error.line = mark.line + 1;
-    error.column = mark.column + 1;
+    diagnostic.line = mark.line + 1;
+    diagnostic.column = mark.column + 1;
   }
-  error.message = message;
-  return error;
+  diagnostic.message = message;
+  return diagnostic;
 }
 
 SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
   SettingsResult result;
-  result.error = error_at(mark, message);
+  result.error = diagnostic_at(mark, message);
   return result;
 }
 
-// One reading of a document: where it came from, what was said about it
-// so far, and where each key tolvex reads was first written.
+// One reading of a document: the text it was parsed from, what was said
+// about it so far, and what the keys gave that is put together only once
+// every key is read.
 struct Reading {
   Source source;
   SettingsResult result;
-  YAML::Mark key_marks[sizeof kKnownKeys / sizeof kKnownKeys[0]];
+  std::vector<std::string> package_names;
+  YAML::Mark packages_mark = YAML::Mark::null_mark();
 };
+
+Reading start_reading(const std::string& text) {
+  return {source_of(text), {}, {}};
+}
 
 // Records the refusal; returns false so that a check can end with it.
 bool refuse(Reading* reading, const YAML::Mark& mark,
             const std::string& message) {
-  reading->result.error = error_at(mark, message);
+  reading->result.error = diagnostic_at(mark, message);
   return false;
 }
 
 void warn(Reading* reading, const YAML::Mark& mark,
           const std::string& message) {
-  reading->result.warnings.push_back(error_at(mark, message));
-}
-
-Reading start_reading(const std::string& text) {
-  Reading reading = {source_of(text), {}, {}};
-  for (YAML::Mark& mark : reading.key_marks)
-    mark = YAML::Mark::null_mark();
-  return reading;
-}
-
-const YAML::Mark& key_mark(const Reading& reading, const char* key) {
-  size_t index = 0;
-  while (std::strcmp(kKnownKeys[index], key) != 0)
-    ++index;
-  return reading.key_marks[index];
+  reading->result.warnings.push_back(diagnostic_at(mark, message));
 }
 
 const char* kind_name(const YAML::Node& node) {
@@ -108,33 +90,12 @@ std::string words_for(const ValueName& name) {
 }
 
 // ---------------------------------------------------------------------
-// Keys.
-
-void note_keys(Reading* reading, const YAML::Node& config) {
-  for (const auto& entry : config) {
-    const YAML::Node& key = entry.first;
-    if (!key.IsScalar())
-      continue;
-    const std::string& text = key.Scalar();
-    for (size_t i = 0; i < sizeof kKnownKeys / sizeof kKnownKeys[0]; ++i) {
-      if (text == kKnownKeys[i] && reading->key_marks[i].is_null())
-        reading->key_marks[i] = key.Mark();
-    }
-    if (const char* known = resembled_key(text))
-      warn(reading, key.Mark(),
-           "unknown key \"" + text + "\" is ignored; did you mean \"" +
-               known + "\"?");
-  }
-}
-
-// ---------------------------------------------------------------------
 // Quotes that run on to the end of the file.
 
 // yaml-cpp 0.7 lets a quote that is never closed run on to the end of the
 // file when the file ends with a line break: the value then takes in
 // every key after it. Such a value has no closing quote in the text after
-// its opening one. Checked for every key and every single value at the
-// top level, and for the entries of the lists tolvex reads.
+// its opening one.
 bool check_quote(Reading* reading, const YAML::Node& node,
                  const std::string& what) {
   if (!node.IsScalar())
@@ -150,31 +111,6 @@ bool check_quote(Reading* reading, const YAML::Node& node,
                 std::string("the quote (") + quote +
                     ") opened here is never closed, so " + what +
                     " takes in the rest of the file; add the closing quote");
-}
-
-bool check_quotes(Reading* reading, const YAML::Node& config) {
-  if (config.IsScalar())
-    return check_quote(reading, config, "the value");
-  if (!config.IsMap())
-    return true;
-  for (const auto& entry : config) {
-    if (!check_quote(reading, entry.first, "this key"))
-      return false;
-    std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
-    if (!check_quote(reading, entry.second, "the value of " + key))
-      return false;
-  }
-  for (const char* key : {"triplet", "packages"}) {
-    const YAML::Node list = config[key];
-    if (!list.IsDefined() || !list.IsSequence())
-      continue;
-    size_t number = 0;
-    for (const YAML::Node& entry : list) {
-      if (!check_quote(reading, entry, words_for({key, ++number})))
-        return false;
-    }
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------------
@@ -252,19 +188,24 @@ bool check_package_name(Reading* reading, const YAML::Node& node,
                       "put each package in an entry of its own");
 }
 
-// Refuses the values under `key` (`what` they are, in a message) when
-// they would take more than the cap; `bytes` counts them as a response
-// file holds them, a line end each.
-bool check_size(Reading* reading, const char* key, const char* what,
-                size_t bytes) {
-  if (bytes <= kMaxSpecificationBytes)
+// Refuses the values under the key at `key_mark` (`what` they are, in a
+// message) when they would take more than the cap; `bytes` counts them
+// as a response file holds them, a line end each.
+bool check_size(Reading* reading, const YAML::Mark& key_mark,
+                const char* what, size_t bytes) {
+  if (bytes <= kMaxPackageArgumentBytes)
     return true;
-  return refuse(reading, key_mark(*reading, key),
+  return refuse(reading, key_mark,
                 std::string(what) + " come to more than " +
-                    std::to_string(kMaxSpecificationBytes >> 20) +
+                    std::to_string(kMaxPackageArgumentBytes >> 20) +
                     " MiB, far more than any export needs; is an alias "
                     "(*name) repeated?");
 }
+
+// ---------------------------------------------------------------------
+// The keys, each read from its value into the settings. Called only for
+// a key the file has, with the node of its key (its first place in the
+// file) and of its value.
 
 // One triplet: a single value, or an entry of a list of them.
 bool read_one_triplet(Reading* reading, const YAML::Node& node,
@@ -283,53 +224,86 @@ bool read_one_triplet(Reading* reading, const YAML::Node& node,
   return true;
 }
 
-bool read_triplets(Reading* reading, const YAML::Node& config,
-                   std::vector<std::string>* triplets) {
-  const YAML::Node node = config["triplet"];
-  if (!node.IsDefined())
-    return true;
+bool read_triplet(Reading* reading, const YAML::Node& key,
+                  const YAML::Node& value, ExportSettings* settings) {
+  std::vector<std::string>* triplets = &settings->triplets;
   triplets->clear();
-  if (node.IsMap())
-    return refuse(reading, node.Mark(),
+  if (value.IsMap())
+    return refuse(reading, value.Mark(),
                   "triplet must be a single value or a list, not a "
                   "mapping");
-  if (!node.IsSequence())
-    return read_one_triplet(reading, node, {"triplet", 0},
-                            key_mark(*reading, "triplet"), triplets);
-  if (node.size() == 0)
-    return refuse(reading, node.Mark(),
+  if (!value.IsSequence())
+    return read_one_triplet(reading, value, {"triplet", 0}, key.Mark(),
+                            triplets);
+  if (value.size() == 0)
+    return refuse(reading, value.Mark(),
                   "triplet is an empty list; name at least one triplet");
   // Counted while reading, as the packages are: a repeated alias must not
   // take much memory even where no package would use its copies. Each
-  // triplet is in every specification made with it.
+  // triplet is in every package argument made with it.
   size_t bytes = 0;
-  for (const YAML::Node& entry : node) {
+  for (const YAML::Node& entry : value) {
     ValueName name = {"triplet", triplets->size() + 1};
     if (!read_one_triplet(reading, entry, name,
                           entry_mark(reading->source, entry), triplets) ||
-        !check_size(reading, "triplet", "the triplets",
+        !check_size(reading, key.Mark(), "the triplets",
                     bytes += triplets->back().size() + 2))
       return false;
   }
   return true;
 }
 
-bool read_output_dir(Reading* reading, const YAML::Node& config,
-                     std::string* output_dir) {
-  const YAML::Node node = config["outputDir"];
-  if (!node.IsDefined())
-    return true;
-  if (!read_text(reading, node, {"outputDir", 0}, output_dir))
+bool read_output_dir(Reading* reading, const YAML::Node& key,
+                     const YAML::Node& value, ExportSettings* settings) {
+  if (!read_text(reading, value, {"outputDir", 0}, &settings->output_dir))
     return false;
-  if (node.IsNull())
-    warn(reading, key_mark(*reading, "outputDir"),
+  if (value.IsNull())
+    warn(reading, key.Mark(),
          "outputDir has no value, so vcpkg gets --output-dir=null, a "
          "directory named \"null\"");
   return true;
 }
 
-// The archive's name, which vcpkg puts inside outputDir and gives the
-// extension of the format.
+// The package names in file order; they are joined with the triplets
+// once every key is read. A single value, null or an empty mapping under
+// packages holds none.
+bool read_packages(Reading* reading, const YAML::Node& key,
+                   const YAML::Node& value, ExportSettings*) {
+  reading->packages_mark = key.Mark();
+  if (value.IsMap() && value.size() > 0)
+    return refuse(reading, value.Mark(),
+                  "packages must be a list of package names, not a "
+                  "mapping");
+  if (value.IsScalar() || value.IsNull()) {
+    warn(reading, value.IsNull() ? key.Mark() : value.Mark(),
+         std::string("packages must be a list of package names; ") +
+             (value.IsNull() ? "with no value" : "as a single value") +
+             " it exports nothing");
+    return true;
+  }
+  if (!value.IsSequence())
+    return true;
+  // Counted while reading, so that a repeated alias is stopped before its
+  // copies take much memory; the triplet adds at least its colon.
+  std::vector<std::string>* names = &reading->package_names;
+  size_t bytes = 0;
+  for (const YAML::Node& entry : value) {
+    ValueName name = {"packages", names->size() + 1};
+    std::string text;
+    if (!read_text(reading, entry, name, &text) ||
+        !check_package_name(reading, entry, name, text) ||
+        !check_size(reading, key.Mark(), "the packages",
+                    bytes += text.size() + 2))
+      return false;
+    if (entry.IsNull())
+      warn(reading, entry_mark(reading->source, entry),
+           words_for(name) + " has no value, so vcpkg gets the package "
+                             "name \"null\"");
+    names->push_back(text);
+  }
+  return true;
+}
+
 // CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any capitals,
 // are devices on Windows, with an extension too: an archive named so
 // would be written to the device. A configuration may be shared between
@@ -345,20 +319,19 @@ bool is_windows_device_name(const std::string& name) {
          base[3] >= '1' && base[3] <= '9';
 }
 
-bool read_archive_name(Reading* reading, const YAML::Node& config,
-                       std::string* archive_name) {
-  const YAML::Node node = config["archiveName"];
-  if (!node.IsDefined())
-    return true;
+// The archive's name, which vcpkg puts inside outputDir and gives the
+// extension of the format.
+bool read_archive_name(Reading* reading, const YAML::Node& key,
+                       const YAML::Node& value, ExportSettings* settings) {
   const char* hint =
       "; it names the archive in outputDir, without its extension, such "
       "as archiveName: my-export";
-  if (node.IsNull())
-    return refuse(reading, key_mark(*reading, "archiveName"),
+  if (value.IsNull())
+    return refuse(reading, key.Mark(),
                   std::string("archiveName has no value") + hint);
-  if (!read_text(reading, node, {"archiveName", 0}, archive_name))
+  if (!read_text(reading, value, {"archiveName", 0}, &settings->archive_name))
     return false;
-  const std::string& name = *archive_name;
+  const std::string& name = settings->archive_name;
   std::string problem;
   if (name.empty())
     problem = "archiveName is empty";
@@ -374,97 +347,201 @@ bool read_archive_name(Reading* reading, const YAML::Node& config,
               "device, not a file";
   if (problem.empty())
     return true;
-  return refuse(reading, node.Mark(), problem + hint);
+  return refuse(reading, value.Mark(), problem + hint);
 }
 
-bool read_format(Reading* reading, const YAML::Node& config,
-                 ExportFormat* format) {
-  const YAML::Node node = config["format"];
-  if (!node.IsDefined())
-    return true;
-  if (node.IsNull())
-    return refuse(reading, key_mark(*reading, "format"),
+// The values of format, and what each asks vcpkg for.
+const struct {
+  const char* name;
+  ExportFormat format;
+} kFormats[] = {
+    {"zip", ExportFormat::kZip},
+    {"7zip", ExportFormat::k7Zip},
+    {"raw", ExportFormat::kRaw},
+};
+const char kFormatNames[] = "zip, 7zip or raw";
+
+bool read_format(Reading* reading, const YAML::Node& key,
+                 const YAML::Node& value, ExportSettings* settings) {
+  if (value.IsNull())
+    return refuse(reading, key.Mark(),
                   std::string("format has no value; it must be ") +
                       kFormatNames);
   std::string text;
-  if (!read_text(reading, node, {"format", 0}, &text))
+  if (!read_text(reading, value, {"format", 0}, &text))
     return false;
   for (const auto& known : kFormats) {
     if (text == known.name) {
-      *format = known.format;
+      settings->format = known.format;
       return true;
     }
   }
-  return refuse(reading, node.Mark(),
+  return refuse(reading, value.Mark(),
                 "format must be " + std::string(kFormatNames) + ", not \"" +
                     text + "\"");
 }
 
+// ---------------------------------------------------------------------
+// The one list of keys tolvex reads. The near-miss warnings, the check
+// for quotes that run on and the message for a file of a single value
+// all come from it; the keys are read in its order.
+struct Key {
+  const char* name;
+  bool (*read)(Reading* reading, const YAML::Node& key,
+               const YAML::Node& value, ExportSettings* settings);
+  // Whether each entry of a list under the key is checked for a quote
+  // that runs on, as the key's own single value always is.
+  bool entries_checked_for_quotes;
+};
 
-// The package names in file order. A single value, null or an empty
-// mapping under packages holds none.
-bool read_package_names(Reading* reading, const YAML::Node& config,
-                        std::vector<std::string>* names) {
-  const YAML::Node packages = config["packages"];
-  if (!packages.IsDefined())
-    return true;
-  if (packages.IsMap() && packages.size() > 0)
-    return refuse(reading, packages.Mark(),
-                  "packages must be a list of package names, not a "
-                  "mapping");
-  if (packages.IsScalar() || packages.IsNull()) {
-    warn(reading,
-         packages.IsNull() ? key_mark(*reading, "packages") : packages.Mark(),
-         std::string("packages must be a list of package names; ") +
-             (packages.IsNull() ? "with no value" : "as a single value") +
-             " it exports nothing");
-    return true;
+const Key kKeys[] = {
+    {"triplet", read_triplet, true},
+    {"outputDir", read_output_dir, false},
+    {"packages", read_packages, true},
+    {"archiveName", read_archive_name, false},
+    {"format", read_format, false},
+};
+constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+
+std::vector<std::string> key_names() {
+  std::vector<std::string> names;
+  for (const Key& key : kKeys)
+    names.push_back(key.name);
+  return names;
+}
+
+// "triplet, outputDir, ... and format", for a message.
+std::string key_list() {
+  std::string list;
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    if (i > 0)
+      list += i + 1 == kKeyCount ? " and " : ", ";
+    list += kKeys[i].name;
   }
-  if (!packages.IsSequence())
+  return list;
+}
+
+// Where a key of the table was first written in the file, and its value.
+struct FoundKey {
+  bool found = false;
+  YAML::Node key;
+  YAML::Node value;
+};
+
+// The keys of the table that the mapping `config` holds, in the order of
+// the table, the first place of a repeated one; a key that resembles one
+// of them is taken for a misspelling and named in a warning.
+std::vector<FoundKey> find_keys(Reading* reading, const YAML::Node& config) {
+  std::vector<FoundKey> found(kKeyCount);
+  const std::vector<std::string> names = key_names();
+  for (const auto& entry : config) {
+    if (!entry.first.IsScalar())
+      continue;
+    const std::string& text = entry.first.Scalar();
+    for (size_t i = 0; i < kKeyCount; ++i) {
+      if (text == kKeys[i].name && !found[i].found)
+        found[i] = {true, entry.first, entry.second};
+    }
+    std::string meant = resembled_name(text, names);
+    if (!meant.empty())
+      warn(reading, entry.first.Mark(),
+           "unknown key \"" + text + "\" is ignored; did you mean \"" +
+               meant + "\"?");
+  }
+  return found;
+}
+
+// Checked for every key and every single value at the top level, and for
+// the entries of the lists under the keys that take them.
+bool check_quotes(Reading* reading, const YAML::Node& config) {
+  if (config.IsScalar())
+    return check_quote(reading, config, "the value");
+  if (!config.IsMap())
     return true;
-  // Counted while reading, so that a repeated alias is stopped before its
-  // copies take much memory; the triplet adds at least its colon.
-  size_t bytes = 0;
-  for (const YAML::Node& entry : packages) {
-    ValueName name = {"packages", names->size() + 1};
-    std::string text;
-    if (!read_text(reading, entry, name, &text) ||
-        !check_package_name(reading, entry, name, text) ||
-        !check_size(reading, "packages", "the package specifications",
-                    bytes += text.size() + 2))
+  for (const auto& entry : config) {
+    if (!check_quote(reading, entry.first, "this key"))
       return false;
-    if (entry.IsNull())
-      warn(reading, entry_mark(reading->source, entry),
-           words_for(name) + " has no value, so vcpkg gets the package "
-                             "name \"null\"");
-    names->push_back(text);
+    std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
+    if (!check_quote(reading, entry.second, "the value of " + key))
+      return false;
+  }
+  for (const Key& key : kKeys) {
+    const YAML::Node list = config[key.name];
+    if (!key.entries_checked_for_quotes || !list.IsDefined() ||
+        !list.IsSequence())
+      continue;
+    size_t number = 0;
+    for (const YAML::Node& entry : list) {
+      if (!check_quote(reading, entry, words_for({key.name, ++number})))
+        return false;
+    }
   }
   return true;
 }
 
 // Every package joined with each triplet, grouped by triplet.
-bool make_specifications(Reading* reading,
-                         const std::vector<std::string>& names,
-                         const std::vector<std::string>& triplets,
-                         std::vector<std::string>* specifications) {
+bool make_package_arguments(Reading* reading, ExportSettings* settings) {
+  const std::vector<std::string>& names = reading->package_names;
   size_t bytes = 0;
-  for (const std::string& triplet : triplets) {
+  for (const std::string& triplet : settings->triplets) {
     for (const std::string& name : names)
       bytes += name.size() + triplet.size() + 2;
   }
-  if (!check_size(reading, "packages", "the package specifications", bytes))
+  if (!check_size(reading, reading->packages_mark, "the packages", bytes))
     return false;
-  specifications->reserve(names.size() * triplets.size());
-  for (const std::string& triplet : triplets) {
+  settings->packages.reserve(names.size() * settings->triplets.size());
+  for (const std::string& triplet : settings->triplets) {
     for (const std::string& name : names)
-      specifications->push_back(name + ":" + triplet);
+      settings->packages.push_back(name + ":" + triplet);
   }
   return true;
 }
 
-bool earlier(const ConfigError& a, const ConfigError& b) {
+bool earlier(const Diagnostic& a, const Diagnostic& b) {
   return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
+
+// Interprets a loaded document; `source` is the text it was parsed from,
+// looked at to tell how a value was written (its quotes). Lookups are
+// made on the const node, so the document is left as it is.
+SettingsResult settings_from_document(const YAML::Node& config,
+                                      const std::string& source) {
+  Reading reading = start_reading(source);
+  if (!check_quotes(&reading, config))
+    return reading.result;
+  if (config.IsScalar())
+    return failure(config.Mark(),
+                   "the file holds a single value; it must be a mapping "
+                   "with the keys " + key_list());
+
+  // Every key is read before the packages are joined with the triplets,
+  // so that each carries its triplet whatever the order of the keys in
+  // the file.
+  ExportSettings settings;
+  bool read = true;
+  if (config.IsMap()) {
+    std::vector<FoundKey> found = find_keys(&reading, config);
+    for (size_t i = 0; i < kKeyCount && read; ++i) {
+      if (found[i].found)
+        read = kKeys[i].read(&reading, found[i].key, found[i].value,
+                             &settings);
+    }
+  }
+  if (!read || !make_package_arguments(&reading, &settings)) {
+    reading.result.warnings.clear();
+    return reading.result;
+  }
+
+  SettingsResult& result = reading.result;
+  result.ok = true;
+  result.settings = std::move(settings);
+  // Each key's warnings come as it is read, in the table's order.
+  std::stable_sort(result.warnings.begin(), result.warnings.end(), earlier);
+  return result;
+}
+
+// ---------------------------------------------------------------------
+// Parsing.
 
 bool is_escape_error(const std::string& message) {
   for (const char* text : {YAML::ErrorMsg::INVALID_ESCAPE,
@@ -477,73 +554,8 @@ bool is_escape_error(const std::string& message) {
 }
 
 SettingsResult parse_failure(const std::string& text,
-                             const YAML::ParserException& e);
-
-}  // namespace
-
-SettingsResult settings_from_document(const YAML::Node& config,
-                                      const std::string& source) {
-  Reading reading = start_reading(source);
-  if (!check_quotes(&reading, config))
-    return reading.result;
-  if (config.IsScalar())
-    return failure(config.Mark(),
-                   "the file holds a single value; it must be a mapping "
-                   "with the keys triplet, outputDir and packages");
-  if (config.IsMap())
-    note_keys(&reading, config);
-
-  // The specifications are made once everything is read, so that each
-  // carries its triplet whatever the order of the keys in the file.
-  ExportSettings settings;
-  std::vector<std::string> names;
-  if (!read_triplets(&reading, config, &settings.triplets) ||
-      !read_output_dir(&reading, config, &settings.output_dir) ||
-      !read_package_names(&reading, config, &names) ||
-      !read_archive_name(&reading, config, &settings.archive_name) ||
-      !read_format(&reading, config, &settings.format) ||
-      !make_specifications(&reading, names, settings.triplets,
-                           &settings.packages)) {
-    reading.result.warnings.clear();
-    return reading.result;
-  }
-
-  SettingsResult& result = reading.result;
-  result.ok = true;
-  result.settings = std::move(settings);
-  std::stable_sort(result.warnings.begin(), result.warnings.end(), earlier);
-  return result;
-}
-
-SettingsResult settings_from_text(const std::string& text) {
-  try {
-    return settings_from_document(YAML::Load(text), text);
-  } catch (const YAML::DeepRecursion& e) {
-    // Its message says "bad file", which is not what happened.
-    YAML::Mark mark = past_the_end(source_of(text), e.mark)
-                          ? YAML::Mark::null_mark()
-                          : e.mark;
-    return failure(mark, "values are nested too deeply");
-  } catch (const YAML::ParserException& e) {
-    return parse_failure(text, e);
-  } catch (const std::bad_alloc&) {
-    return failure(YAML::Mark::null_mark(), kOutOfMemory);
-  } catch (const std::exception& e) {
-    return failure(YAML::Mark::null_mark(),
-                   std::string("cannot be read (") + e.what() + ")");
-  }
-}
-
-namespace {
-
-SettingsResult parse_failure(const std::string& text,
                              const YAML::ParserException& e) {
   const Source source = source_of(text);
-  if (e.msg == YAML::ErrorMsg::TAB_IN_INDENTATION && source.utf8) {
-    std::string blanked = blank_lines_without_tabs(text);
-    if (blanked != text)
-      return settings_from_text(blanked);
-  }
   if (!past_the_end(source, e.mark)) {
     std::string message = "this is not valid YAML (" + e.msg + ")";
     if (is_escape_error(e.msg))
@@ -568,6 +580,39 @@ SettingsResult parse_failure(const std::string& text,
 }
 
 }  // namespace
+
+SettingsResult settings_from_text(const std::string& text) {
+  // A file that fails only for a tab on a line of nothing but blanks is
+  // read once more with that line's tabs made spaces.
+  std::string blanked;
+  const std::string* parsed = &text;
+  for (;;) {
+    try {
+      return settings_from_document(YAML::Load(*parsed), *parsed);
+    } catch (const YAML::DeepRecursion& e) {
+      // Its message says "bad file", which is not what happened.
+      YAML::Mark mark = past_the_end(source_of(*parsed), e.mark)
+                            ? YAML::Mark::null_mark()
+                            : e.mark;
+      return failure(mark, "values are nested too deeply");
+    } catch (const YAML::ParserException& e) {
+      if (e.msg == YAML::ErrorMsg::TAB_IN_INDENTATION && parsed == &text &&
+          source_of(text).utf8) {
+        blanked = blank_lines_without_tabs(text);
+        if (blanked != text) {
+          parsed = &blanked;
+          continue;
+        }
+      }
+      return parse_failure(*parsed, e);
+    } catch (const std::bad_alloc&) {
+      return failure(YAML::Mark::null_mark(), kOutOfMemory);
+    } catch (const std::exception& e) {
+      return failure(YAML::Mark::null_mark(),
+                     std::string("cannot be read (") + e.what() + ")");
+    }
+  }
+}
 
 SettingsResult read_export_settings(const std::string& config_file_path) {
   // Read whole and parsed from memory rather than through the library's
@@ -594,7 +639,7 @@ SettingsResult read_export_settings(const std::string& config_file_path) {
 }
 
 std::string config_error_text(const std::string& config_file_path,
-                              const ConfigError& error) {
+                              const Diagnostic& error) {
   std::string text = config_file_path;
   if (error.line > 0)
     text += ":" + std::to_string(error.line) + ":" +
@@ -603,8 +648,8 @@ std::string config_error_text(const std::string& config_file_path,
 }
 
 std::string config_warning_text(const std::string& config_file_path,
-                                const ConfigError& warning) {
-  ConfigError labelled = warning;
+                                const Diagnostic& warning) {
+  Diagnostic labelled = warning;
   labelled.message = "warning: " + warning.message;
   return config_error_text(config_file_path, labelled);
 }

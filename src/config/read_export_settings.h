@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
-
 #include "config/export_settings.h"
 
 // A place in the configuration file and what is said about it, in the
-// user's terms.
-struct ConfigError {
+// user's terms: why the file is refused, or a warning.
+struct Diagnostic {
   int line = 0;  // where in the file, counted from 1; 0 when unknown
   int column = 0;
   std::string message;
@@ -20,23 +18,17 @@ struct ConfigError {
 struct SettingsResult {
   bool ok = false;
   ExportSettings settings;
-  ConfigError error;
+  Diagnostic error;
   // What is valid but almost surely not meant, in file order; the export
   // goes ahead. Only filled when `ok`.
-  std::vector<ConfigError> warnings;
+  std::vector<Diagnostic> warnings;
 };
 
-// Interprets a loaded configuration document; `source` is the text it was
-// parsed from, looked at to tell how a value was written (its quotes).
-// Lookups are made on the const node, so the document is left as it is.
+// Parses and interprets a configuration document held in memory.
 //
 // Every value must be fit to pass on as a program argument, and every
 // package a name vcpkg can export: what is not is refused with its
 // position (see export_settings.h for what that guarantees).
-SettingsResult settings_from_document(const YAML::Node& config,
-                                      const std::string& source);
-
-// Parses and interprets a configuration document held in memory.
 SettingsResult settings_from_text(const std::string& text);
 
 // No configuration needs more: 8,000 packages take about 200 KB. The cap
@@ -50,10 +42,10 @@ SettingsResult read_export_settings(const std::string& config_file_path);
 // The one-line diagnostic for `error` in the file `config_file_path`:
 // "PATH:LINE:COLUMN: message", without a position when it has none.
 std::string config_error_text(const std::string& config_file_path,
-                              const ConfigError& error);
+                              const Diagnostic& error);
 
 // The same for a warning: "PATH:LINE:COLUMN: warning: message".
 std::string config_warning_text(const std::string& config_file_path,
-                                const ConfigError& warning);
+                                const Diagnostic& warning);
 
 #endif  // TOLVEX_CONFIG_READ_EXPORT_SETTINGS_H_

@@ -117,7 +117,7 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
   const RefusalCase cases[] = {
       {"scalar root", "just text\n", 1, 1,
        "the file holds a single value; it must be a mapping with the keys "
-       "triplet, outputDir and packages"},
+       "triplet, outputDir, packages, archiveName and format"},
       {"mapping as triplet", "triplet: {a: b}\n", 1, 10,
        "triplet must be a single value or a list, not a mapping"},
       {"empty list of triplets", "triplet: []\npackages: [a]\n", 1, 10,
@@ -296,19 +296,19 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
 struct WarningCase {
   const char* name;
   std::string yaml;
-  std::vector<std::string> packages;  // still read as before
+  std::vector<std::string> packages;  // what is read, the warnings notwithstanding
   std::vector<std::string> warnings;  // "LINE:COLUMN: message"
 };
 
 std::vector<std::string> warning_lines(const SettingsResult& read) {
   std::vector<std::string> lines;
-  for (const ConfigError& warning : read.warnings)
+  for (const Diagnostic& warning : read.warnings)
     lines.push_back(std::to_string(warning.line) + ":" +
                     std::to_string(warning.column) + ": " + warning.message);
   return lines;
 }
 
-// Valid, and read as before, but almost surely not meant: one warning
+// Valid, and read as written, but almost surely not meant: one warning
 // each, in file order.
 TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
   const WarningCase cases[] = {
@@ -329,6 +329,8 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "5:1: unknown key \"PACKAGES\" is ignored; did you mean "
         "\"packages\"?",
         "6:1: unknown key \"triplte\" is ignored; did you mean \"triplet\"?"}},
+      {"two neighbours swapped twice", "rtiplte: t\n", {},
+       {"1:1: unknown key \"rtiplte\" is ignored; did you mean \"triplet\"?"}},
       {"keys that resemble nothing stay silent",
        "name: a\nversion: 1\ndescription: d\ncomment: c\nauthor: me\n"
        "output: o\npackage-notes: n\ntriple: x\n",
@@ -361,7 +363,7 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "\"null\"",
         "8:3: packages entry 6 has no value, so vcpkg gets the package name "
         "\"null\""}},
-      {"keys plainly meant as the newer keys",
+      {"keys plainly meant as archiveName, format and triplet",
        "archivename: a\nformats: zip\ntriplets: [t]\nArchive_Name: b\n", {},
        {"1:1: unknown key \"archivename\" is ignored; did you mean "
         "\"archiveName\"?",
@@ -378,6 +380,12 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
        "packages:\n  - zlib\n  -\nnotes: n\n", {"zlib:", "null:"},
        {"3:3: packages entry 2 has no value, so vcpkg gets the package name "
         "\"null\""}},
+      {"warnings in file order, not in the order the keys are read",
+       "packages:\n  -\ntriplet:\n", {"null:null"},
+       {"2:3: packages entry 1 has no value, so vcpkg gets the package name "
+        "\"null\"",
+        "3:1: triplet has no value, so every package goes to vcpkg as "
+        "NAME:null"}},
       {"a quoted null is a name", "packages: ['null', \"~\"]\n",
        {"null:", "~:"}, {}},
       {"a repeated key warns at its first place",
@@ -425,24 +433,24 @@ TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
 
 // A small file of one long anchor and many aliases would expand to
 // megabytes of arguments.
-TEST(ReadExportSettings, RefusesSpecificationsPastTheCap) {
+TEST(ReadExportSettings, RefusesPackagesPastTheCap) {
   SettingsResult read =
       read_export_settings(TOLVEX_FIXTURES "/alias-bomb.yaml");
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(config_error_text("alias-bomb.yaml", read.error),
-            "alias-bomb.yaml:2:1: the package specifications come to more "
-            "than 4 MiB, far more than any export needs; is an alias (*name) "
+            "alias-bomb.yaml:2:1: the packages come to more than 4 "
+            "MiB, far more than any export needs; is an alias (*name) "
             "repeated?");
 
-  // Just at the cap, and one byte past it (each specification counted
+  // Just at the cap, and one byte past it (each package argument counted
   // with a line end), in aliases to keep the text small.
   const size_t name_size = 1000;
-  const size_t count = kMaxSpecificationBytes / (name_size + 3);
+  const size_t count = kMaxPackageArgumentBytes / (name_size + 3);
   std::string yaml =
       "triplet: t\npackages:\n  - &a " + std::string(name_size, 'a') + "\n";
   for (size_t i = 1; i < count; ++i)
     yaml += "  - *a\n";
-  size_t room = kMaxSpecificationBytes - count * (name_size + 3);
+  size_t room = kMaxPackageArgumentBytes - count * (name_size + 3);
   std::string last = "  - " + std::string(room - 3, 'b') + "\n";
   read = settings_from_text(yaml + last);
   ASSERT_TRUE(read.ok) << read.error.message;
@@ -468,7 +476,7 @@ TEST(ReadExportSettings, RefusesSpecificationsPastTheCap) {
   // its copies.
   std::string triplets =
       "notes: n\ntriplet:\n  - &t " + std::string(name_size, 't') + "\n";
-  for (size_t i = 1; i < kMaxSpecificationBytes / (name_size + 2); ++i)
+  for (size_t i = 1; i < kMaxPackageArgumentBytes / (name_size + 2); ++i)
     triplets += "  - *t\n";
   EXPECT_TRUE(settings_from_text(triplets).ok);
   read = settings_from_text(triplets + "  - *t\n");

@@ -127,9 +127,8 @@ TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
        "11 is never closed\n",
        1, std::nullopt},
       {"aliases that expand to megabytes", alias_bomb, "",
-       "tolvex: config.yaml:2:1: the package specifications come to more "
-       "than 4 MiB, far more than any export needs; is an alias (*name) "
-       "repeated?\n",
+       "tolvex: config.yaml:2:1: the packages come to more than 4 "
+       "MiB, far more than any export needs; is an alias (*name) repeated?\n",
        1, std::nullopt},
   };
   expect_cases(cases);

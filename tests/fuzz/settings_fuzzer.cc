@@ -57,7 +57,7 @@ bool keeps_the_guarantees(const ExportSettings& settings) {
       return false;
     bytes += package.size() + 1;
   }
-  return bytes <= kMaxSpecificationBytes;
+  return bytes <= kMaxPackageArgumentBytes;
 }
 
 // The packages as vcpkg reads them back from a response file: one a

@@ -1,8 +1,7 @@
-#include "config/known_keys.h"
+#include "config/near_miss.h"
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
 
 namespace {
 
@@ -38,20 +37,20 @@ size_t letters_off(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-const char* resembled_key(const std::string& key) {
-  for (const char* known : kKnownKeys) {
-    if (key == known)
-      return nullptr;
+std::string resembled_name(const std::string& text,
+                           const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (text == name)
+      return "";
   }
-  const std::string lower = lower_case(key);
-  for (const char* known : kKnownKeys) {
-    if (lower == lower_case(known))
-      return known;
+  const std::string lower = lower_case(text);
+  for (const std::string& name : names) {
+    if (lower == lower_case(name))
+      return name;
   }
-  for (const char* known : kKnownKeys) {
-    if (letters_off(lower, lower_case(known)) <= 2)
-      return known;
+  for (const std::string& name : names) {
+    if (letters_off(lower, lower_case(name)) <= 2)
+      return name;
   }
-  return nullptr;
+  return "";
 }
-
