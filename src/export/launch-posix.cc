@@ -58,6 +58,42 @@ sigset_t stop_signals() {
   return signals;
 }
 
+// The stop signals are held back while any response file has its name:
+// from the first such file's making until the last one is removed, which
+// two prepared runs (an install and an export) may share.
+int files_holding_signals = 0;
+sigset_t mask_before_holding;
+
+void hold_stop_signals(PreparedLaunch* prepared) {
+  if (prepared->holding_signals)
+    return;
+  sigset_t stopping = stop_signals(), before;
+  sigprocmask(SIG_BLOCK, &stopping, &before);
+  if (files_holding_signals++ == 0)
+    mask_before_holding = before;
+  prepared->holding_signals = true;
+}
+
+// A stop signal that came meanwhile takes effect here, once no file is
+// left to remove.
+void release_stop_signals(PreparedLaunch* prepared) {
+  if (!prepared->holding_signals)
+    return;
+  prepared->holding_signals = false;
+  if (--files_holding_signals == 0)
+    sigprocmask(SIG_SETMASK, &mask_before_holding, nullptr);
+}
+
+// The signal mask a program started from here gets: this process's own,
+// without what it holds back for its response files.
+sigset_t program_mask() {
+  sigset_t mask;
+  if (files_holding_signals > 0)
+    return mask_before_holding;
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  return mask;
+}
+
 bool reopens_as(const std::string& name, int descriptor) {
   struct stat by_name, open_file;
   return stat(name.c_str(), &by_name) == 0 &&
@@ -82,9 +118,7 @@ std::vector<std::string> leading_argv(const Command& command) {
 std::string make_response_file(PreparedLaunch* prepared) {
   // From the moment the file exists until it is removed again, a signal
   // must not end this process with the file left behind.
-  sigset_t stopping = stop_signals();
-  sigprocmask(SIG_BLOCK, &stopping, &prepared->mask_before);
-  prepared->holding_signals = true;
+  hold_stop_signals(prepared);
   PrivateFile& file = prepared->response_file;
   std::string error = write_private_temp_file(
       response_file_text(prepared->command.operands), &file);
@@ -97,8 +131,7 @@ std::string make_response_file(PreparedLaunch* prepared) {
     remove_file(file.path);
     file.path.clear();
     prepared->argv.push_back("@" + by_descriptor);
-    prepared->holding_signals = false;
-    sigprocmask(SIG_SETMASK, &prepared->mask_before, nullptr);
+    release_stop_signals(prepared);
   } else {
     prepared->argv.push_back("@" + file.path);
   }
@@ -355,44 +388,14 @@ int wait_relaying(const std::string& path, char* const argv[],
   return error;
 }
 
-// Ends this process as the child that `wait_status` describes ended, so
-// that the caller sees a death by signal as such; says which signal in
-// one line first, except for SIGINT and SIGPIPE, whose cause the user
-// knows. Returns the exit status for an ordinary end.
-int exit_like_child(const std::string& program, int wait_status) {
-  if (WIFEXITED(wait_status))
-    return WEXITSTATUS(wait_status);
-  if (!WIFSIGNALED(wait_status))
-    return kExitFailure;
-  int signal_number = WTERMSIG(wait_status);
-  if (signal_number != SIGINT && signal_number != SIGPIPE)
-    report(program + " was ended by signal " + std::to_string(signal_number) +
-           " (" + strsignal(signal_number) + ")");
-  // vcpkg's core dump, if it left one, is the one to keep: this process
-  // must not write its own over it. As coreutils' timeout does: not
-  // dumpable, which also keeps a core from a core_pattern program (no
-  // limit does), and no core size where that is not to be had.
-#ifdef PR_SET_DUMPABLE
-  prctl(PR_SET_DUMPABLE, 0);
-#endif
-  struct rlimit no_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
-  signal(signal_number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal_number);
-  return kExitSignalBase + signal_number;
-}
-
-// The program as a child, the response file removed once it has ended,
-// and this process then ends as it did.
-LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
+// The program as a child that gets the stop signals sent to this process;
+// the launch is discarded once it has ended. Says how it ended: its exit
+// status, or the signal that ended it.
+LaunchResult run_as_child(PreparedLaunch* prepared, const std::string& found) {
   int wait_status = 0;
   bool started = false;
   int error = wait_relaying(found, c_strings(prepared->argv).data(),
-                            prepared->mask_before, &wait_status, &started);
+                            program_mask(), &wait_status, &started);
   std::string program = prepared->command.program;
   discard_launch(prepared);  // a stop signal held back takes effect here
   if (!started && error != EINTR)
@@ -406,10 +409,25 @@ LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
     result.status = kExitFailure;
     result.error = "cannot tell how " + program + " ended: " +
                    strerror(error);
+  } else if (WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    result.signal = WTERMSIG(wait_status);
+    result.status = kExitSignalBase + result.signal;
   } else {
-    result.status = exit_like_child(program, wait_status);
+    result.status = kExitFailure;
   }
   return result;
+}
+
+// The program's path; or, when it cannot be run, the launch discarded and
+// `failed` saying why.
+bool find_or_discard(PreparedLaunch* prepared, std::string* found,
+                     LaunchResult* failed) {
+  if (find_program(prepared->command.program, found, failed))
+    return true;
+  discard_launch(prepared);
+  return false;
 }
 
 }  // namespace
@@ -449,22 +467,27 @@ void discard_launch(PreparedLaunch* prepared) {
   if (!file.path.empty())
     remove_file(file.path);
   file = PrivateFile();
-  if (prepared->holding_signals)
-    sigprocmask(SIG_SETMASK, &prepared->mask_before, nullptr);
-  prepared->holding_signals = false;
+  release_stop_signals(prepared);
 }
 
 LaunchResult launch(PreparedLaunch* prepared) {
   std::string found;
   LaunchResult result;
-  if (!find_program(prepared->command.program, &found, &result)) {
-    discard_launch(prepared);
+  if (!find_or_discard(prepared, &found, &result))
+    return result;
+  // A response file that must keep its name until the program has ended
+  // needs this process to stay, and then to end as the program did.
+  if (!prepared->response_file.path.empty()) {
+    result = run_as_child(prepared, found);
+    // Said, except for SIGINT and SIGPIPE, whose cause the user knows.
+    if (result.signal != 0 && result.signal != SIGINT &&
+        result.signal != SIGPIPE)
+      report(prepared->command.program + " was ended by signal " +
+             std::to_string(result.signal) + " (" +
+             strsignal(result.signal) + ")");
+    result.status = end_as(result);
     return result;
   }
-  // A response file that must keep its name until the program has ended
-  // needs this process to stay.
-  if (!prepared->response_file.path.empty())
-    return run_relayed(prepared, found);
   // The descriptor of a response file passed as /dev/fd/N must survive
   // the exec.
   if (prepared->response_file.descriptor >= 0)
@@ -472,4 +495,45 @@ LaunchResult launch(PreparedLaunch* prepared) {
   int error = exec(found, prepared->argv);
   discard_launch(prepared);
   return cannot_start(prepared->command.program, found, error);
+}
+
+LaunchResult launch_and_wait(PreparedLaunch* prepared) {
+  std::string found;
+  LaunchResult result;
+  if (!find_or_discard(prepared, &found, &result))
+    return result;
+  // The child reads a response file passed as /dev/fd/N through the
+  // descriptor it inherits.
+  if (prepared->response_file.descriptor >= 0 &&
+      prepared->response_file.path.empty())
+    fcntl(prepared->response_file.descriptor, F_SETFD, 0);
+  return run_as_child(prepared, found);
+}
+
+int end_as(const LaunchResult& result) {
+  if (result.signal == 0)
+    return result.status;
+  // vcpkg's core dump, if it left one, is the one to keep: this process
+  // must not write its own over it. As coreutils' timeout does: not
+  // dumpable, which also keeps a core from a core_pattern program (no
+  // limit does), and no core size where that is not to be had.
+#ifdef PR_SET_DUMPABLE
+  prctl(PR_SET_DUMPABLE, 0);
+#endif
+  struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  signal(result.signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, result.signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(result.signal);
+  return kExitSignalBase + result.signal;  // one that does not end it
+}
+
+std::string ending_text(const LaunchResult& result) {
+  if (result.signal == 0)
+    return "status " + std::to_string(result.status);
+  return "signal " + std::to_string(result.signal) + ", " +
+         strsignal(result.signal);
 }

@@ -41,10 +41,13 @@ struct LaunchResult {
   // run was refused, stopped by a signal before the program started
   // (POSIX) or its end cannot be told; kExitControlC (0xC000013A) when a
   // console event stopped it before the program started (Windows). On
-  // POSIX, when a relayed program was ended by signal N, this process
-  // ends by the same signal, or, should N not end it, gives
-  // kExitSignalBase (128) + N.
+  // POSIX, when a program run as a child was ended by signal N, `signal`
+  // is N and the status kExitSignalBase (128) + N; launch then ends this
+  // process by the same signal, or, should N not end it, gives that
+  // status.
   int status = kExitSuccess;
+  // POSIX: the signal that ended the program, or 0. Always 0 on Windows.
+  int signal = 0;
   // The diagnostic, without the "tolvex: " prefix; empty when the
   // program ran.
   std::string error;
@@ -61,20 +64,21 @@ struct PreparedLaunch {
   PrivateFile response_file;      // path or descriptor set when one is used
 #ifdef _WIN32
   bool found = false;
+  bool handling_events = false;  // the console event handler installed
   std::wstring executable;
   std::wstring command_line;
 #else
   // While the response file has its name, the signals that would end
-  // this process before it could remove the file are held back; this is
-  // the signal mask from before.
+  // this process before it could remove the file are held back.
   bool holding_signals = false;
-  sigset_t mask_before;
 #endif
 };
 
 // Decides how `command` is to run: on its command line, or with its
 // operands in a response file when they do not fit. Refuses what could
-// not run as the user wrote it; `refused.error` then says why.
+// not run as the user wrote it; `refused.error` then says why. Several
+// launches may be prepared at once, each with its own response file, and
+// each is then launched or discarded.
 PreparedLaunch prepare_launch(const Command& command);
 
 // Removes the response file, if any, and gives back what was held.
@@ -93,5 +97,24 @@ void discard_launch(PreparedLaunch* prepared);
 // Windows: starts the program as a child in a job that ends it should
 // this process be killed, waits for it and returns its exit code.
 LaunchResult launch(PreparedLaunch* prepared);
+
+// Runs the prepared command as a child and returns how it ended, for a
+// run that has more to do afterwards; discards the launch once the child
+// has ended. While it runs this process is its parent as launch's relayed
+// run is: on POSIX the stop signals sent to this process are relayed to
+// it (a terminal's reach it directly), on Windows the job and the console
+// events are handled as by launch. This process is never ended here: a
+// child ended by a signal is reported in `signal`.
+LaunchResult launch_and_wait(PreparedLaunch* prepared);
+
+// The status to exit with to end as the program ended. Where a signal
+// ended it (POSIX), ends this process by the same signal instead, without
+// a core dump of its own: the program's, if any, is the one to keep.
+int end_as(const LaunchResult& result);
+
+// How the program ended, for a message: "status N", or on POSIX "signal
+// N, NAME" ("signal 15, Terminated"); Windows writes a status that does
+// not fit 31 bits in hexadecimal ("status 0xC000013A").
+std::string ending_text(const LaunchResult& result);
 
 #endif  // TOLVEX_EXPORT_LAUNCH_H_
