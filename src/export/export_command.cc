@@ -16,12 +16,24 @@ const char* format_switch(ExportFormat format) {
   return "--zip";
 }
 
-}  // namespace
-
-Command export_command(const ExportSettings& settings, bool classic) {
-  Command command = {kPackageManager, {"export"}, settings.packages};
+// The subcommand, then "--classic" when `classic`; the packages as
+// operands.
+Command package_command(const char* subcommand,
+                        const ExportSettings& settings, bool classic) {
+  Command command = {kPackageManager, {subcommand}, settings.packages};
   if (classic)
     command.options.push_back("--classic");
+  return command;
+}
+
+}  // namespace
+
+Command install_command(const ExportSettings& settings, bool classic) {
+  return package_command("install", settings, classic);
+}
+
+Command export_command(const ExportSettings& settings, bool classic) {
+  Command command = package_command("export", settings, classic);
   command.options.push_back(format_switch(settings.format));
   command.options.push_back("--output-dir=" + settings.output_dir);
   if (!settings.archive_name.empty())

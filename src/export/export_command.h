@@ -19,6 +19,13 @@ extern const char kPackageManager[];
 // leaves nothing in the project.
 Command export_command(const ExportSettings& settings, bool classic);
 
+// The install of exactly the packages the export takes, in the same
+// order: the package manager; as options the install subcommand, then
+// "--classic" when `classic` (in a manifest project vcpkg installs named
+// packages only so, and then leaves nothing in the project); as operands
+// every package.
+Command install_command(const ExportSettings& settings, bool classic);
+
 // The command as shown to the user: the program, then each option and
 // operand after one blank, then one more blank. Nothing is quoted; this
 // text is for reading only and never reaches a command interpreter.

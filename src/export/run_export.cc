@@ -8,6 +8,43 @@
 #include "export/launch.h"
 #include "export/vcpkg_manifest.h"
 
+namespace {
+
+// Whatever can refuse a run does so before the first announcement, so
+// that an announced command is one that starts; `refused` then gives the
+// status to end with.
+bool prepare(const Command& command, PreparedLaunch* prepared,
+             int* refused) {
+  *prepared = prepare_launch(command);
+  if (prepared->refused.error.empty())
+    return true;
+  report(prepared->refused.error);
+  *refused = prepared->refused.status;
+  return false;
+}
+
+// Announced and flushed first, so the line comes before anything the
+// package manager prints; a command nobody was told about is not run.
+bool announce(const char* what, const Command& command) {
+  return print_line(std::string(what) + display_command(command));
+}
+
+// Whether the install ended so that the export may follow; if not, says
+// why.
+bool installed(const Command& command, const LaunchResult& result) {
+  if (!result.error.empty()) {
+    report(result.error);
+    return false;
+  }
+  if (result.status == kExitSuccess && result.signal == 0)
+    return true;
+  report(command.program + " install failed (" + ending_text(result) +
+         "); nothing was exported");
+  return false;
+}
+
+}  // namespace
+
 int run_export(const ExportSettings& settings) {
   if (settings.packages.empty())
     return print_line("No packages specified in config file.")
@@ -15,25 +52,42 @@ int run_export(const ExportSettings& settings) {
                : kExitFailure;
 
   // Inside a manifest project vcpkg takes no package names unless told
-  // to work in classic mode; outside one the command stays as it was.
+  // to work in classic mode; outside one the commands stay as they were.
   bool classic = !find_vcpkg_manifest().empty();
-  Command command = export_command(settings, classic);
+  Command export_run = export_command(settings, classic);
+  Command install_run;
+  if (settings.install)
+    install_run = install_command(settings, classic);
 
-  // Whatever can refuse the run does so before the announcement, so that
-  // an announced export is one that starts.
-  PreparedLaunch prepared = prepare_launch(command);
-  if (!prepared.refused.error.empty()) {
-    report(prepared.refused.error);
-    return prepared.refused.status;
+  // Both are prepared before either is announced.
+  int status = kExitFailure;
+  PreparedLaunch prepared_install, prepared_export;
+  if (settings.install && !prepare(install_run, &prepared_install, &status))
+    return status;
+  if (!prepare(export_run, &prepared_export, &status)) {
+    discard_launch(&prepared_install);
+    return status;
   }
 
-  // Announced and flushed first, so the line comes before anything the
-  // package manager prints; an export nobody was told about is not run.
-  if (!print_line("Exporting packages: " + display_command(command))) {
-    discard_launch(&prepared);
+  if (settings.install) {
+    if (!announce("Installing packages: ", install_run)) {
+      discard_launch(&prepared_install);
+      discard_launch(&prepared_export);
+      return kExitFailure;
+    }
+    LaunchResult result = launch_and_wait(&prepared_install);
+    if (!installed(install_run, result)) {
+      // Its response file goes before this process may end by a signal.
+      discard_launch(&prepared_export);
+      return end_as(result);
+    }
+  }
+
+  if (!announce("Exporting packages: ", export_run)) {
+    discard_launch(&prepared_export);
     return kExitFailure;
   }
-  LaunchResult result = launch(&prepared);
+  LaunchResult result = launch(&prepared_export);
   if (!result.error.empty())
     report(result.error);
   return result.status;

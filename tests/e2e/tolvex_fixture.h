@@ -53,6 +53,17 @@ const char kReadmeConfig[] =
     "  - zlib\n"
     "  - fmt\n";
 
+// Arguments as the stand-in records them, each followed by a NUL byte.
+inline Strings recorded_arguments(const std::string& recorded) {
+  Strings arguments;
+  for (size_t start = 0; start < recorded.size();) {
+    size_t end = recorded.find('\0', start);
+    arguments.push_back(recorded.substr(start, end - start));
+    start = end + 1;
+  }
+  return arguments;
+}
+
 // Whether `path` is a symbolic link (on Windows, any reparse point).
 bool is_link(const fs::path& path);
 
@@ -70,6 +81,7 @@ class Tolvex : public testing::Test {
     work_ = root_ / "work";
     fs::create_directory(work_);
     record_ = root_ / "vcpkg.args";
+    runs_ = root_ / "vcpkg.runs";
     path_ = std::string(STAND_IN_DIR) + (kWindows ? "" : ":/usr/bin:/bin");
   }
 
@@ -84,7 +96,8 @@ class Tolvex : public testing::Test {
     ProgramRun run;
     run.argv = {TOLVEX_BINARY};
     run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
-    run.environment = {"PATH=" + path_, "STAND_IN_RECORD=" + record_.string()};
+    run.environment = {"PATH=" + path_, "STAND_IN_RECORD=" + record_.string(),
+                       "STAND_IN_RUNS=" + runs_.string()};
     run.environment.insert(run.environment.end(), extra_environment_.begin(),
                            extra_environment_.end());
     run.directory = work_.string();
@@ -100,18 +113,27 @@ class Tolvex : public testing::Test {
     return tolvex({"-c", "config.yaml"});
   }
 
-  // The arguments the stand-in got, or nothing if it never ran.
+  // The arguments the stand-in got in its last run, or nothing if it
+  // never ran.
   std::optional<Strings> vcpkg_arguments() const {
     if (!fs::exists(record_))
       return std::nullopt;
-    Strings arguments;
-    std::string recorded = read_file(record_);
+    return recorded_arguments(read_file(record_));
+  }
+
+  // The arguments of every run of the stand-in, in order, since the test
+  // began (or since runs_ was removed).
+  std::vector<Strings> vcpkg_runs() const {
+    std::vector<Strings> runs;
+    if (!fs::exists(runs_))
+      return runs;
+    std::string recorded = read_file(runs_);
     for (size_t start = 0; start < recorded.size();) {
-      size_t end = recorded.find('\0', start);
-      arguments.push_back(recorded.substr(start, end - start));
+      size_t end = recorded.find('\n', start);
+      runs.push_back(recorded_arguments(recorded.substr(start, end - start)));
       start = end + 1;
     }
-    return arguments;
+    return runs;
   }
 
   Strings work_entries() const {
@@ -121,7 +143,7 @@ class Tolvex : public testing::Test {
     return names;
   }
 
-  fs::path root_, work_, record_;
+  fs::path root_, work_, record_, runs_;
   std::string path_;
   Strings extra_environment_;
 };
