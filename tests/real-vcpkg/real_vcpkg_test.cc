@@ -26,6 +26,9 @@ const int kSkipped = 77;  // SKIP_RETURN_CODE in CTest
 const char kTriplet[] = "x64-linux";
 // A community triplet of the registry's root, as a team's second target.
 const char kSecondTriplet[] = "x64-linux-release";
+// One that nothing installs before a test of install: true does.
+const char kTripletToInstall[] = "x64-linux-dynamic";
+const Strings kBothPorts = {"tolvex-demo-a", "tolvex-demo-b"};
 
 std::string equipment() {
   const char* folder = std::getenv("TOLVEX_REAL_VCPKG");
@@ -120,6 +123,8 @@ class RealVcpkg : public testing::Test {
     ProgramRun run;
     run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
     run.environment = environment(temp_);
+    run.environment.insert(run.environment.end(), extra_environment_.begin(),
+                           extra_environment_.end());
     run.directory = directory.empty() ? work_.string() : directory.string();
     run.stack_limit = stack_limit;
     return run_program(run);
@@ -152,9 +157,10 @@ class RealVcpkg : public testing::Test {
   }
 
   static void expect_both_headers(const std::string& archive,
-                                  const std::string& triplet = kTriplet) {
+                                  const std::string& triplet = kTriplet,
+                                  const Strings& ports = kBothPorts) {
     std::string names = listing(archive);
-    for (const char* port : {"tolvex-demo-a", "tolvex-demo-b"}) {
+    for (const std::string& port : ports) {
       std::string header =
           "/installed/" + triplet + "/include/" + port + ".h";
       EXPECT_NE(names.find(header), std::string::npos) << header << " in\n"
@@ -180,9 +186,16 @@ class RealVcpkg : public testing::Test {
     return names;
   }
 
+  // vcpkg takes its overlay ports from the environment as well, which is
+  // how a run of tolvex finds the fixture ports.
+  void use_fixture_ports() {
+    extra_environment_ = {"VCPKG_OVERLAY_PORTS=" TOLVEX_TEST_PORTS};
+  }
+
   static fs::path suite_;
   static ProgramResult* install_result_;
   fs::path case_, work_, temp_;
+  Strings extra_environment_;
 };
 
 fs::path RealVcpkg::suite_;
@@ -337,6 +350,116 @@ TEST_F(RealVcpkg, TwoTripletsGiveOneArchiveHoldingBoth) {
   EXPECT_EQ(entries(output), Strings{"both.zip"});
   expect_both_headers((output / "both.zip").string());
   expect_both_headers((output / "both.zip").string(), kSecondTriplet);
+}
+
+// install: true installs what is missing (here a port for a triplet
+// nothing installed it for), then exports it; a second run installs
+// nothing new and exports again.
+TEST_F(RealVcpkg, InstallInstallsWhatIsMissingThenExportsIt) {
+  use_fixture_ports();
+  const fs::path output = case_ / "out";
+  const std::string config = "triplet: [" + std::string(kTriplet) + ", " +
+                             kTripletToInstall + "]\noutputDir: '" +
+                             output.string() +
+                             "'\narchiveName: deps\npackages: "
+                             "[tolvex-demo-a]\ninstall: true\n";
+  const fs::path header = suite_ / "root" / "installed" / kTripletToInstall /
+                          "include" / "tolvex-demo-a.h";
+  ASSERT_FALSE(fs::exists(header)) << "installed before the test";
+  const std::string install_line =
+      "Installing packages: vcpkg install tolvex-demo-a:x64-linux "
+      "tolvex-demo-a:" + std::string(kTripletToInstall) + " \n";
+  const std::string export_line =
+      "Exporting packages: vcpkg export --zip --output-dir=" +
+      output.string() + " --output=deps tolvex-demo-a:x64-linux "
+      "tolvex-demo-a:" + kTripletToInstall + " \n";
+
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ProgramResult result = tolvex(config);
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind(install_line, 0), 0u) << result.out;
+    size_t exported = result.out.find(export_line);
+    ASSERT_NE(exported, std::string::npos) << result.out;
+    std::string installing = result.out.substr(0, exported);
+    EXPECT_EQ(installing.find("will be built and installed") !=
+                  std::string::npos,
+              run == 1)
+        << installing;
+    EXPECT_NE(installing.find("The following packages are already "
+                              "installed:\n    tolvex-demo-a:x64-linux"),
+              std::string::npos)
+        << installing;
+    EXPECT_TRUE(fs::is_regular_file(header));
+    EXPECT_EQ(entries(output), Strings{"deps.zip"});
+    expect_both_headers((output / "deps.zip").string(), kTriplet,
+                        {"tolvex-demo-a"});
+    expect_both_headers((output / "deps.zip").string(), kTripletToInstall,
+                        {"tolvex-demo-a"});
+    fs::remove(output / "deps.zip");
+  }
+}
+
+// A port that does not exist fails the install: nothing is exported, and
+// tolvex says so and ends with vcpkg's status.
+TEST_F(RealVcpkg, AFailedInstallExportsNothing) {
+  use_fixture_ports();
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex(config_for({"tolvex-demo-a", "tolvex-no-such-port"},
+                        output.string()) +
+             "install: true\n");
+  EXPECT_NE(result.exit_status, 0);
+  // vcpkg's own error, on standard error here, then tolvex's line.
+  EXPECT_NE(result.err.find("tolvex-no-such-port does not exist"),
+            std::string::npos)
+      << result.err;
+  const std::string line = "tolvex: vcpkg install failed (status " +
+                           std::to_string(result.exit_status) +
+                           "); nothing was exported\n";
+  ASSERT_GE(result.err.size(), line.size()) << result.err;
+  EXPECT_EQ(result.err.substr(result.err.size() - line.size()), line);
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install "
+                             "tolvex-demo-a:x64-linux "
+                             "tolvex-no-such-port:x64-linux \n",
+                             0),
+            0u)
+      << result.out;
+  EXPECT_EQ(result.out.find("Exporting packages:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(output));
+  EXPECT_TRUE(archives(work_).empty());
+}
+
+// In a manifest project both commands work in classic mode, and leave
+// nothing in the project.
+TEST_F(RealVcpkg, InstallsAndExportsFromInsideAManifestProject) {
+  use_fixture_ports();
+  const fs::path project = case_ / "project";
+  fs::create_directories(project);
+  write_file(project / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+  const fs::path output = case_ / "out";
+  ProgramResult result = tolvex(
+      config_for(kBothPorts, output.string()) + "install: true\n", -1,
+      project);
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --classic "
+                             "tolvex-demo-a:x64-linux "
+                             "tolvex-demo-b:x64-linux \n",
+                             0),
+            0u)
+      << result.out;
+  EXPECT_NE(result.out.find("Exporting packages: vcpkg export --classic "
+                            "--zip --output-dir=" + output.string() +
+                            " tolvex-demo-a:x64-linux "
+                            "tolvex-demo-b:x64-linux \n"),
+            std::string::npos)
+      << result.out;
+  Strings found = archives(output);
+  ASSERT_EQ(found.size(), 1u);
+  expect_both_headers(found[0]);
+  EXPECT_EQ(entries(project), Strings{"vcpkg.json"});
 }
 
 }  // namespace
