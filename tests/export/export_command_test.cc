@@ -78,6 +78,25 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
   }
 }
 
+// The install takes exactly the export's packages, in its order, and
+// none of its options but classic mode.
+TEST(ExportCommand, InstallTakesTheExportsPackages) {
+  ExportSettings settings = {{"t", "u"}, "out", {"b:t", "a:t", "b:u", "a:u"},
+                             ExportFormat::kRaw, "name"};
+  settings.install = true;
+  for (bool classic : {false, true}) {
+    SCOPED_TRACE(classic ? "classic" : "not classic");
+    Command install = install_command(settings, classic);
+    EXPECT_EQ(install.program, "vcpkg");
+    EXPECT_EQ(install.options, (classic ? Arguments{"install", "--classic"}
+                                        : Arguments{"install"}));
+    EXPECT_EQ(install.operands, export_command(settings, classic).operands);
+    EXPECT_EQ(display_command(install),
+              classic ? "vcpkg install --classic b:t a:t b:u a:u "
+                      : "vcpkg install b:t a:t b:u a:u ");
+  }
+}
+
 TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
   EXPECT_EQ(display_command({"vcpkg", {}, {}}), "vcpkg ");
 }

@@ -230,22 +230,35 @@ TEST_F(RealVcpkg, PassesOnThatAPackageIsNotInstalled) {
 }
 
 // More than a command line holds with this stack limit (128 KiB of
-// arguments): the list goes to vcpkg through a response file.
+// arguments): the list goes to vcpkg through a response file, for the
+// install as for the export.
 TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
+  use_fixture_ports();
   Strings packages;
   for (int i = 0; i < 4000; ++i) {
     packages.push_back("tolvex-demo-a");
     packages.push_back("tolvex-demo-b");
   }
-  const fs::path output = case_ / "out";
-  ProgramResult result =
-      tolvex(config_for(packages, output.string()), 512 * 1024);
-  EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_GT(result.out.size(), 128u * 1024) << "not a long list";
-  Strings found = archives(output);
-  ASSERT_EQ(found.size(), 1u);
-  expect_both_headers(found[0]);
-  EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  for (bool install : {false, true}) {
+    SCOPED_TRACE(install ? "install and export" : "export");
+    const fs::path output = case_ / (install ? "installed" : "out");
+    ProgramResult result =
+        tolvex(config_for(packages, output.string()) +
+                   (install ? "install: true\n" : ""),
+               512 * 1024);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_GT(result.out.size(), (install ? 256u : 128u) * 1024)
+        << "not a long list";
+    if (install) {
+      EXPECT_NE(result.out.find("All requested installations completed "
+                                "successfully"),
+                std::string::npos);
+    }
+    Strings found = archives(output);
+    ASSERT_EQ(found.size(), 1u);
+    expect_both_headers(found[0]);
+    EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  }
 }
 
 // "--output-dir=" with nothing after it: vcpkg writes into the working
