@@ -29,18 +29,19 @@ bool announce(const char* what, const Command& command) {
   return print_line(std::string(what) + display_command(command));
 }
 
-// Whether the install ended so that the export may follow; if not, says
-// why.
-bool installed(const Command& command, const LaunchResult& result) {
-  if (!result.error.empty()) {
+bool succeeded(const LaunchResult& result) {
+  return result.error.empty() && result.status == kExitSuccess &&
+         result.signal == 0;
+}
+
+// Why the install stopped the run.
+void report_failed_install(const Command& command,
+                           const LaunchResult& result) {
+  if (!result.error.empty())
     report(result.error);
-    return false;
-  }
-  if (result.status == kExitSuccess && result.signal == 0)
-    return true;
-  report(command.program + " install failed (" + ending_text(result) +
-         "); nothing was exported");
-  return false;
+  else
+    report(command.program + " install failed (" + ending_text(result) +
+           "); nothing was exported");
 }
 
 }  // namespace
@@ -76,9 +77,12 @@ int run_export(const ExportSettings& settings) {
       return kExitFailure;
     }
     LaunchResult result = launch_and_wait(&prepared_install);
-    if (!installed(install_run, result)) {
-      // Its response file goes before this process may end by a signal.
+    if (!succeeded(result)) {
+      // The export's response file goes first: a stop signal held back
+      // for it takes effect here, as for an export alone, and this
+      // process may end by the install's signal below.
       discard_launch(&prepared_export);
+      report_failed_install(install_run, result);
       return end_as(result);
     }
   }

@@ -153,6 +153,7 @@ TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
       GTEST_SKIP() << "needs root, for a mount namespace without /proc";
     EXPECT_TRUE(file_was_made);
     EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_EQ(result.err, "");
     EXPECT_FALSE(vcpkg_arguments()) << "vcpkg was started";
     EXPECT_TRUE(fs::is_empty(temp_));
   }
