@@ -23,6 +23,12 @@ bool is_console(void* handle) {
          GetConsoleMode(handle, &mode);
 }
 
+// The null device is a character device too, but has no console mode.
+bool standard_input_is_terminal() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  return GetFileType(input) == FILE_TYPE_CHAR && is_console(input);
+}
+
 size_t console_piece_end(const std::wstring& text, size_t start,
                          size_t most) {
   size_t end = text.size() - start > most ? start + most : text.size();

@@ -171,6 +171,40 @@ std::string read_whole_file(const std::string& path, size_t limit,
   return error == 0 ? "" : std::strerror(error);
 }
 
+std::string read_standard_input(size_t limit, std::string* bytes,
+                                bool* too_large) {
+  bytes->clear();
+  *too_large = false;
+  // Straight from the handle, which has no text mode to end the read at
+  // a Ctrl-Z byte, and no C runtime descriptor that may be missing.
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE)
+    return windows_error_text(ERROR_INVALID_HANDLE);
+  char buffer[65536];
+  DWORD error = 0;
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(input, buffer, sizeof buffer, &n, nullptr)) {
+      error = GetLastError();
+      // The end of a pipe whose writer has closed it.
+      if (error == ERROR_BROKEN_PIPE)
+        error = 0;
+      break;
+    }
+    if (n == 0)
+      break;
+    if (bytes->size() + n > limit) {
+      *too_large = true;
+      error = ERROR_FILE_TOO_LARGE;
+      break;
+    }
+    bytes->append(buffer, n);
+  }
+  if (error != 0)
+    bytes->clear();
+  return error == 0 ? "" : windows_error_text(error);
+}
+
 std::string write_new_file(const std::string& path, const std::string& bytes,
                            bool* existed) {
   *existed = false;

@@ -632,7 +632,13 @@ SettingsResult settings_from_text(const std::string& text) {
   }
 }
 
-SettingsResult read_export_settings(const std::string& config_file_path) {
+namespace {
+
+// Reads the text with `read` (a function of file.h, given the text and
+// the too-large flag to fill) and interprets it; `what` names what was
+// read in the messages: "the file", "standard input".
+template <typename Read>
+SettingsResult read_settings(const Read& read, const std::string& what) {
   // Read whole and parsed from memory rather than through the library's
   // file loading: its message for a file it cannot open gives no reason,
   // and a read error part-way leaks its stream reader's buffer.
@@ -640,20 +646,38 @@ SettingsResult read_export_settings(const std::string& config_file_path) {
   bool too_large = false;
   std::string error;
   try {
-    error = read_whole_file(config_file_path, kMaxConfigFileBytes,
-                            &text, &too_large);
+    error = read(&text, &too_large);
   } catch (const std::bad_alloc&) {
     return failure(YAML::Mark::null_mark(), kOutOfMemory);
   }
   if (too_large)
     return failure(YAML::Mark::null_mark(),
-                   "cannot read the file: it is larger than " +
+                   "cannot read " + what + ": it is larger than " +
                        std::to_string(kMaxConfigFileBytes >> 20) +
                        " MiB, the most tolvex reads");
   if (!error.empty())
     return failure(YAML::Mark::null_mark(),
-                   "cannot read the file: " + error);
+                   "cannot read " + what + ": " + error);
   return settings_from_text(text);
+}
+
+}  // namespace
+
+SettingsResult read_export_settings(const std::string& config_file_path) {
+  return read_settings(
+      [&](std::string* text, bool* too_large) {
+        return read_whole_file(config_file_path, kMaxConfigFileBytes, text,
+                               too_large);
+      },
+      "the file");
+}
+
+SettingsResult read_export_settings_from_standard_input() {
+  return read_settings(
+      [](std::string* text, bool* too_large) {
+        return read_standard_input(kMaxConfigFileBytes, text, too_large);
+      },
+      "standard input");
 }
 
 std::string config_error_text(const std::string& config_file_path,

@@ -16,11 +16,14 @@ const char* format_switch(ExportFormat format) {
   return "--zip";
 }
 
-// The subcommand, then "--classic" when `classic`; the packages as
-// operands.
+// The subcommand, then "--dry-run" when `dry_run` and "--classic" when
+// `classic`; the packages as operands.
 Command package_command(const char* subcommand,
-                        const ExportSettings& settings, bool classic) {
+                        const ExportSettings& settings, bool classic,
+                        bool dry_run) {
   Command command = {kPackageManager, {subcommand}, settings.packages};
+  if (dry_run)
+    command.options.push_back("--dry-run");
   if (classic)
     command.options.push_back("--classic");
   return command;
@@ -28,12 +31,14 @@ Command package_command(const char* subcommand,
 
 }  // namespace
 
-Command install_command(const ExportSettings& settings, bool classic) {
-  return package_command("install", settings, classic);
+Command install_command(const ExportSettings& settings, bool classic,
+                        bool dry_run) {
+  return package_command("install", settings, classic, dry_run);
 }
 
-Command export_command(const ExportSettings& settings, bool classic) {
-  Command command = package_command("export", settings, classic);
+Command export_command(const ExportSettings& settings, bool classic,
+                       bool dry_run) {
+  Command command = package_command("export", settings, classic, dry_run);
   command.options.push_back(format_switch(settings.format));
   command.options.push_back("--output-dir=" + settings.output_dir);
   if (!settings.archive_name.empty())

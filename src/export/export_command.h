@@ -10,21 +10,26 @@
 extern const char kPackageManager[];
 
 // The export as one command: the package manager; as options the export
-// subcommand, then "--classic" when `classic`, the format's switch
-// (--zip, --7zip or --raw), the joined output-directory option, and
-// "--output=NAME" when the archive has a name of the user's; as operands
-// every package, one argument each. Inside a manifest project (a
-// "vcpkg.json" in the working directory or above) vcpkg takes no package
-// names unless told to work in classic mode, which then exports them and
-// leaves nothing in the project.
-Command export_command(const ExportSettings& settings, bool classic);
+// subcommand, then "--dry-run" when `dry_run` (vcpkg checks that every
+// package is installed and lists what it would export, writing nothing),
+// then "--classic" when `classic`, the format's switch (--zip, --7zip or
+// --raw), the joined output-directory option, and "--output=NAME" when
+// the archive has a name of the user's; as operands every package, one
+// argument each. Inside a manifest project (a "vcpkg.json" in the working
+// directory or above) vcpkg takes no package names unless told to work in
+// classic mode, which then exports them and leaves nothing in the
+// project.
+Command export_command(const ExportSettings& settings, bool classic,
+                       bool dry_run);
 
 // The install of exactly the packages the export takes, in the same
 // order: the package manager; as options the install subcommand, then
-// "--classic" when `classic` (in a manifest project vcpkg installs named
-// packages only so, and then leaves nothing in the project); as operands
-// every package.
-Command install_command(const ExportSettings& settings, bool classic);
+// "--dry-run" when `dry_run` (vcpkg shows its plan and installs nothing),
+// then "--classic" when `classic` (in a manifest project vcpkg installs
+// named packages only so, and then leaves nothing in the project); as
+// operands every package.
+Command install_command(const ExportSettings& settings, bool classic,
+                        bool dry_run);
 
 // The command as shown to the user: the program, then each option and
 // operand after one blank, then one more blank. Nothing is quoted; this

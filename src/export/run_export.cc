@@ -46,7 +46,7 @@ void report_failed_install(const Command& command,
 
 }  // namespace
 
-int run_export(const ExportSettings& settings) {
+int run_export(const ExportSettings& settings, bool dry_run) {
   if (settings.packages.empty())
     return print_line("No packages specified in config file.")
                ? kExitSuccess
@@ -55,12 +55,13 @@ int run_export(const ExportSettings& settings) {
   // Inside a manifest project vcpkg takes no package names unless told
   // to work in classic mode; outside one the commands stay as they were.
   bool classic = !find_vcpkg_manifest().empty();
-  Command export_run = export_command(settings, classic);
+  Command export_run = export_command(settings, classic, dry_run);
   Command install_run;
   if (settings.install)
-    install_run = install_command(settings, classic);
+    install_run = install_command(settings, classic, dry_run);
 
-  // Both are prepared before either is announced.
+  // Both are prepared before either is announced, the export also in a
+  // dry run with an install, so that it refuses what a real run would.
   int status = kExitFailure;
   PreparedLaunch prepared_install, prepared_export;
   if (settings.install && !prepare(install_run, &prepared_install, &status))
@@ -84,6 +85,12 @@ int run_export(const ExportSettings& settings) {
       discard_launch(&prepared_export);
       report_failed_install(install_run, result);
       return end_as(result);
+    }
+    // A dry run of the export would only find the packages not installed
+    // yet, since the install's was a dry run too.
+    if (dry_run) {
+      discard_launch(&prepared_export);
+      return kExitSuccess;
     }
   }
 

@@ -159,6 +159,68 @@ TEST_F(Tolvex, AFailedInstallExportsNothingAndPassesItsEndOn) {
             (std::vector<Strings>{kInstallArguments, kExportArguments}));
 }
 
+// A dry run with an install: the install gets --dry-run and shows its
+// plan, and the export is not run, since it would only find the packages
+// not installed yet; the status is the install's.
+TEST_F(Tolvex, ADryRunInstallsNothingAndExportsNothing) {
+  const struct {
+    const char* name;
+    bool manifest;
+    const char* environment;
+    std::string out, err;
+    int exit_status;
+  } cases[] = {
+      {"a dry run", false, "STAND_IN_EXIT=0",
+       "Installing packages: vcpkg install --dry-run zlib:x64-windows "
+       "fmt:x64-windows \nstand-in vcpkg: 4 arguments\n",
+       "", 0},
+      {"in a manifest project: --dry-run, then --classic", true,
+       "STAND_IN_EXIT=0",
+       "Installing packages: vcpkg install --dry-run --classic "
+       "zlib:x64-windows fmt:x64-windows \nstand-in vcpkg: 5 arguments\n",
+       "", 0},
+      {"the dry-run install fails", false, "STAND_IN_EXIT_INSTALL=1",
+       "Installing packages: vcpkg install --dry-run zlib:x64-windows "
+       "fmt:x64-windows \nstand-in vcpkg: 4 arguments\n",
+       "tolvex: vcpkg install failed (status 1); nothing was exported\n", 1},
+  };
+  write_file(work_ / "config.yaml", kInstallConfig);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(runs_);
+    fs::remove(root_ / "vcpkg.json");
+    if (c.manifest)
+      write_file(root_ / "vcpkg.json", "{}\n");
+    extra_environment_ = {c.environment};
+    for (const Strings& arguments :
+         {Strings{"--dry-run", "-c", "config.yaml"},
+          Strings{"-c", "config.yaml", "--dry-run"}}) {
+      fs::remove(runs_);
+      ProgramResult result = tolvex(arguments);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(result.exit_status, c.exit_status);
+      Strings install = {"install", "--dry-run", "zlib:x64-windows",
+                         "fmt:x64-windows"};
+      if (c.manifest)
+        install.insert(install.begin() + 2, "--classic");
+      EXPECT_EQ(vcpkg_runs(), std::vector<Strings>{install});
+    }
+  }
+
+  // What a real run would refuse of the export, a dry run refuses too.
+  fs::remove(root_ / "vcpkg.json");
+  fs::remove(runs_);
+  write_file(work_ / "config.yaml",
+             "packages: [a]\ninstall: true\noutputDir: " +
+                 std::string(kWindows ? 33000 : 140000, 'd') + "\n");
+  ProgramResult result = tolvex({"--dry-run", "-c", "config.yaml"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err.rfind("tolvex: cannot pass ", 0), 0u) << result.err;
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(vcpkg_runs(), std::vector<Strings>{});
+}
+
 // What can refuse the run refuses before the first announcement: the
 // reader, and a command no command line can carry, which here is the
 // export's alone.

@@ -231,12 +231,18 @@ TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
   EXPECT_EQ(result.err, kFull);
   EXPECT_EQ(result.exit_status, 1);
 
-  // An export whose announcement could not be shown is not run.
-  run = run_of({"-c", "config.yaml"});
-  run.output = Output::kFull;
-  result = run_program(run);
-  EXPECT_EQ(result.err, kFull);
-  EXPECT_EQ(result.exit_status, 1);
+  // An export whose announcement could not be shown is not run, nor is
+  // a dry run.
+  for (const Strings& arguments :
+       {Strings{"-c", "config.yaml"}, Strings{"--dry-run", "-c", "config.yaml"},
+        Strings{"--version"}}) {
+    SCOPED_TRACE(arguments[0]);
+    run = run_of(arguments);
+    run.output = Output::kFull;
+    result = run_program(run);
+    EXPECT_EQ(result.err, kFull);
+    EXPECT_EQ(result.exit_status, 1);
+  }
 
   EXPECT_FALSE(vcpkg_arguments());
 }

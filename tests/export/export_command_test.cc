@@ -23,6 +23,7 @@ struct CommandCase {
   Arguments arguments;
   std::string display;
   bool classic = false;  // inside a manifest project
+  bool dry_run = false;
 };
 
 TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
@@ -66,10 +67,22 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
        {"export", "--classic", "--zip", "--output-dir=out", "zlib:t"},
        "vcpkg export --classic --zip --output-dir=out zlib:t ",
        true},
+      {"a dry run: right after export, before everything else",
+       {{"t"}, "out", {"zlib:t"}, ExportFormat::k7Zip, "name"},
+       {"export", "--dry-run", "--7zip", "--output-dir=out", "--output=name",
+        "zlib:t"},
+       "vcpkg export --dry-run --7zip --output-dir=out --output=name zlib:t ",
+       false, true},
+      {"a dry run inside a manifest project: --dry-run, then --classic",
+       {{"t"}, "out", {"zlib:t"}},
+       {"export", "--dry-run", "--classic", "--zip", "--output-dir=out",
+        "zlib:t"},
+       "vcpkg export --dry-run --classic --zip --output-dir=out zlib:t ",
+       true, true},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Command command = export_command(c.settings, c.classic);
+    Command command = export_command(c.settings, c.classic, c.dry_run);
     EXPECT_EQ(command.program, "vcpkg");
     EXPECT_EQ(arguments_of(command), c.arguments);
     // Only the packages may go to a response file.
@@ -79,21 +92,33 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
 }
 
 // The install takes exactly the export's packages, in its order, and
-// none of its options but classic mode.
+// none of its options but a dry run and classic mode, in the export's
+// order.
 TEST(ExportCommand, InstallTakesTheExportsPackages) {
   ExportSettings settings = {{"t", "u"}, "out", {"b:t", "a:t", "b:u", "a:u"},
                              ExportFormat::kRaw, "name"};
   settings.install = true;
-  for (bool classic : {false, true}) {
-    SCOPED_TRACE(classic ? "classic" : "not classic");
-    Command install = install_command(settings, classic);
+  const struct {
+    bool classic, dry_run;
+    Arguments options;
+    std::string display;
+  } cases[] = {
+      {false, false, {"install"}, "vcpkg install b:t a:t b:u a:u "},
+      {true, false, {"install", "--classic"},
+       "vcpkg install --classic b:t a:t b:u a:u "},
+      {false, true, {"install", "--dry-run"},
+       "vcpkg install --dry-run b:t a:t b:u a:u "},
+      {true, true, {"install", "--dry-run", "--classic"},
+       "vcpkg install --dry-run --classic b:t a:t b:u a:u "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    Command install = install_command(settings, c.classic, c.dry_run);
     EXPECT_EQ(install.program, "vcpkg");
-    EXPECT_EQ(install.options, (classic ? Arguments{"install", "--classic"}
-                                        : Arguments{"install"}));
-    EXPECT_EQ(install.operands, export_command(settings, classic).operands);
-    EXPECT_EQ(display_command(install),
-              classic ? "vcpkg install --classic b:t a:t b:u a:u "
-                      : "vcpkg install b:t a:t b:u a:u ");
+    EXPECT_EQ(install.options, c.options);
+    EXPECT_EQ(install.operands,
+              export_command(settings, c.classic, c.dry_run).operands);
+    EXPECT_EQ(display_command(install), c.display);
   }
 }
 
@@ -103,14 +128,17 @@ TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
 
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {{"t"}, "D:/my export", {"a:t", "b:t"}};
-  EXPECT_EQ(export_command(settings, false).options,
+  EXPECT_EQ(export_command(settings, false, false).options,
             (Arguments{"export", "--zip", "--output-dir=D:/my export"}));
-  EXPECT_EQ(export_command(settings, true).options,
+  EXPECT_EQ(export_command(settings, true, false).options,
             (Arguments{"export", "--classic", "--zip",
+                       "--output-dir=D:/my export"}));
+  EXPECT_EQ(export_command(settings, false, true).options,
+            (Arguments{"export", "--dry-run", "--zip",
                        "--output-dir=D:/my export"}));
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
   settings.archive_name = "name";
-  EXPECT_EQ(export_command(settings, false).options,
+  EXPECT_EQ(export_command(settings, false, false).options,
             (Arguments{"export", "--zip", "--output-dir=D:/my export",
                        "--output=name"}));
 }

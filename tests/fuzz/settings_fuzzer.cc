@@ -97,14 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // On Windows the arguments go through one command line, which the C
   // runtime splits back into the same list.
   for (bool classic : {false, true}) {
-    for (const Command& command : {export_command(settings, classic),
-                                   install_command(settings, classic)}) {
-      std::vector<std::string> argv = {command.program};
-      argv.insert(argv.end(), command.options.begin(), command.options.end());
-      argv.insert(argv.end(), command.operands.begin(),
-                  command.operands.end());
-      if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
-        __builtin_trap();
+    for (bool dry_run : {false, true}) {
+      for (const Command& command :
+           {export_command(settings, classic, dry_run),
+            install_command(settings, classic, dry_run)}) {
+        std::vector<std::string> argv = {command.program};
+        argv.insert(argv.end(), command.options.begin(),
+                    command.options.end());
+        argv.insert(argv.end(), command.operands.begin(),
+                    command.operands.end());
+        if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
+          __builtin_trap();
+      }
     }
   }
   return 0;

@@ -118,10 +118,13 @@ class RealVcpkg : public testing::Test {
   }
 
   ProgramResult tolvex(const std::string& config, long stack_limit = -1,
-                       const fs::path& directory = {}) {
+                       const fs::path& directory = {},
+                       const Strings& more_arguments = {}) {
     write_file(case_ / "config.yaml", config);
     ProgramRun run;
     run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
+    run.argv.insert(run.argv.end(), more_arguments.begin(),
+                    more_arguments.end());
     run.environment = environment(temp_);
     run.environment.insert(run.environment.end(), extra_environment_.begin(),
                            extra_environment_.end());
@@ -227,6 +230,53 @@ TEST_F(RealVcpkg, PassesOnThatAPackageIsNotInstalled) {
       << result.out;
   EXPECT_TRUE(archives(output).empty());
   EXPECT_TRUE(archives(work_).empty());
+}
+
+struct DryRunCase {
+  const char* name;
+  Strings packages;
+  bool manifest_project;
+  int status;
+  const char* said;  // what vcpkg's output holds
+};
+
+// vcpkg checks that every package is installed and lists what it would
+// export, writing nothing; the order of --dry-run and --classic is its
+// own concern.
+TEST_F(RealVcpkg, DryRunChecksThePackagesAndWritesNothing) {
+  const DryRunCase cases[] = {
+      {"all installed", {"tolvex-demo-a", "tolvex-demo-b"}, false, 0,
+       "The following packages are already built and will be exported:\n"
+       "    tolvex-demo-a:x64-linux\n    tolvex-demo-b:x64-linux\n"},
+      {"one not installed", {"tolvex-demo-a", "zlib"}, false, 1,
+       "There are packages that have not been built. To build them run:\n"
+       "vcpkg install zlib:x64-linux\n"},
+      {"in a manifest project", {"tolvex-demo-a", "tolvex-demo-b"}, true, 0,
+       "The following packages are already built and will be exported:\n"
+       "    tolvex-demo-a:x64-linux\n    tolvex-demo-b:x64-linux\n"},
+  };
+  for (const DryRunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path output = case_ / "out";
+    const fs::path directory = c.manifest_project ? case_ / "project" : work_;
+    fs::create_directories(directory);
+    if (c.manifest_project)
+      write_file(directory / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+    ProgramResult result = tolvex(config_for(c.packages, output.string()), -1,
+                                  directory, {"--dry-run"});
+    EXPECT_EQ(result.exit_status, c.status) << result.out << result.err;
+    std::string command = "vcpkg export --dry-run ";
+    if (c.manifest_project)
+      command += "--classic ";
+    command += "--zip --output-dir=" + output.string();
+    for (const std::string& package : c.packages)
+      command += " " + package + ":x64-linux";
+    expect_announced(result, command);
+    EXPECT_NE(result.out.find(c.said), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(entries(directory),
+              c.manifest_project ? Strings{"vcpkg.json"} : Strings{});
+  }
 }
 
 // More than a command line holds with this stack limit (128 KiB of
@@ -412,6 +462,37 @@ TEST_F(RealVcpkg, InstallInstallsWhatIsMissingThenExportsIt) {
                         {"tolvex-demo-a"});
     fs::remove(output / "deps.zip");
   }
+}
+
+// A dry run with install: true shows the install's plan and changes
+// nothing: nothing installed, no archive.
+TEST_F(RealVcpkg, ADryRunInstallShowsItsPlanAndChangesNothing) {
+  use_fixture_ports();
+  const fs::path output = case_ / "out";
+  const fs::path header = suite_ / "root" / "installed" / kTripletToInstall /
+                          "include" / "tolvex-demo-b.h";
+  ProgramResult result =
+      tolvex("triplet: " + std::string(kTripletToInstall) +
+                 "\noutputDir: '" + output.string() +
+                 "'\npackages: [tolvex-demo-b]\ninstall: true\n",
+             -1, {}, {"--dry-run"});
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --dry-run "
+                             "tolvex-demo-b:" +
+                                 std::string(kTripletToInstall) + " \n",
+                             0),
+            0u)
+      << result.out;
+  EXPECT_NE(result.out.find("The following packages will be built and "
+                            "installed:\n    tolvex-demo-b:" +
+                            std::string(kTripletToInstall)),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("Exporting packages:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(header));
+  EXPECT_FALSE(fs::exists(output));
+  EXPECT_TRUE(archives(work_).empty());
 }
 
 // A port that does not exist fails the install: nothing is exported, and
