@@ -133,7 +133,7 @@ std::string read_whole_file(const std::string& path, size_t limit,
   bytes->clear();
   *too_large = false;
   std::wstring wide_path;
-  if (!to_utf16(path, &wide_path))
+  if (!path_to_utf16(path, &wide_path))
     return std::strerror(EILSEQ);
   // Binary: in text mode the C runtime ends the read at the first Ctrl-Z
   // byte, which UTF-16 text holds in many ordinary letters (U+041A, say).
@@ -277,13 +277,13 @@ std::string write_private_temp_file(const std::string& bytes,
     DeleteFileW(name.c_str());
     return to_utf8(name) + ": " + std::strerror(lost);
   }
-  file->path = to_utf8(name);
+  file->path = path_to_utf8(name);
   return "";
 }
 
 void remove_file(const std::string& path) {
   std::wstring name;
-  if (to_utf16(path, &name))
+  if (path_to_utf16(path, &name))
     DeleteFileW(name.c_str());
 }
 

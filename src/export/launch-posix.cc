@@ -19,6 +19,7 @@
 
 #include "console.h"
 #include "exit_status.h"
+#include "export/vcpkg_root.h"
 
 extern char** environ;
 
@@ -239,7 +240,8 @@ bool find_program(const std::string& program, std::string* found,
   if (not_executable.empty()) {
     failed->status = kExitNotFound;
     failed->error = "cannot run " + program + ": " + program +
-                    " was not found in the directories of PATH";
+                    " was not found in the directories of PATH" +
+                    vcpkg_root_hint(program);
   } else {
     failed->status = kExitCannotStart;
     failed->error = "cannot run " + program + ": " + not_executable + ": " +

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "exit_status.h"
+#include "export/vcpkg_root.h"
 #include "export/windows_command_line.h"
 #include "windows_text.h"
 
@@ -407,9 +408,10 @@ LaunchResult launch(PreparedLaunch* prepared) {
     result = start_and_wait(program, prepared->executable,
                             prepared->command_line);
   else
-    result = failure(kExitNotFound, "cannot run " + program + ": " + program +
-                              ".exe was not found in the directories of "
-                              "PATH");
+    result = failure(kExitNotFound,
+                     "cannot run " + program + ": " + program +
+                         ".exe was not found in the directories of PATH" +
+                         vcpkg_root_hint(program + ".exe"));
   discard_launch(prepared);
   return result;
 }

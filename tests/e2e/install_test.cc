@@ -6,22 +6,23 @@
 
 namespace {
 
-const char kInstallConfig[] =
-    "triplet: x64-windows\n"
-    "outputDir: D:/export\n"
+const char kExportConfig[] =
+    "triplet: x64-linux\n"
+    "outputDir: exports\n"
     "packages:\n"
     "  - zlib\n"
-    "  - fmt\n"
-    "install: true\n";
+    "  - fmt\n";
+const std::string kInstallConfig = std::string(kExportConfig) +
+                                   "install: true\n";
 const char kInstallAnnouncement[] =
-    "Installing packages: vcpkg install zlib:x64-windows fmt:x64-windows \n";
+    "Installing packages: vcpkg install zlib:x64-linux fmt:x64-linux \n";
 const char kExportAnnouncement[] =
-    "Exporting packages: vcpkg export --zip --output-dir=D:/export "
-    "zlib:x64-windows fmt:x64-windows \n";
-const Strings kInstallArguments = {"install", "zlib:x64-windows",
-                                   "fmt:x64-windows"};
-const Strings kExportArguments = {"export", "--zip", "--output-dir=D:/export",
-                                  "zlib:x64-windows", "fmt:x64-windows"};
+    "Exporting packages: vcpkg export --zip --output-dir=exports "
+    "zlib:x64-linux fmt:x64-linux \n";
+const Strings kInstallArguments = {"install", "zlib:x64-linux",
+                                   "fmt:x64-linux"};
+const Strings kExportArguments = {"export", "--zip", "--output-dir=exports",
+                                  "zlib:x64-linux", "fmt:x64-linux"};
 
 struct InstallCase {
   const char* name;
@@ -59,7 +60,7 @@ TEST_F(Tolvex, InstallsThenExportsTheSamePackages) {
          "zlib:x64-linux", "fmt:x64-linux", "zlib:arm64-linux",
          "fmt:arm64-linux"}}},
       {"install: false is the export alone",
-       std::string(kReadmeConfig) + "install: false\n",
+       std::string(kExportConfig) + "install: false\n",
        std::string(kExportAnnouncement) + "stand-in vcpkg: 5 arguments\n",
        {kExportArguments}},
       {"no packages: nothing to install either",
@@ -82,19 +83,19 @@ TEST_F(Tolvex, InstallAsksForClassicModeInsideAManifestProject) {
   write_file(root_ / "vcpkg.json", "{}\n");
   ProgramResult result = export_with(kInstallConfig);
   EXPECT_EQ(result.out,
-            "Installing packages: vcpkg install --classic zlib:x64-windows "
-            "fmt:x64-windows \n"
+            "Installing packages: vcpkg install --classic zlib:x64-linux "
+            "fmt:x64-linux \n"
             "stand-in vcpkg: 4 arguments\n"
             "Exporting packages: vcpkg export --classic --zip "
-            "--output-dir=D:/export zlib:x64-windows fmt:x64-windows \n"
+            "--output-dir=exports zlib:x64-linux fmt:x64-linux \n"
             "stand-in vcpkg: 6 arguments\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(vcpkg_runs(),
             (std::vector<Strings>{
-                {"install", "--classic", "zlib:x64-windows", "fmt:x64-windows"},
-                {"export", "--classic", "--zip", "--output-dir=D:/export",
-                 "zlib:x64-windows", "fmt:x64-windows"}}));
+                {"install", "--classic", "zlib:x64-linux", "fmt:x64-linux"},
+                {"export", "--classic", "--zip", "--output-dir=exports",
+                 "zlib:x64-linux", "fmt:x64-linux"}}));
 }
 
 struct FailedInstallCase {
@@ -171,17 +172,17 @@ TEST_F(Tolvex, ADryRunInstallsNothingAndExportsNothing) {
     int exit_status;
   } cases[] = {
       {"a dry run", false, "STAND_IN_EXIT=0",
-       "Installing packages: vcpkg install --dry-run zlib:x64-windows "
-       "fmt:x64-windows \nstand-in vcpkg: 4 arguments\n",
+       "Installing packages: vcpkg install --dry-run zlib:x64-linux "
+       "fmt:x64-linux \nstand-in vcpkg: 4 arguments\n",
        "", 0},
       {"in a manifest project: --dry-run, then --classic", true,
        "STAND_IN_EXIT=0",
        "Installing packages: vcpkg install --dry-run --classic "
-       "zlib:x64-windows fmt:x64-windows \nstand-in vcpkg: 5 arguments\n",
+       "zlib:x64-linux fmt:x64-linux \nstand-in vcpkg: 5 arguments\n",
        "", 0},
       {"the dry-run install fails", false, "STAND_IN_EXIT_INSTALL=1",
-       "Installing packages: vcpkg install --dry-run zlib:x64-windows "
-       "fmt:x64-windows \nstand-in vcpkg: 4 arguments\n",
+       "Installing packages: vcpkg install --dry-run zlib:x64-linux "
+       "fmt:x64-linux \nstand-in vcpkg: 4 arguments\n",
        "tolvex: vcpkg install failed (status 1); nothing was exported\n", 1},
   };
   write_file(work_ / "config.yaml", kInstallConfig);
@@ -200,8 +201,8 @@ TEST_F(Tolvex, ADryRunInstallsNothingAndExportsNothing) {
       EXPECT_EQ(result.out, c.out);
       EXPECT_EQ(result.err, c.err);
       EXPECT_EQ(result.exit_status, c.exit_status);
-      Strings install = {"install", "--dry-run", "zlib:x64-windows",
-                         "fmt:x64-windows"};
+      Strings install = {"install", "--dry-run", "zlib:x64-linux",
+                         "fmt:x64-linux"};
       if (c.manifest)
         install.insert(install.begin() + 2, "--classic");
       EXPECT_EQ(vcpkg_runs(), std::vector<Strings>{install});
@@ -230,10 +231,10 @@ TEST_F(Tolvex, InstallRefusesBeforeEitherAnnouncement) {
     std::string config;
     std::string err;
   } cases[] = {
-      {"install: maybe", std::string(kReadmeConfig) + "install: maybe\n",
+      {"install: maybe", std::string(kExportConfig) + "install: maybe\n",
        "tolvex: config.yaml:6:10: install must be true or false, not "
        "\"maybe\"\n"},
-      {"install with no value", std::string(kReadmeConfig) + "install:\n",
+      {"install with no value", std::string(kExportConfig) + "install:\n",
        "tolvex: config.yaml:6:1: install has no value; it must be true or "
        "false\n"},
       {"an output directory no command line carries",

@@ -95,7 +95,8 @@ TEST_F(Signals, ReachVcpkgOnceAndEndTolvexTheSameWay) {
             to_group ? Sender::kWholeGroup : Sender::kTolvexAlone);
         EXPECT_EQ(outcome.result.signal, signal_number);
         EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
-        EXPECT_EQ(outcome.result.err, "");
+        EXPECT_EQ(outcome.result.err,
+                  config.arguments.empty() ? readme_warning() : "");
         EXPECT_FALSE(outcome.vcpkg_alive);
         EXPECT_TRUE(outcome.temp_empty_while_running);
         EXPECT_TRUE(fs::is_empty(temp_));
@@ -209,7 +210,8 @@ TEST_F(Signals, DuringTheInstallReachItOnceAndExportNothing) {
           EXPECT_FALSE(outcome.result.core_dumped);
           EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
           EXPECT_EQ(outcome.result.err,
-                    "tolvex: vcpkg install failed (signal " +
+                    (is_long ? "" : readme_warning()) +
+                        "tolvex: vcpkg install failed (signal " +
                         std::to_string(signal_number) + ", " +
                         strsignal(signal_number) +
                         "); nothing was exported\n");

@@ -96,6 +96,12 @@ TEST_F(Tolvex, AFreshTemplateHasNoPackagesToExport) {
   ASSERT_EQ(tolvex({}).exit_status, 0);
   ProgramResult result = tolvex({"-c", "export-config.yaml"});
   EXPECT_EQ(result.out, kNoPackages);
+  // Its D:/export is meant for Windows; elsewhere it would be a folder.
+  EXPECT_EQ(result.err,
+            kWindows ? ""
+                     : "tolvex: export-config.yaml:4:12: warning: outputDir "
+                       "\"D:/export\" is a Windows drive path; here it is a "
+                       "folder \"D:\" in the working directory\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_FALSE(vcpkg_arguments());
 }

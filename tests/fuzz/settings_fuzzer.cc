@@ -31,8 +31,10 @@ bool has_control_character(const std::string& text) {
 bool keeps_the_guarantees(const ExportSettings& settings) {
   const std::string& name = settings.archive_name;
   if (settings.triplets.empty() || has_control_character(settings.output_dir) ||
-      has_control_character(name) || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string::npos)
+      has_control_character(name) ||
+      name.find_first_of("/\\:<>\"|?*\t") != std::string::npos ||
+      name.size() > 251 ||
+      (!name.empty() && (name.back() == '.' || name.back() == ' ')))
     return false;
   for (const std::string& triplet : settings.triplets) {
     if (has_control_character(triplet) || has_blank(triplet))

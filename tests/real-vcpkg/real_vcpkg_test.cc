@@ -353,6 +353,20 @@ TEST_F(RealVcpkg, ExportsFromInsideAManifestProject) {
   EXPECT_EQ(left, (Strings{"src", "src/deep", "vcpkg.json"}));
 }
 
+// vcpkg takes manifest mode for anything named vcpkg.json and then fails
+// to read it ("Failed to load manifest"); in classic mode it exports.
+TEST_F(RealVcpkg, ExportsBelowAFolderNamedVcpkgJson) {
+  const fs::path project = case_ / "project";
+  fs::create_directories(project / "vcpkg.json");
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex(config_for({"tolvex-demo-a"}, output.string()), -1, project);
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  expect_announced(result, "vcpkg export --classic --zip --output-dir=" +
+                               output.string() + " tolvex-demo-a:x64-linux");
+  EXPECT_EQ(archives(output).size(), 1u);
+}
+
 // A stable name: one NAME.zip, which the next run replaces.
 TEST_F(RealVcpkg, AnArchiveNameGivesOneArchiveThatTheNextRunReplaces) {
   const fs::path output = case_ / "out";
