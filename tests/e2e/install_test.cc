@@ -59,6 +59,18 @@ TEST_F(Tolvex, InstallsThenExportsTheSamePackages) {
         {"export", "--7zip", "--output-dir=", "--output=deps",
          "zlib:x64-linux", "fmt:x64-linux", "zlib:arm64-linux",
          "fmt:arm64-linux"}}},
+      {"a package entry for one triplet: installed for it alone",
+       "triplet: [x64-linux, arm64-linux]\npackages:\n  - zlib\n"
+       "  - {name: fmt, triplet: arm64-linux}\ninstall: true\n",
+       "Installing packages: vcpkg install zlib:x64-linux zlib:arm64-linux "
+       "fmt:arm64-linux \n"
+       "stand-in vcpkg: 4 arguments\n"
+       "Exporting packages: vcpkg export --zip --output-dir= zlib:x64-linux "
+       "zlib:arm64-linux fmt:arm64-linux \n"
+       "stand-in vcpkg: 6 arguments\n",
+       {{"install", "zlib:x64-linux", "zlib:arm64-linux", "fmt:arm64-linux"},
+        {"export", "--zip", "--output-dir=", "zlib:x64-linux",
+         "zlib:arm64-linux", "fmt:arm64-linux"}}},
       {"install: false is the export alone",
        std::string(kExportConfig) + "install: false\n",
        std::string(kExportAnnouncement) + "stand-in vcpkg: 5 arguments\n",
