@@ -322,13 +322,14 @@ int spawn(const std::string& path, char* const argv[],
 }
 
 // For a run that needs this process to outlive the program (a response
-// file to remove afterwards): starts the program at `path` with `argv` as
-// a child whose signal mask is `child_mask`, relays the stop signals sent
-// to this process to it, and waits until it has ended. A signal the
-// terminal sends reaches the whole foreground group, the child included,
-// and is not relayed, so that it arrives once. The stop signals may be
-// blocked on entry (held back while the file was made); if one is
-// pending then, nothing is started and the result is EINTR. Returns 0
+// file to remove afterwards, or an export to run after an install):
+// starts the program at `path` with `argv` as a child whose signal mask
+// is `child_mask`, relays the stop signals sent to this process to it,
+// and waits until it has ended. A signal the terminal sends reaches the
+// whole foreground group, the child included, and is not relayed, so
+// that it arrives once. The stop signals may be blocked on entry (held
+// back while a response file was made); if one is pending then, nothing
+// is started and the result is EINTR. Returns 0
 // and sets `wait_status`, or the errno of a failed start or wait
 // (`*started` tells which).
 int wait_relaying(const std::string& path, char* const argv[],
