@@ -5,11 +5,13 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include "config/near_miss.h"
+#include "config/parse_events.h"
 #include "config/source_text.h"
 #include "control_characters.h"
 #include "file.h"
@@ -50,15 +52,14 @@ SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
 // about it so far, and what the keys gave that is put together only once
 // every key is read.
 struct Reading {
-  Source source;
+  const Source& source;
   SettingsResult result;
   std::vector<std::string> package_names;
   YAML::Mark packages_mark = YAML::Mark::null_mark();
+  // The entry of a list whose refusal is the result, counted from 1; 0
+  // when the refusal is of a key's value as a whole.
+  size_t refused_entry = 0;
 };
-
-Reading start_reading(const std::string& text) {
-  return {source_of(text), {}, {}};
-}
 
 // Records the refusal; returns false so that a check can end with it.
 bool refuse(Reading* reading, const YAML::Mark& mark,
@@ -95,22 +96,25 @@ std::string words_for(const ValueName& name) {
 // yaml-cpp 0.7 lets a quote that is never closed run on to the end of the
 // file when the file ends with a line break: the value then takes in
 // every key after it. Such a value has no closing quote in the text after
-// its opening one.
-bool check_quote(Reading* reading, const YAML::Node& node,
+// its opening one, and, taking in the rest, it is the last value of the
+// document, wherever it is. Records the refusal for the value written at
+// `mark` (named `what`) when it is one.
+bool check_quote(Reading* reading, const YAML::Mark& mark,
                  const std::string& what) {
-  if (!node.IsScalar())
+  const std::string& text = reading->source.text;
+  size_t at = value_start(reading->source, mark);
+  if (at == npos || (text[at] != '\'' && text[at] != '"') ||
+      closing_quote(text, at) != npos)
     return true;
-  size_t at = value_start(reading->source, node.Mark());
-  if (at == npos)
-    return true;
-  char quote = reading->source.text[at];
-  if ((quote != '\'' && quote != '"') ||
-      closing_quote(reading->source.text, at) != npos)
-    return true;
-  return refuse(reading, node.Mark(),
-                std::string("the quote (") + quote +
-                    ") opened here is never closed, so " + what +
-                    " takes in the rest of the file; add the closing quote");
+  std::string message = std::string("the quote (") + text[at] +
+                        ") opened here is never closed, so " + what +
+                        " takes in the rest of the file";
+  // "D:\exports\": the closing quote is there, escaped.
+  if (text[at] == '"' && has_escaped_quote(text, at, text.size()))
+    message += kBackslashHint;
+  else
+    message += "; add the closing quote";
+  return refuse(reading, mark, message);
 }
 
 // ---------------------------------------------------------------------
@@ -163,7 +167,11 @@ bool check_blanks(Reading* reading, const YAML::Node& node,
 bool check_package_name(Reading* reading, const YAML::Node& node,
                         const ValueName& name, const std::string& text) {
   const std::string quoted = "\"" + text + "\"";
-  if (!text.empty() && (text[0] == '-' || text[0] == '@')) {
+  if (text.empty())
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " is empty; name a package, or remove "
+                                    "the entry");
+  if (text[0] == '-' || text[0] == '@') {
     const char* meaning =
         text[0] == '-' ? "vcpkg would take it as an option"
                        : "vcpkg would read arguments from a file of that name";
@@ -212,8 +220,13 @@ bool read_one_triplet(Reading* reading, const YAML::Node& node,
                       const ValueName& name, const YAML::Mark& null_mark,
                       std::vector<std::string>* triplets) {
   std::string triplet;
-  if (!read_text(reading, node, name, &triplet) ||
-      !check_blanks(reading, node, name, triplet,
+  if (!read_text(reading, node, name, &triplet))
+    return false;
+  if (triplet.empty())
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " is empty; name a triplet, such as "
+                                    "x64-windows");
+  if (!check_blanks(reading, node, name, triplet,
                     "a triplet is one word, such as x64-windows"))
     return false;
   if (node.IsNull())
@@ -244,12 +257,14 @@ bool read_triplet(Reading* reading, const YAML::Node& key,
   size_t bytes = 0;
   for (const YAML::Node& entry : value) {
     ValueName name = {"triplet", triplets->size() + 1};
+    reading->refused_entry = name.entry;
     if (!read_one_triplet(reading, entry, name,
                           entry_mark(reading->source, entry), triplets) ||
         !check_size(reading, key.Mark(), "the triplets",
                     bytes += triplets->back().size() + 2))
       return false;
   }
+  reading->refused_entry = 0;
   return true;
 }
 
@@ -289,6 +304,7 @@ bool read_packages(Reading* reading, const YAML::Node& key,
   size_t bytes = 0;
   for (const YAML::Node& entry : value) {
     ValueName name = {"packages", names->size() + 1};
+    reading->refused_entry = name.entry;
     std::string text;
     if (!read_text(reading, entry, name, &text) ||
         !check_package_name(reading, entry, name, text) ||
@@ -301,6 +317,7 @@ bool read_packages(Reading* reading, const YAML::Node& key,
                              "name \"null\"");
     names->push_back(text);
   }
+  reading->refused_entry = 0;
   return true;
 }
 
@@ -382,24 +399,21 @@ bool read_format(Reading* reading, const YAML::Node& key,
 }
 
 // ---------------------------------------------------------------------
-// The one list of keys tolvex reads. The near-miss warnings, the check
-// for quotes that run on and the message for a file of a single value
-// all come from it; the keys are read in its order.
+// The one list of keys tolvex reads. The near-miss warnings and the
+// message for a file of a single value come from it; the keys are read
+// in its order.
 struct Key {
   const char* name;
   bool (*read)(Reading* reading, const YAML::Node& key,
                const YAML::Node& value, ExportSettings* settings);
-  // Whether each entry of a list under the key is checked for a quote
-  // that runs on, as the key's own single value always is.
-  bool entries_checked_for_quotes;
 };
 
 const Key kKeys[] = {
-    {"triplet", read_triplet, true},
-    {"outputDir", read_output_dir, false},
-    {"packages", read_packages, true},
-    {"archiveName", read_archive_name, false},
-    {"format", read_format, false},
+    {"triplet", read_triplet},
+    {"outputDir", read_output_dir},
+    {"packages", read_packages},
+    {"archiveName", read_archive_name},
+    {"format", read_format},
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
@@ -451,41 +465,69 @@ std::vector<FoundKey> find_keys(Reading* reading, const YAML::Node& config) {
   return found;
 }
 
-// Checked for every key and every single value at the top level, and for
-// the entries of the lists under the keys that take them.
-bool check_quotes(Reading* reading, const YAML::Node& config) {
-  if (config.IsScalar())
-    return check_quote(reading, config, "the value");
-  if (!config.IsMap())
-    return true;
-  for (const auto& entry : config) {
-    if (!check_quote(reading, entry.first, "this key"))
-      return false;
-    std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
-    if (!check_quote(reading, entry.second, "the value of " + key))
-      return false;
+// The last value of the document in file order, however deep, and where
+// it is written. A key comes before its value, and a null was written as
+// nothing (or as a word that is no quote), so either is passed over. The
+// walk goes only forwards in the file: a collection at or before the
+// place of the one it is in is an alias, whose text comes earlier.
+struct LastValue {
+  YAML::Mark mark = YAML::Mark::null_mark();
+  Place place;
+};
+
+void find_last_value(const YAML::Node& node, const Place& place,
+                     LastValue* last) {
+  if (node.IsScalar()) {
+    *last = {node.Mark(), place};
+    return;
   }
-  for (const Key& key : kKeys) {
-    const YAML::Node list = config[key.name];
-    if (!key.entries_checked_for_quotes || !list.IsDefined() ||
-        !list.IsSequence())
-      continue;
+  std::optional<YAML::Node> child;
+  Place child_place;
+  if (node.IsSequence()) {
+    const std::string key = place.kind == Place::kValue ? place.key : "";
     size_t number = 0;
-    for (const YAML::Node& entry : list) {
-      if (!check_quote(reading, entry, words_for({key.name, ++number})))
-        return false;
+    for (const YAML::Node& entry : node) {
+      ++number;
+      if (!entry.IsNull()) {
+        child.emplace(entry);
+        child_place = {Place::kEntry, key, number};
+      }
+    }
+  } else if (node.IsMap()) {
+    for (const auto& pair : node) {
+      if (!pair.second.IsNull()) {
+        child.emplace(pair.second);
+        child_place = {Place::kValue,
+                       pair.first.IsScalar() ? pair.first.Scalar() : "", 0};
+      } else if (!pair.first.IsNull()) {
+        child.emplace(pair.first);
+        child_place = {Place::kKey, "", 0};
+      }
     }
   }
-  return true;
+  if (!child || (!child->IsScalar() && child->Mark().pos <= node.Mark().pos))
+    return;
+  find_last_value(*child, child_place, last);
 }
 
-// Every package joined with each triplet, grouped by triplet.
+// A quote that runs on can only be in the last value, so that value is
+// the one checked, once, at any depth.
+bool check_quotes(Reading* reading, const YAML::Node& config) {
+  LastValue last;
+  find_last_value(config, Place{}, &last);
+  return last.mark.is_null() ||
+         check_quote(reading, last.mark, words_for(last.place));
+}
+
+// Every package joined with each triplet, grouped by triplet. The sum
+// stops at the cap: a long list of each must not take long to refuse.
 bool make_package_arguments(Reading* reading, ExportSettings* settings) {
   const std::vector<std::string>& names = reading->package_names;
   size_t bytes = 0;
   for (const std::string& triplet : settings->triplets) {
-    for (const std::string& name : names)
-      bytes += name.size() + triplet.size() + 2;
+    for (size_t i = 0; i < names.size() && bytes <= kMaxPackageArgumentBytes;
+         ++i)
+      bytes += names[i].size() + triplet.size() + 2;
   }
   if (!check_size(reading, reading->packages_mark, "the packages", bytes))
     return false;
@@ -497,6 +539,33 @@ bool make_package_arguments(Reading* reading, ExportSettings* settings) {
   return true;
 }
 
+// A value written as an alias (*name) has its anchor's place in the
+// tree. A refusal of one points where the alias is written, and names
+// it and its anchor. A refusal at the key itself stays there.
+void point_at_alias(Reading* reading, const char* key,
+                    const YAML::Mark& key_mark) {
+  Diagnostic& error = reading->result.error;
+  const std::string& text = reading->source.text;
+  if ((error.line == key_mark.line + 1 &&
+       error.column == key_mark.column + 1) ||
+      text.find('*') == npos)
+    return;
+  YAML::Mark alias =
+      parse_events(text, key, reading->refused_entry).alias;
+  size_t at = offset_of(reading->source, alias);
+  if (at == npos)
+    return;
+  size_t end = std::min(text.find_first_of(" \t\r\n,[]{}", at + 1),
+                        text.size());
+  error.message += "; it is the alias " + text.substr(at, end - at) +
+                   " of the value at line " + std::to_string(error.line) +
+                   ", column " +
+                   std::to_string(CharacterColumns(reading->source)
+                                      .of(error.line, error.column));
+  error.line = alias.line + 1;
+  error.column = alias.column + 1;
+}
+
 bool earlier(const Diagnostic& a, const Diagnostic& b) {
   return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
@@ -505,8 +574,8 @@ bool earlier(const Diagnostic& a, const Diagnostic& b) {
 // looked at to tell how a value was written (its quotes). Lookups are
 // made on the const node, so the document is left as it is.
 SettingsResult settings_from_document(const YAML::Node& config,
-                                      const std::string& source) {
-  Reading reading = start_reading(source);
+                                      const Source& source) {
+  Reading reading = {source, {}, {}};
   if (!check_quotes(&reading, config))
     return reading.result;
   if (config.IsScalar())
@@ -522,9 +591,12 @@ SettingsResult settings_from_document(const YAML::Node& config,
   if (config.IsMap()) {
     std::vector<FoundKey> found = find_keys(&reading, config);
     for (size_t i = 0; i < kKeyCount && read; ++i) {
-      if (found[i].found)
-        read = kKeys[i].read(&reading, found[i].key, found[i].value,
-                             &settings);
+      if (!found[i].found)
+        continue;
+      read = kKeys[i].read(&reading, found[i].key, found[i].value,
+                           &settings);
+      if (!read)
+        point_at_alias(&reading, kKeys[i].name, found[i].key.Mark());
     }
   }
   if (!read || !make_package_arguments(&reading, &settings)) {
@@ -553,65 +625,156 @@ bool is_escape_error(const std::string& message) {
   return false;
 }
 
-SettingsResult parse_failure(const std::string& text,
+// "; the list opened at line 2, column 11 is never closed", for the
+// innermost bracket still open where the parser stopped, or "".
+std::string unclosed_bracket(const Source& source,
+                             const ParseEvents& events) {
+  for (auto it = events.open.rbegin(); it != events.open.rend(); ++it) {
+    if (it->flow)
+      return std::string("; the ") + (it->list ? "list" : "mapping") +
+             " opened at line " + std::to_string(it->mark.line + 1) +
+             ", column " +
+             std::to_string(CharacterColumns(source).of(
+                 it->mark.line + 1, it->mark.column + 1)) +
+             " is never closed";
+  }
+  return "";
+}
+
+SettingsResult parse_failure(const Source& source,
                              const YAML::ParserException& e) {
-  const Source source = source_of(text);
   if (!past_the_end(source, e.mark)) {
     std::string message = "this is not valid YAML (" + e.msg + ")";
     if (is_escape_error(e.msg))
       message += kBackslashHint;
     return failure(e.mark, message);
   }
-  // Without a final line break an unclosed quote fails here instead of
-  // running on; read with one, it is found and named where it opens.
-  if (source.utf8 && !text.empty() && text.back() != '\n') {
-    const std::string with_line_end = text + "\n";
-    Reading reading = start_reading(with_line_end);
-    try {
-      if (!check_quotes(&reading, YAML::Load(with_line_end)))
-        return reading.result;
-    } catch (const std::exception&) {
-      // Still not valid: the error at the end is the one to report.
-    }
+  // At the end of the file: most often a quote that runs on, inside
+  // brackets, or in a file without a final line break, where the library
+  // fails before it reads the value; read with one, the value is read.
+  const std::string& text = source.text;
+  Reading reading = {source, {}, {}};
+  ParseEvents events = parse_events(text);
+  if (!events.last_scalar.is_null() &&
+      !check_quote(&reading, events.last_scalar,
+                   words_for(events.last_scalar_place)))
+    return reading.result;
+  if (!text.empty() && text.back() != '\n') {
+    ParseEvents with_line_end = parse_events(text + "\n");
+    if (!with_line_end.last_scalar.is_null() &&
+        !check_quote(&reading, with_line_end.last_scalar,
+                     words_for(with_line_end.last_scalar_place)))
+      return reading.result;
   }
   return failure(YAML::Mark::null_mark(),
                  "this is not valid YAML at the end of the file (" + e.msg +
-                     ")" + unclosed_bracket(text));
+                     ")" + unclosed_bracket(source, events));
+}
+
+// Where the values nest one level too deep: the value after the
+// innermost collection the parser opened. The library's own mark is
+// where its reading ahead stopped, often the end of the file.
+YAML::Mark too_deep_mark(const Source& source, const YAML::Mark& mark) {
+  ParseEvents events = parse_events(source.text);
+  if (!events.too_deep || events.open.empty())
+    return past_the_end(source, mark) ? YAML::Mark::null_mark() : mark;
+  const ParseEvents::Open& innermost = events.open.back();
+  size_t at = offset_of(source, innermost.mark);
+  if (at == npos)
+    return YAML::Mark::null_mark();
+  // A list's first entry comes after its bracket or dash, a mapping's
+  // first key after its brace, or where the mapping begins when it is
+  // written without one (a key: value pair in a list, or in a block).
+  const char opening = source.text[at];
+  if (innermost.list ? opening == '[' || opening == '-' : opening == '{')
+    at = next_token(source, at + 1);
+  return mark_after(source, innermost.mark, at);
+}
+
+// The library's columns count bytes; an editor's count characters.
+void count_characters(const Source& source, SettingsResult* result) {
+  Diagnostic& error = result->error;
+  if (error.line > 0)
+    error.column = CharacterColumns(source).of(error.line, error.column);
+  CharacterColumns columns(source);
+  for (Diagnostic& warning : result->warnings) {
+    if (warning.line > 0)
+      warning.column = columns.of(warning.line, warning.column);
+  }
+}
+
+// Runs `read`, a reading of `source`, and turns what the library throws
+// into the refusal it means.
+template <typename Read>
+SettingsResult guarded(const Source& source, Read read) {
+  try {
+    return read();
+  } catch (const YAML::DeepRecursion& e) {
+    // Its message says "bad file", which is not what happened.
+    return failure(too_deep_mark(source, e.mark),
+                   "values are nested too deeply");
+  } catch (const YAML::ParserException& e) {
+    return parse_failure(source, e);
+  } catch (const std::bad_alloc&) {
+    return failure(YAML::Mark::null_mark(), kOutOfMemory);
+  } catch (const std::exception& e) {
+    return failure(YAML::Mark::null_mark(),
+                   std::string("cannot be read (") + e.what() + ")");
+  }
+}
+
+SettingsResult settings_from_source(const Source& source) {
+  return guarded(source, [&source] {
+    return settings_from_document(YAML::Load(source.text), source);
+  });
+}
+
+const std::string kTabRefusal = std::string("this is not valid YAML (") +
+                                YAML::ErrorMsg::TAB_IN_INDENTATION + ")";
+
+// yaml-cpp 0.7 refuses a tab on a line of nothing but blanks where YAML
+// reads the line as empty or as a comment. Such lines are made what
+// yaml-cpp reads so, and the file read again; no line changes length,
+// so every position stays. Where the changed text still fails after a
+// block scalar's line was made a comment, the scalar went on after the
+// tab, which YAML refuses too: the refusal of the tab stands.
+SettingsResult read_blank_lines(const Source& source,
+                                const SettingsResult& refusal) {
+  const Source spaced = {blank_lines_without_tabs(source.text),
+                         source.start};
+  if (spaced.text == source.text)
+    return refusal;
+  Source put_right = {"", source.start};
+  bool comments = false;
+  SettingsResult result = guarded(spaced, [&] {
+    const YAML::Node document = YAML::Load(spaced.text);
+    put_right.text = block_scalar_tabs(source, spaced, document, &comments);
+    return put_right.text == spaced.text
+               ? settings_from_document(document, spaced)
+               : SettingsResult();
+  });
+  if (put_right.text.empty() || put_right.text == spaced.text)
+    return result;
+  result = settings_from_source(put_right);
+  return !result.ok && comments ? refusal : result;
 }
 
 }  // namespace
 
 SettingsResult settings_from_text(const std::string& text) {
-  // A file that fails only for a tab on a line of nothing but blanks is
-  // read once more with that line's tabs made spaces.
-  std::string blanked;
-  const std::string* parsed = &text;
-  for (;;) {
-    try {
-      return settings_from_document(YAML::Load(*parsed), *parsed);
-    } catch (const YAML::DeepRecursion& e) {
-      // Its message says "bad file", which is not what happened.
-      YAML::Mark mark = past_the_end(source_of(*parsed), e.mark)
-                            ? YAML::Mark::null_mark()
-                            : e.mark;
-      return failure(mark, "values are nested too deeply");
-    } catch (const YAML::ParserException& e) {
-      if (e.msg == YAML::ErrorMsg::TAB_IN_INDENTATION && parsed == &text &&
-          source_of(text).utf8) {
-        blanked = blank_lines_without_tabs(text);
-        if (blanked != text) {
-          parsed = &blanked;
-          continue;
-        }
-      }
-      return parse_failure(*parsed, e);
-    } catch (const std::bad_alloc&) {
-      return failure(YAML::Mark::null_mark(), kOutOfMemory);
-    } catch (const std::exception& e) {
-      return failure(YAML::Mark::null_mark(),
-                     std::string("cannot be read (") + e.what() + ")");
-    }
+  Source source;
+  try {
+    source = source_of(text);
+  } catch (const std::bad_alloc&) {
+    return failure(YAML::Mark::null_mark(), kOutOfMemory);
   }
+  SettingsResult result = settings_from_source(source);
+  if (!result.ok && result.error.message == kTabRefusal)
+    result = read_blank_lines(source, result);
+  // Every text read has the lines of `source`, and the same characters
+  // on each but for blanks.
+  count_characters(source, &result);
+  return result;
 }
 
 SettingsResult read_export_settings(const std::string& config_file_path) {

@@ -218,10 +218,10 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        1, 10,
        "the quote (') opened here is never closed, so the value of triplet "
        "takes in the rest of the file; add the closing quote"},
-      {"an escaped quote does not close", "triplet: \"x\\\"\npackages: [a]\n",
-       1, 10,
+      {"an escaped quote does not close: the backslash hint",
+       "triplet: \"x\\\"\npackages: [a]\n", 1, 10,
        "the quote (\") opened here is never closed, so the value of triplet "
-       "takes in the rest of the file; add the closing quote"},
+       "takes in the rest of the file"s + kHint},
       {"features", "packages:\n  - zlib\n  - curl[ssl,http2]\n", 3, 5,
        "packages entry 2 names features: \"curl[ssl,http2]\"; vcpkg exports "
        "no features on their own: name the package alone (\"curl\"), and "
@@ -278,8 +278,10 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages: ['@list']\n", 1, 12,
        "packages entry 1 begins with \"@\", so vcpkg would read arguments "
        "from a file of that name: \"@list\""},
-      {"nesting deeper than the library allows",
-       "packages: " + std::string(3000, '[') + "\n", 0, 0,
+      // Each bracket in a list opens a list and the mapping its first
+      // entry could be the key of: the 250th is one level too deep.
+      {"nesting deeper than the library allows, at the bracket",
+       "packages: " + std::string(3000, '[') + "\n", 1, 260,
        "values are nested too deeply"},
   };
   for (const RefusalCase& c : cases) {

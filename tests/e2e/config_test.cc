@@ -94,7 +94,7 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        "tolvex: map.yaml:2:3: packages must be a list of package names, not "
        "a mapping\n"},
       {"nesting too deep", "deep.yaml", deep,
-       "tolvex: deep.yaml: values are nested too deeply\n"},
+       "tolvex: deep.yaml:1:260: values are nested too deeply\n"},
       // Windows allows no such name at all.
       {"a line break in the file name", "two\nlines.yaml", "",
        std::string("tolvex: two\\x0alines.yaml: cannot read the file: ") +
