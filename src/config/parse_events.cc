@@ -26,6 +26,12 @@ class Reader : public YAML::EventHandler {
                 const std::string& value) override {
     events_->last_scalar = mark;
     events_->last_scalar_place = next_place();
+    // A key: value pair in a list is a mapping that begins at its key;
+    // until a value follows, the key is the entry as written.
+    if (!levels_.empty() && levels_.back().children == 0 &&
+        !events_->open.back().list && events_->open.back().flow &&
+        events_->open.back().mark.pos == mark.pos)
+      events_->last_scalar_place = levels_.back().place;
     add(&value);
   }
   void OnSequenceStart(const YAML::Mark& mark, const std::string&,
@@ -42,6 +48,7 @@ class Reader : public YAML::EventHandler {
 
  private:
   struct Level {
+    Place place;  // of the collection itself
     size_t children;
     std::string key;       // whose value the collection is, or ""
     std::string last_key;  // of a mapping: the key read last
@@ -95,8 +102,8 @@ class Reader : public YAML::EventHandler {
                       awaiting_value_;
     add(nullptr);
     events_->open.push_back({mark, list, style == YAML::EmitterStyle::Flow});
-    levels_.push_back(
-        {0, place.kind == Place::kValue ? place.key : "", "", asked_list});
+    levels_.push_back({place, 0, place.kind == Place::kValue ? place.key : "",
+                       "", asked_list});
   }
 
   void close() {

@@ -417,6 +417,15 @@ const Key kKeys[] = {
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
+// Other words users plainly mean for a key of the table, warned of as a
+// misspelling is.
+const std::vector<OtherWord> kOtherWords = {
+    {"output", "outputDir"},      {"outDir", "outputDir"},
+    {"out_dir", "outputDir"},     {"outputPath", "outputDir"},
+    {"destination", "outputDir"}, {"archive", "archiveName"},
+    {"archiveFormat", "format"},
+};
+
 std::vector<std::string> key_names() {
   std::vector<std::string> names;
   for (const Key& key : kKeys)
@@ -456,11 +465,11 @@ std::vector<FoundKey> find_keys(Reading* reading, const YAML::Node& config) {
       if (text == kKeys[i].name && !found[i].found)
         found[i] = {true, entry.first, entry.second};
     }
-    std::string meant = resembled_name(text, names);
+    std::string meant = resembled_name(text, names, kOtherWords);
     if (!meant.empty())
       warn(reading, entry.first.Mark(),
-           "unknown key \"" + text + "\" is ignored; did you mean \"" +
-               meant + "\"?");
+           "unknown key \"" + invisible_characters_shown(text) +
+               "\" is ignored; did you mean \"" + meant + "\"?");
   }
   return found;
 }
@@ -755,8 +764,13 @@ SettingsResult read_blank_lines(const Source& source,
   });
   if (put_right.text.empty() || put_right.text == spaced.text)
     return result;
-  result = settings_from_source(put_right);
-  return !result.ok && comments ? refusal : result;
+  bool parsed = false;
+  result = guarded(put_right, [&] {
+    const YAML::Node document = YAML::Load(put_right.text);
+    parsed = true;
+    return settings_from_document(document, put_right);
+  });
+  return !parsed && comments ? refusal : result;
 }
 
 }  // namespace
