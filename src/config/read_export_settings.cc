@@ -732,7 +732,45 @@ SettingsResult guarded(const Source& source, Read read) {
   }
 }
 
+// yaml-cpp 0.7 reads values nested at most 500 deep.
+const size_t kMaxNesting = 500;
+
+// The end of the first run of more brackets opening ("[", "{", with only
+// blanks and line breaks between) than the library nests, or npos.
+size_t brackets_past_the_limit(const std::string& text) {
+  size_t run = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '[' || text[at] == '{') {
+      if (++run > kMaxNesting)
+        return at + 1;
+    } else if (std::strchr(" \t\r\n", text[at]) == nullptr) {
+      run = 0;
+    }
+  }
+  return npos;
+}
+
 SettingsResult settings_from_source(const Source& source) {
+  // The library reads a list that opens many lists whole before it finds
+  // them too deep, taking 240 bytes for each byte of the file. Where such
+  // a run is, the text up to its end is read first: if that is too deep,
+  // so is the file, since the brackets before are the same.
+  size_t end = brackets_past_the_limit(source.text);
+  if (end != npos) {
+    const Source start = {source.text.substr(0, end), source.start};
+    bool too_deep = false;
+    SettingsResult refusal = guarded(start, [&] {
+      try {
+        YAML::Load(start.text);
+      } catch (const YAML::DeepRecursion&) {
+        too_deep = true;
+        throw;
+      }
+      return SettingsResult();
+    });
+    if (too_deep)
+      return refusal;
+  }
   return guarded(source, [&source] {
     return settings_from_document(YAML::Load(source.text), source);
   });

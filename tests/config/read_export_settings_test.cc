@@ -78,6 +78,10 @@ TEST(ReadExportSettings, InterpretsDocuments) {
       {"lines of blanks and tabs are blank lines",
        "triplet: t\n\t\npackages:\n\t \n  - a\n \t\n  - b\n\t\t\r\n",
        {{"t"}, "", {"a:t", "b:t"}}},
+      {"brackets in values and comments are no nesting",
+       "note: a" + std::string(600, '[') + "\nother: '" + std::string(600, '{') +
+           "'\n# " + std::string(600, '[') + "\npackages: [z]\n",
+       {{""}, "", {"z:"}}},
       {"a tab-only line after a folded block scalar",
        "triplet: t\npackages:\n  - >-\n    zlib\n\t\t\t\t\t\n  - fmt\n",
        {{"t"}, "", {"zlib:t", "fmt:t"}}},
