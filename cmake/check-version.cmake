@@ -4,7 +4,10 @@
 set(expected
   "doc/tolvex.1|\"tolvex ${VERSION}\""
   "src/tolvex.manifest|name=\"tolvex\" version=\"${VERSION}.0\""
-  "vcpkg.json|\"version-string\": \"${VERSION}\"")
+  "vcpkg.json|\"version-string\": \"${VERSION}\""
+  # What "tolvex --version" prints, in the examples.
+  "doc/tolvex.1|tolvex \\-\\-version\ntolvex ${VERSION}\n"
+  "README.md|tolvex --version\n  tolvex ${VERSION}\n")
 set(wrong "")
 foreach(entry IN LISTS expected)
   string(REPLACE "|" ";" entry "${entry}")

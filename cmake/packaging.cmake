@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_NAME tolvex)
 set(CPACK_PACKAGE_VENDOR "the tolvex developers")
 set(CPACK_PACKAGE_CONTACT "${TOLVEX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "export the vcpkg packages a YAML file names as a zip archive")
+    "export the vcpkg packages that a YAML file names")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -42,9 +42,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # at most 80 characters.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
 For developers who use the vcpkg package manager and export the same
-packages again and again. A short YAML file names a triplet, an output
-directory and the packages; tolvex shows the vcpkg export --zip command
-it composes and runs it, so that the packages end up in one archive.
+packages again and again. A short YAML file names a triplet or several,
+an output directory and the packages, and optionally the archive's name
+and format (zip, 7-Zip or a plain folder); tolvex shows the vcpkg export
+command it composes and runs it, so that the packages end up together in
+one archive or folder.
 .
 vcpkg itself is not part of this package: it must be on PATH, with the
 packages installed in classic mode.")

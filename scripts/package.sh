@@ -6,7 +6,8 @@
 #   tolvex-VERSION-win64.zip, cross-built with mingw-w64 into
 #     build-release/windows/; its tolvex.exe may need no DLL beyond
 #     Windows' own.
-# The man page must pass mandoc -Tlint and groff -ww and fit 80 columns.
+# The man page must pass mandoc -Tlint and groff -ww and fit 80 columns,
+# and the README in each package may link only to what that package holds.
 # The .deb is installed (as root, with no tolvex package there already;
 # otherwise unpacked) and the zip unpacked; the tolvex of each, the zip's
 # under Wine, must print the usage and write the template when run with
@@ -89,6 +90,20 @@ check_help_run() {  # check_help_run NAME COMMAND...
   echo "package check: $name, and tolvex --help runs from it"
 }
 
+# Every link of a package's README that is not to a web page or to one
+# of its own headings must reach a file the package holds beside it.
+check_readme_links() {  # check_readme_links NAME DIRECTORY
+  local name="$1" dir="$2" target missing=""
+  [ -f "$dir/README.md" ] || fail "$name holds no README.md in $dir"
+  while IFS= read -r target; do
+    [ -e "$dir/${target%%#*}" ] || missing+=" $target"
+  done < <(grep -o '\]([^)]*)' "$dir/README.md" | sed 's/^](//; s/)$//' |
+    grep -v -E '^(#|[a-z]+://)' || true)
+  [ -z "$missing" ] ||
+    fail "$name: its README links to what it does not hold:$missing"
+  echo "package check: $name, every link of its README holds"
+}
+
 # The .deb is installed only where that disturbs nothing: as root, and
 # with no tolvex package there already. It is removed again however the
 # check ends.
@@ -102,8 +117,17 @@ else
   check_help_run "$(basename "$deb") unpacked" "$check/deb/usr/bin/tolvex"
 fi
 
+mkdir "$check/deb-files" "$check/tar"
+dpkg-deb -x "$deb" "$check/deb-files"
+check_readme_links "$(basename "$deb")" "$check/deb-files/usr/share/doc/tolvex"
+tgz="$(printf '%s\n' "${packages[@]}" | grep '\.tar\.gz$')"
+tar -xzf "$tgz" -C "$check/tar"
+check_readme_links "$(basename "$tgz")" \
+  "$check/tar/$(basename "$tgz" .tar.gz)/share/doc/tolvex"
+
 unzip -q "$zip" -d "$check/zip"
 folder="$check/zip/$(basename "$zip" .zip)"
+check_readme_links "$(basename "$zip")" "$folder"
 for file in tolvex.exe LICENSE third-party-notices.txt README.md; do
   [ -f "$folder/$file" ] || fail "$(basename "$zip") holds no $file"
 done

@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -33,6 +34,10 @@ void prepare_standard_streams() {
 
 sigset_t signals_ignored_here_only() {
   return ignored_here_only;
+}
+
+bool standard_input_is_terminal() {
+  return isatty(STDIN_FILENO) == 1;
 }
 
 std::string write_to_stream(std::FILE* stream, const std::string& bytes) {

@@ -19,6 +19,10 @@ void prepare_standard_streams();
 sigset_t signals_ignored_here_only();
 #endif
 
+// Whether standard input is a terminal (on Windows, a console), where
+// reading would wait on whoever sits at it rather than on a pipe or file.
+bool standard_input_is_terminal();
+
 // Writes `bytes` (UTF-8 text) to `stream` and flushes it: byte for byte
 // to a file or a pipe; on Windows, to a console as Unicode text, which
 // shows every character whatever the console's code page. Returns "" or

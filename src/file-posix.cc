@@ -52,6 +52,35 @@ std::string fill_new_file(int* fd, const std::string& path,
   return strerror(error);
 }
 
+// Reads `fd` to its end into `bytes`, `limit` bytes at most. Returns 0
+// or the errno of the failure, `bytes` then emptied.
+int read_to_end(int fd, size_t limit, std::string* bytes, bool* too_large) {
+  char buffer[65536];
+  int error = 0;
+  while (error == 0) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0 && bytes->size() + static_cast<size_t>(n) > limit) {
+      *too_large = true;
+      error = EFBIG;
+    } else if (n > 0) {
+      bytes->append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A standard input left non-blocking by whoever shares it: the
+      // rest is read once it comes, as write_all waits for room.
+      struct pollfd data = {fd, POLLIN, 0};
+      if (poll(&data, 1, -1) < 0 && errno != EINTR)
+        error = errno;
+    } else if (errno != EINTR) {
+      error = errno;
+    }
+  }
+  if (error != 0)
+    bytes->clear();
+  return error;
+}
+
 }  // namespace
 
 std::string read_whole_file(const std::string& path, size_t limit,
@@ -67,24 +96,17 @@ std::string read_whole_file(const std::string& path, size_t limit,
     error = errno;
   else if (S_ISDIR(status.st_mode))
     error = EISDIR;
-
-  char buffer[65536];
-  while (error == 0) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0 && bytes->size() + static_cast<size_t>(n) > limit) {
-      *too_large = true;
-      error = EFBIG;
-    } else if (n > 0) {
-      bytes->append(buffer, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = errno;
-    }
-  }
+  else
+    error = read_to_end(fd, limit, bytes, too_large);
   close(fd);
-  if (error != 0)
-    bytes->clear();
+  return error == 0 ? "" : strerror(error);
+}
+
+std::string read_standard_input(size_t limit, std::string* bytes,
+                                bool* too_large) {
+  bytes->clear();
+  *too_large = false;
+  int error = read_to_end(STDIN_FILENO, limit, bytes, too_large);
   return error == 0 ? "" : strerror(error);
 }
 

@@ -133,7 +133,7 @@ std::string read_whole_file(const std::string& path, size_t limit,
   bytes->clear();
   *too_large = false;
   std::wstring wide_path;
-  if (!to_utf16(path, &wide_path))
+  if (!path_to_utf16(path, &wide_path))
     return std::strerror(EILSEQ);
   // Binary: in text mode the C runtime ends the read at the first Ctrl-Z
   // byte, which UTF-16 text holds in many ordinary letters (U+041A, say).
@@ -169,6 +169,40 @@ std::string read_whole_file(const std::string& path, size_t limit,
   if (error != 0)
     bytes->clear();
   return error == 0 ? "" : std::strerror(error);
+}
+
+std::string read_standard_input(size_t limit, std::string* bytes,
+                                bool* too_large) {
+  bytes->clear();
+  *too_large = false;
+  // Straight from the handle, which has no text mode to end the read at
+  // a Ctrl-Z byte, and no C runtime descriptor that may be missing.
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE)
+    return windows_error_text(ERROR_INVALID_HANDLE);
+  char buffer[65536];
+  DWORD error = 0;
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(input, buffer, sizeof buffer, &n, nullptr)) {
+      error = GetLastError();
+      // The end of a pipe whose writer has closed it.
+      if (error == ERROR_BROKEN_PIPE)
+        error = 0;
+      break;
+    }
+    if (n == 0)
+      break;
+    if (bytes->size() + n > limit) {
+      *too_large = true;
+      error = ERROR_FILE_TOO_LARGE;
+      break;
+    }
+    bytes->append(buffer, n);
+  }
+  if (error != 0)
+    bytes->clear();
+  return error == 0 ? "" : windows_error_text(error);
 }
 
 std::string write_new_file(const std::string& path, const std::string& bytes,
@@ -243,13 +277,13 @@ std::string write_private_temp_file(const std::string& bytes,
     DeleteFileW(name.c_str());
     return to_utf8(name) + ": " + std::strerror(lost);
   }
-  file->path = to_utf8(name);
+  file->path = path_to_utf8(name);
   return "";
 }
 
 void remove_file(const std::string& path) {
   std::wstring name;
-  if (to_utf16(path, &name))
+  if (path_to_utf16(path, &name))
     DeleteFileW(name.c_str());
 }
 

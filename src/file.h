@@ -15,6 +15,12 @@
 std::string read_whole_file(const std::string& path, size_t limit,
                             std::string* bytes, bool* too_large);
 
+// The same for standard input, read to its end (a pipe until its writer
+// closes it), bytes unchanged, with the same `limit`: a stream that never
+// ends is refused once it has gone past it.
+std::string read_standard_input(size_t limit, std::string* bytes,
+                                bool* too_large);
+
 // Creates `path` exclusively and writes `bytes` to it. When anything of
 // that name exists, a dangling symbolic link included, nothing is written
 // and `existed` is set, so a link can never redirect the write. A file

@@ -46,28 +46,52 @@ int run_usage() {
   return status;
 }
 
-int run_export_mode(const std::string& config_file_path) {
-  SettingsResult read = read_export_settings(config_file_path);
+int run_version() {
+  return print_line("tolvex " TOLVEX_VERSION) ? 0 : 1;
+}
+
+// How messages name a configuration read from standard input.
+const char kStandardInputName[] = "<stdin>";
+
+int run_export_mode(const Invocation& invocation) {
+  std::string config_name = invocation.config_file_path;
+  SettingsResult read;
+  if (invocation.config_from_standard_input) {
+    // A user at a terminal would be waited on with no prompt, which is
+    // never what "-c -" in a script or CI job meant.
+    if (standard_input_is_terminal()) {
+      report("-c - reads the configuration from standard input, which is "
+             "a terminal");
+      return 1;
+    }
+    config_name = kStandardInputName;
+    read = read_export_settings_from_standard_input();
+  } else {
+    read = read_export_settings(config_name);
+  }
   if (!read.ok) {
-    report(config_error_text(config_file_path, read.error));
+    report(config_error_text(config_name, read.error));
     return 1;
   }
   for (const Diagnostic& warning : read.warnings)
-    report(config_warning_text(config_file_path, warning));
-  return run_export(read.settings);
+    report(config_warning_text(config_name, warning));
+  return run_export(read.settings, invocation.dry_run);
 }
 
 int run(int argc, char** argv) {
   prepare_standard_streams();
-  switch (select_mode(argc, argv)) {
+  Invocation invocation = select_mode(argc, argv);
+  switch (invocation.mode) {
     case Mode::kUsage:
       return run_usage();
+    case Mode::kVersion:
+      return run_version();
     case Mode::kExport:
-      return run_export_mode(argv[2]);
+      return run_export_mode(invocation);
     case Mode::kUnrecognized:
       // Still status 0, which scripts may rely on; but a mistyped option
       // should not pass unnoticed.
-      report(unrecognized_arguments_text(argc, argv));
+      report(invocation.problem);
       break;
   }
   return 0;
@@ -91,11 +115,12 @@ int guarded_run(int argc, char** argv) {
 #ifdef _WIN32
 // The arguments as Windows holds them, in UTF-16, turned into the UTF-8
 // the rest of the program works in: a configuration path outside the
-// legacy code page arrives intact on every Windows version.
+// legacy code page arrives intact on every Windows version, and one that
+// is no valid UTF-16 still opens the file it names.
 int wmain(int argc, wchar_t** wide_argv) {
   std::vector<std::string> arguments;
   for (int i = 0; i < argc; ++i)
-    arguments.push_back(to_utf8(wide_argv[i]));
+    arguments.push_back(path_to_utf8(wide_argv[i]));
   std::vector<char*> argv;
   for (std::string& argument : arguments)
     argv.push_back(&argument[0]);

@@ -9,6 +9,16 @@
 bool to_utf16(const std::string& utf8, std::wstring* utf16);
 std::string to_utf8(const std::wstring& utf16);
 
+// A path as Windows holds it need not be valid UTF-16: NTFS takes any
+// 16-bit units in a name, an unpaired surrogate too, which to_utf8 could
+// only turn into U+FFFD and so into another name. These keep each such
+// unit as the three bytes UTF-8 would give its value (the encoding known
+// as WTF-8), which is plain UTF-8 for every valid path; path_to_utf16
+// gives back the same units, and is false only for bytes that neither
+// could hold.
+std::string path_to_utf8(const std::wstring& utf16);
+bool path_to_utf16(const std::string& utf8, std::wstring* utf16);
+
 // The system's text for an error code from GetLastError().
 std::string windows_error_text(unsigned long error);
 

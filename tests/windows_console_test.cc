@@ -1,8 +1,13 @@
 #include "windows_console.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
+
+#include "console.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,23 @@ TEST(WindowsConsole, OnlyAConsoleIsAConsole) {
     GTEST_SKIP() << "no console to open here";
   EXPECT_TRUE(is_console(console));
   CloseHandle(console);
+}
+
+// Every character device is tried as a console first, since a console
+// handle without read access does not say it is one; the null device,
+// which is none, still takes the bytes. (Wine runs these tests without a
+// console, so a write-only console handle cannot be shown here.)
+TEST(WindowsConsole, ACharacterDeviceThatIsNoConsoleTakesTheBytes) {
+  HANDLE null_device = CreateFileW(L"NUL", GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileType(null_device), static_cast<DWORD>(FILE_TYPE_CHAR));
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(null_device), _O_WRONLY);
+  ASSERT_GE(fd, 0);
+  std::FILE* stream = _fdopen(fd, "wb");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(write_to_stream(stream, "D:/\xd0\xad\xd0\xba\n"), "");
+  std::fclose(stream);
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ enum class ExportFormat { kZip, k7Zip, kRaw };
 //   package name holds a colon or a list of features ("[...]"): the first
 //   colon of a package argument ends the name, and a response file, whose
 //   lines vcpkg trims, carries every package argument unchanged;
-// - there is at least one triplet, and the archive name holds no "/" or
-//   "\" and is not "." or "..";
+// - there is at least one triplet;
+// - the archive name, where there is one, is a file name Windows reads as
+//   written: none of / \ : < > " | ? * or a tab, not only dots and
+//   blanks, no dot or blank at its end, no device name (NUL, NUL.txt,
+//   "CON .x"), at most 251 bytes;
 // - the packages together take at most kMaxPackageArgumentBytes, one line
 //   end each included, and so do the triplets.
 struct ExportSettings {

@@ -231,8 +231,10 @@ bool read_one_triplet(Reading* reading, const YAML::Node& node,
     return false;
   if (node.IsNull())
     warn(reading, null_mark,
-         words_for(name) +
-             " has no value, so every package goes to vcpkg as NAME:null");
+         words_for(name) + " has no value, so " +
+             (name.entry == 0 ? "every package goes"
+                              : "the packages of that entry go") +
+             " to vcpkg as NAME:null");
   triplets->push_back(triplet);
   return true;
 }
@@ -268,14 +270,77 @@ bool read_triplet(Reading* reading, const YAML::Node& key,
   return true;
 }
 
+// The template's D:/export, kept and run on Linux, exports into a folder
+// "D:" of the working directory; the path is Windows' own, and there it
+// is meant as written.
+#ifdef _WIN32
+const bool kDrivePathsAreWindows = true;
+#else
+const bool kDrivePathsAreWindows = false;
+#endif
+
+bool is_drive_path(const std::string& path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+         path[1] == ':' &&
+         (path.size() == 2 || path[2] == '/' || path[2] == '\\');
+}
+
+bool is_name_character(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The first "~" at the start, "$NAME", "${NAME}" or "%NAME%" in `path`,
+// which a shell or cmd.exe would replace; "" when there is none.
+std::string unexpanded_part(const std::string& path) {
+  if (!path.empty() && path[0] == '~')
+    return path.substr(0, path.find_first_of("/\\"));
+  for (size_t at = 0; at + 1 < path.size(); ++at) {
+    char next = path[at + 1];
+    if (path[at] == '$' && next == '{') {
+      size_t end = path.find('}', at);
+      if (end != npos && end > at + 2)
+        return path.substr(at, end + 1 - at);
+    } else if (path[at] == '$' && is_name_character(next) &&
+               !std::isdigit(static_cast<unsigned char>(next))) {
+      size_t end = at + 1;
+      while (end < path.size() && is_name_character(path[end]))
+        ++end;
+      return path.substr(at, end - at);
+    } else if (path[at] == '%' && is_name_character(next)) {
+      size_t end = at + 1;
+      while (end < path.size() &&
+             (is_name_character(path[end]) || path[end] == '(' ||
+              path[end] == ')'))
+        ++end;
+      if (end < path.size() && path[end] == '%')
+        return path.substr(at, end + 1 - at);
+    }
+  }
+  return "";
+}
+
 bool read_output_dir(Reading* reading, const YAML::Node& key,
                      const YAML::Node& value, ExportSettings* settings) {
+  const std::string& path = settings->output_dir;
   if (!read_text(reading, value, {"outputDir", 0}, &settings->output_dir))
     return false;
-  if (value.IsNull())
+  if (value.IsNull()) {
     warn(reading, key.Mark(),
          "outputDir has no value, so vcpkg gets --output-dir=null, a "
          "directory named \"null\"");
+    return true;
+  }
+  const std::string quoted = "\"" + path + "\"";
+  if (!kDrivePathsAreWindows && is_drive_path(path))
+    warn(reading, value.Mark(),
+         "outputDir " + quoted + " is a Windows drive path; here it is a "
+         "folder \"" + path.substr(0, path.find('/')) +
+             "\" in the working directory");
+  std::string unexpanded = unexpanded_part(path);
+  if (!unexpanded.empty())
+    warn(reading, value.Mark(),
+         "outputDir " + quoted + " is taken as written: no shell runs, so "
+         "nothing expands \"" + unexpanded + "\"");
   return true;
 }
 
@@ -321,23 +386,76 @@ bool read_packages(Reading* reading, const YAML::Node& key,
   return true;
 }
 
-// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, in any capitals,
-// are devices on Windows, with an extension too: an archive named so
-// would be written to the device. A configuration may be shared between
-// Windows and Linux, so they are refused everywhere.
+// The archive's name, which vcpkg puts inside outputDir as NAME.zip (or
+// .7z), and as the folder NAME it stages the export in and removes
+// before and after. Windows reads a file name by one rule: whatever
+// follows the first dot is an extension, trailing dots and spaces are
+// dropped, and what is left, in any capitals, may be a device. Each name
+// is held to that rule on every system, since a configuration may be
+// shared.
+
+// Devices on Windows, with an extension too: an archive named so would
+// be written to the device. COM and LPT with a superscript 1 to 3 are
+// reserved as well.
 bool is_windows_device_name(const std::string& name) {
   std::string base = name.substr(0, name.find('.'));
+  base.erase(base.find_last_not_of(' ') + 1);
   for (char& c : base)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL")
-    return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 ||
-                              base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (base == device)
+      return true;
+  }
+  if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)
+    return false;
+  const std::string number = base.substr(3);
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') ||
+         number == "\xc2\xb9" || number == "\xc2\xb2" ||
+         number == "\xc2\xb3";
 }
 
-// The archive's name, which vcpkg puts inside outputDir and gives the
-// extension of the format.
+// A file name on Windows holds none of these, nor a control character; a
+// slash or backslash would make a path, and a colon a drive ("C:x") or a
+// stream of another file ("a:b"), each outside outputDir.
+const char kNotInAName[] = "/\\:<>\"|?*\t";
+
+// One path component takes 255 bytes on Linux and 255 UTF-16 units on
+// Windows, which are never more than the bytes; the longest extension,
+// ".zip", must fit too.
+const size_t kMostArchiveNameBytes = 255 - 4;
+
+// What is wrong with `name` as the archive's name, or "".
+std::string archive_name_problem(const std::string& name) {
+  const std::string quoted = "\"" + name + "\"";
+  if (name.empty())
+    return "archiveName is empty";
+  size_t bad = name.find_first_of(kNotInAName);
+  if (bad != npos) {
+    char c = name[bad];
+    std::string what = c == '\t'  ? "a tab"
+                       : c == '"' ? "a double quote"
+                                  : "\"" + std::string(1, c) + "\"";
+    return "archiveName holds " + what + ": " + quoted;
+  }
+  // Windows drops them all, which leaves the folder outputDir itself.
+  if (name.find_first_not_of(". ") == npos)
+    return "archiveName is " + quoted + ", which names no file";
+  if (is_windows_device_name(name))
+    return "archiveName is " + quoted +
+           ", which Windows takes for a device, not a file";
+  if (name.back() == '.' || name.back() == ' ')
+    return "archiveName ends with " +
+           std::string(name.back() == '.' ? "a dot" : "a blank") + ": " +
+           quoted + ", which Windows drops, so that there it is \"" +
+           name.substr(0, name.find_last_not_of(". ") + 1) + "\"";
+  if (name.size() > kMostArchiveNameBytes)
+    return "archiveName is " + std::to_string(name.size()) +
+           " bytes long, more than the " +
+           std::to_string(kMostArchiveNameBytes) +
+           " that leave room for the extension in a file name of 255";
+  return "";
+}
+
 bool read_archive_name(Reading* reading, const YAML::Node& key,
                        const YAML::Node& value, ExportSettings* settings) {
   const char* hint =
@@ -348,20 +466,7 @@ bool read_archive_name(Reading* reading, const YAML::Node& key,
                   std::string("archiveName has no value") + hint);
   if (!read_text(reading, value, {"archiveName", 0}, &settings->archive_name))
     return false;
-  const std::string& name = settings->archive_name;
-  std::string problem;
-  if (name.empty())
-    problem = "archiveName is empty";
-  else if (name == "." || name == "..")
-    problem = "archiveName is \"" + name + "\", which names no file";
-  // A colon too: on Windows "C:x" is a path on drive C and "a:b" a
-  // stream of the file a, either of them outside outputDir.
-  else if (name.find_first_of("/\\:") != npos)
-    problem = std::string("archiveName holds \"") +
-              name[name.find_first_of("/\\:")] + "\": \"" + name + "\"";
-  else if (is_windows_device_name(name))
-    problem = "archiveName is \"" + name + "\", which Windows takes for a "
-              "device, not a file";
+  std::string problem = archive_name_problem(settings->archive_name);
   if (problem.empty())
     return true;
   return refuse(reading, value.Mark(), problem + hint);
@@ -575,7 +680,10 @@ void point_at_alias(Reading* reading, const char* key,
   error.column = alias.column + 1;
 }
 
+// In file order; what is said about the file as a whole comes last.
 bool earlier(const Diagnostic& a, const Diagnostic& b) {
+  if ((a.line == 0) != (b.line == 0))
+    return b.line == 0;
   return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
 
@@ -612,6 +720,12 @@ SettingsResult settings_from_document(const YAML::Node& config,
     reading.result.warnings.clear();
     return reading.result;
   }
+  // An empty file, one of comments only, or one whose packages key is
+  // misspelt past recognition exports nothing, as an empty list does;
+  // unlike an empty list, that is never what was meant.
+  if (reading.packages_mark.is_null())
+    warn(&reading, YAML::Mark::null_mark(),
+         "the file has no packages key, so it exports nothing");
 
   SettingsResult& result = reading.result;
   result.ok = true;
@@ -829,7 +943,13 @@ SettingsResult settings_from_text(const std::string& text) {
   return result;
 }
 
-SettingsResult read_export_settings(const std::string& config_file_path) {
+namespace {
+
+// Reads the text with `read` (a function of file.h, given the text and
+// the too-large flag to fill) and interprets it; `what` names what was
+// read in the messages: "the file", "standard input".
+template <typename Read>
+SettingsResult read_settings(const Read& read, const std::string& what) {
   // Read whole and parsed from memory rather than through the library's
   // file loading: its message for a file it cannot open gives no reason,
   // and a read error part-way leaks its stream reader's buffer.
@@ -837,20 +957,38 @@ SettingsResult read_export_settings(const std::string& config_file_path) {
   bool too_large = false;
   std::string error;
   try {
-    error = read_whole_file(config_file_path, kMaxConfigFileBytes,
-                            &text, &too_large);
+    error = read(&text, &too_large);
   } catch (const std::bad_alloc&) {
     return failure(YAML::Mark::null_mark(), kOutOfMemory);
   }
   if (too_large)
     return failure(YAML::Mark::null_mark(),
-                   "cannot read the file: it is larger than " +
+                   "cannot read " + what + ": it is larger than " +
                        std::to_string(kMaxConfigFileBytes >> 20) +
                        " MiB, the most tolvex reads");
   if (!error.empty())
     return failure(YAML::Mark::null_mark(),
-                   "cannot read the file: " + error);
+                   "cannot read " + what + ": " + error);
   return settings_from_text(text);
+}
+
+}  // namespace
+
+SettingsResult read_export_settings(const std::string& config_file_path) {
+  return read_settings(
+      [&](std::string* text, bool* too_large) {
+        return read_whole_file(config_file_path, kMaxConfigFileBytes, text,
+                               too_large);
+      },
+      "the file");
+}
+
+SettingsResult read_export_settings_from_standard_input() {
+  return read_settings(
+      [](std::string* text, bool* too_large) {
+        return read_standard_input(kMaxConfigFileBytes, text, too_large);
+      },
+      "standard input");
 }
 
 std::string config_error_text(const std::string& config_file_path,

@@ -39,6 +39,9 @@ const size_t kMaxConfigFileBytes = 4 << 20;
 // `config_file_path`.
 SettingsResult read_export_settings(const std::string& config_file_path);
 
+// The same for a configuration read from standard input, to its end.
+SettingsResult read_export_settings_from_standard_input();
+
 // The one-line diagnostic for `error` in the file `config_file_path`:
 // "PATH:LINE:COLUMN: message", without a position when it has none.
 std::string config_error_text(const std::string& config_file_path,

@@ -19,8 +19,10 @@ const char* format_switch(ExportFormat format) {
 }  // namespace
 
 std::vector<std::string> export_options(const ExportSettings& settings,
-                                        bool classic) {
+                                        bool classic, bool dry_run) {
   std::vector<std::string> options = {"export"};
+  if (dry_run)
+    options.push_back("--dry-run");
   if (classic)
     options.push_back("--classic");
   options.push_back(format_switch(settings.format));
@@ -31,8 +33,9 @@ std::vector<std::string> export_options(const ExportSettings& settings,
 }
 
 std::vector<std::string> export_arguments(const ExportSettings& settings,
-                                          bool classic) {
-  std::vector<std::string> arguments = export_options(settings, classic);
+                                          bool classic, bool dry_run) {
+  std::vector<std::string> arguments =
+      export_options(settings, classic, dry_run);
   arguments.insert(arguments.end(), settings.packages.begin(),
                    settings.packages.end());
   return arguments;

@@ -10,19 +10,21 @@
 extern const char kPackageManager[];
 
 // The arguments that come before the package specifications: the export
-// subcommand, then "--classic" when `classic`, the format's switch
+// subcommand, then "--dry-run" when `dry_run` (vcpkg checks that every
+// package is installed and lists what it would export, writing nothing),
+// then "--classic" when `classic`, the format's switch
 // (--zip, --7zip or --raw), the joined output-directory option, and
 // "--output=NAME" when the archive has a name of the user's. Inside a
 // manifest project (a "vcpkg.json" in the working directory or above)
 // vcpkg takes no package names unless told to work in classic mode, which
 // then exports them and leaves nothing in the project.
 std::vector<std::string> export_options(const ExportSettings& settings,
-                                        bool classic);
+                                        bool classic, bool dry_run);
 
 // The arguments for the package manager, program name excluded: the
 // options above, then every package specification, one argument each.
 std::vector<std::string> export_arguments(const ExportSettings& settings,
-                                          bool classic);
+                                          bool classic, bool dry_run);
 
 // The command as shown to the user: the program name, then each argument
 // after one blank, then one more blank. Nothing is quoted; this text is

@@ -20,6 +20,7 @@
 #include "console.h"
 #include "export/export_command.h"
 #include "export/response_file.h"
+#include "export/vcpkg_root.h"
 
 extern char** environ;
 
@@ -206,7 +207,8 @@ bool find_program(const std::string& program, std::string* found,
   if (not_executable.empty()) {
     failed->status = 127;
     failed->error = "cannot run " + program + ": " + program +
-                    " was not found in the directories of PATH";
+                    " was not found in the directories of PATH" +
+                    vcpkg_root_hint(program);
   } else {
     failed->status = 126;
     failed->error = "cannot run " + program + ": " + not_executable + ": " +

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "export/response_file.h"
+#include "export/vcpkg_root.h"
 #include "export/windows_command_line.h"
 #include "windows_text.h"
 
@@ -384,7 +385,7 @@ LaunchResult launch(PreparedLaunch* prepared) {
   else
     result = failure(127, "cannot run " + program + ": " + program +
                               ".exe was not found in the directories of "
-                              "PATH");
+                              "PATH" + vcpkg_root_hint(program + ".exe"));
   discard_launch(prepared);
   return result;
 }

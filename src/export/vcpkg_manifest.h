@@ -1,16 +1,11 @@
 #ifndef TOLVEX_EXPORT_VCPKG_MANIFEST_H_
 #define TOLVEX_EXPORT_VCPKG_MANIFEST_H_
 
-#include <string>
-
 // vcpkg works in manifest mode when the working directory or one above
 // it holds a "vcpkg.json", and in that mode export takes no package names
-// ("unexpected argument") unless "--classic" is given. Returns the path of
-// the file vcpkg would find from `directory` (UTF-8), or "" when there is
-// none.
-std::string find_vcpkg_manifest(const std::string& directory);
-
-// The same, from the working directory.
-std::string find_vcpkg_manifest_here();
+// ("unexpected argument") unless "--classic" is given. Whether the working
+// directory is in such a project; any entry of that name counts, as it
+// does for vcpkg.
+bool in_vcpkg_manifest_project();
 
 #endif  // TOLVEX_EXPORT_VCPKG_MANIFEST_H_

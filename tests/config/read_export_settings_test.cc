@@ -412,21 +412,25 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "\"outputDir\"?",
         "5:1: unknown key \"PACKAGES\" is ignored; did you mean "
         "\"packages\"?",
-        "6:1: unknown key \"triplte\" is ignored; did you mean \"triplet\"?"}},
+        "6:1: unknown key \"triplte\" is ignored; did you mean \"triplet\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"two neighbours swapped twice", "rtiplte: t\n", {},
-       {"1:1: unknown key \"rtiplte\" is ignored; did you mean \"triplet\"?"}},
+       {"1:1: unknown key \"rtiplte\" is ignored; did you mean \"triplet\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"keys that resemble nothing stay silent",
        "name: a\nversion: 1\ndescription: d\ncomment: c\nauthor: me\n"
        "outputs: o\npackage-notes: n\ntriple: x\n",
        {}, {"8:1: unknown key \"triple\" is ignored; did you mean "
-            "\"triplet\"?"}},
+            "\"triplet\"?",
+            "0:0: the file has no packages key, so it exports nothing"}},
       {"a short key is near only with its letters kept",
        "normal: a\nform: b\nforms: c\nformal: d\nfort: e\nforma: f\n"
        "fromat: g\nformatt: h\n",
        {},
        {"7:1: unknown key \"fromat\" is ignored; did you mean \"format\"?",
         "8:1: unknown key \"formatt\" is ignored; did you mean "
-        "\"format\"?"}},
+        "\"format\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"other words for the keys",
        "output: a\noutDir: b\nOUT_DIR: c\noutputPath: d\ndestination: e\n"
        "archive: f\narchiveFormat: zip\n",
@@ -442,7 +446,8 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "6:1: unknown key \"archive\" is ignored; did you mean "
         "\"archiveName\"?",
         "7:1: unknown key \"archiveFormat\" is ignored; did you mean "
-        "\"format\"?"}},
+        "\"format\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"characters that show nothing are left out, and shown",
        "outputDir\u200b: a\n\u2060Packages: [b]\nformat\u00ad\u00ad: c\n", {},
        {"1:1: unknown key \"outputDir<U+200B>\" is ignored; did you mean "
@@ -450,8 +455,8 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "2:1: unknown key \"<U+2060>Packages\" is ignored; did you mean "
         "\"packages\"?",
         "3:1: unknown key \"format<U+00AD><U+00AD>\" is ignored; did you "
-        "mean \"format\"?"}},
-
+        "mean \"format\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"packages as a single value",
        "triplet: t\npackages: zlib\n", {},
        {"2:11: packages must be a list of package names; as a single value "
@@ -487,11 +492,12 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "3:1: unknown key \"triplets\" is ignored; did you mean "
         "\"triplet\"?",
         "4:1: unknown key \"Archive_Name\" is ignored; did you mean "
-        "\"archiveName\"?"}},
+        "\"archiveName\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"a listed triplet with no value", "triplet:\n  - t\n  -\npackages: [a]\n",
        {"a:t", "a:null"},
-       {"3:3: triplet entry 2 has no value, so every package goes to vcpkg "
-        "as NAME:null"}},
+       {"3:3: triplet entry 2 has no value, so the packages of that entry "
+        "go to vcpkg as NAME:null"}},
       {"an empty last entry before the next key",
        "packages:\n  - zlib\n  -\nnotes: n\n", {"zlib:", "null:"},
        {"3:3: packages entry 2 has no value, so vcpkg gets the package name "
@@ -502,6 +508,24 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "\"null\"",
         "3:1: triplet has no value, so every package goes to vcpkg as "
         "NAME:null"}},
+      {"an empty file", "", {}, {"0:0: the file has no packages key, so it "
+                                "exports nothing"}},
+      {"comments only", "# triplet: x64-linux\n# packages: [zlib]\n", {},
+       {"0:0: the file has no packages key, so it exports nothing"}},
+      {"a list instead of a mapping", "- zlib\n- fmt\n", {},
+       {"0:0: the file has no packages key, so it exports nothing"}},
+      {"no packages key, after the other warnings",
+       "triplet:\nnotes: n\n", {},
+       {"1:1: triplet has no value, so every package goes to vcpkg as "
+        "NAME:null",
+        "0:0: the file has no packages key, so it exports nothing"}},
+      {"an empty list is no missing key", "packages: []\n", {}, {}},
+      // An empty triplet ('') is refused (above).
+      {"triplets with no value, single and listed",
+       "triplet: [x64-linux, ~]\npackages: [a]\n",
+       {"a:x64-linux", "a:null"},
+       {"1:22: triplet entry 2 has no value, so the packages of that entry "
+        "go to vcpkg as NAME:null"}},
       {"a quoted null is a name", "packages: ['null', \"~\"]\n",
        {"null:", "~:"}, {}},
       {"a repeated key warns at its first place",
@@ -520,26 +544,162 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
             "c.yaml:2:1: warning: text");
 }
 
+// Windows reads a name by one rule: cut at the first dot, trailing dots
+// and spaces dropped, then compared with its devices. Each name here
+// would be written somewhere else than DIR/NAME.zip there, or not at all,
+// and is refused on every system, at the value.
+TEST(ReadExportSettings, RefusesArchiveNamesThatWindowsReadsOtherwise) {
+  const char kArchiveHint[] =
+      "; it names the archive in outputDir, without its extension, such as "
+      "archiveName: my-export";
+  const std::string kLong(252, 'a');
+  const struct {
+    std::string value;  // as written after "archiveName: "
+    std::string problem;
+  } cases[] = {
+      {"'NUL '", "archiveName is \"NUL \", which Windows takes for a device, "
+                 "not a file"},
+      {"'CON .txt'", "archiveName is \"CON .txt\", which Windows takes for a "
+                     "device, not a file"},
+      {"'com1  '", "archiveName is \"com1  \", which Windows takes for a "
+                   "device, not a file"},
+      {"COM9", "archiveName is \"COM9\", which Windows takes for a device, "
+               "not a file"},
+      {"'Aux.tar.gz'", "archiveName is \"Aux.tar.gz\", which Windows takes "
+                       "for a device, not a file"},
+      {"\"COM\\u00b9\"", "archiveName is \"COM\xc2\xb9\", which Windows "
+                         "takes for a device, not a file"},
+      {"\"lpt\\u00b3.x\"", "archiveName is \"lpt\xc2\xb3.x\", which "
+                           "Windows takes for a device, not a file"},
+      {"\"LPT\\u00b2\"", "archiveName is \"LPT\xc2\xb2\", which Windows "
+                         "takes for a device, not a file"},
+      {"CONIN$", "archiveName is \"CONIN$\", which Windows takes for a "
+                 "device, not a file"},
+      {"conout$.log", "archiveName is \"conout$.log\", which Windows takes "
+                      "for a device, not a file"},
+      {"'...'", "archiveName is \"...\", which names no file"},
+      {"'. '", "archiveName is \". \", which names no file"},
+      {"'.. '", "archiveName is \".. \", which names no file"},
+      {"' '", "archiveName is \" \", which names no file"},
+      {"deps.", "archiveName ends with a dot: \"deps.\", which Windows drops, "
+                "so that there it is \"deps\""},
+      {"'deps '", "archiveName ends with a blank: \"deps \", which Windows "
+                  "drops, so that there it is \"deps\""},
+      {"'deps. .'", "archiveName ends with a dot: \"deps. .\", which Windows "
+                    "drops, so that there it is \"deps\""},
+      {"'a<b'", "archiveName holds \"<\": \"a<b\""},
+      {"'a>b'", "archiveName holds \">\": \"a>b\""},
+      {"'a\"b'", "archiveName holds a double quote: \"a\"b\""},
+      {"'a|b'", "archiveName holds \"|\": \"a|b\""},
+      {"'why?'", "archiveName holds \"?\": \"why?\""},
+      {"'*'", "archiveName holds \"*\": \"*\""},
+      {"\"a\\tb\"", "archiveName holds a tab: \"a\tb\""},
+      {"'<.'", "archiveName holds \"<\": \"<.\""},
+      {kLong, "archiveName is 252 bytes long, more than the 251 that leave "
+              "room for the extension in a file name of 255"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    SettingsResult read =
+        settings_from_text("archiveName: " + c.value + "\npackages: [a]\n");
+    ASSERT_FALSE(read.ok);
+    EXPECT_EQ(config_error_text("c.yaml", read.error),
+              "c.yaml:1:14: " + c.problem + kArchiveHint);
+  }
+}
+
+// No shell reads the file, so "~" and variables stay as written on every
+// system; a drive path is Windows' own, and elsewhere names a folder of
+// the working directory.
+TEST(ReadExportSettings, WarnsOfAnOutputDirThatIsNotWhatItSeems) {
+#ifdef _WIN32
+  const bool kWindows = true;
+#else
+  const bool kWindows = false;
+#endif
+  const struct {
+    std::string value;
+    std::string variable;  // what is not expanded, or ""
+    std::string drive_folder;  // off Windows, or ""
+  } cases[] = {
+      {"D:/export", "", "D:"},
+      {"'C:\\Users\\me\\out'", "", "C:\\Users\\me\\out"},
+      {"'d:'", "", "d:"},
+      {"'D:\\'", "", "D:\\"},
+      {"~/exports", "~", ""},
+      {"'~'", "~", ""},
+      {"~builder/out", "~builder", ""},
+      {"$HOME/exports", "$HOME", ""},
+      {"'${HOME}/exports'", "${HOME}", ""},
+      {"out/$X_1", "$X_1", ""},
+      {"'%USERPROFILE%\\exports'", "%USERPROFILE%", ""},
+      {"'C:/%ProgramFiles(x86)%/out'", "%ProgramFiles(x86)%", "C:"},
+      // Valid as they are, and no shell would change them either.
+      {"exports", "", ""},
+      {"/srv/D:/out", "", ""},
+      {"DE:/out", "", ""},
+      {"D:export", "", ""},
+      {"out~", "", ""},
+      {"a/~/b", "", ""},
+      {"'$'", "", ""},
+      {"'$1/x'", "", ""},
+      {"'${}'", "", ""},
+      {"100%", "", ""},
+      {"'50% of 100%'", "", ""},
+      {"'%%'", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    SettingsResult read =
+        settings_from_text("packages: [a]\noutputDir: " + c.value + "\n");
+    ASSERT_TRUE(read.ok) << read.error.message;
+    const std::string quoted = "\"" + read.settings.output_dir + "\"";
+    std::vector<std::string> expected;
+    if (!c.drive_folder.empty() && !kWindows)
+      expected.push_back("2:12: outputDir " + quoted +
+                         " is a Windows drive path; here it is a folder \"" +
+                         c.drive_folder + "\" in the working directory");
+    if (!c.variable.empty())
+      expected.push_back("2:12: outputDir " + quoted +
+                         " is taken as written: no shell runs, so nothing "
+                         "expands \"" + c.variable + "\"");
+    EXPECT_EQ(warning_lines(read), expected);
+  }
+}
+
 TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
   const struct {
     std::string yaml;
     ExportFormat format;
     std::string archive_name;
   } cases[] = {
-      {"packages: [a]\n", ExportFormat::kZip, ""},
+      {"", ExportFormat::kZip, ""},
       {"format: zip\n", ExportFormat::kZip, ""},
       {"format: 7zip\narchiveName: zlib-fmt\n", ExportFormat::k7Zip,
        "zlib-fmt"},
       {"format: raw\n", ExportFormat::kRaw, ""},
       {"archiveName: 'my export.v2'\n", ExportFormat::kZip, "my export.v2"},
-      {"archiveName: ...\n", ExportFormat::kZip, "..."},
-      // Only the device names themselves are Windows' devices.
+      // Only the device names themselves are Windows' devices, and only
+      // the end of a name loses its dots and blanks.
       {"archiveName: COM10\n", ExportFormat::kZip, "COM10"},
+      {"archiveName: COM0\n", ExportFormat::kZip, "COM0"},
+      {"archiveName: COM\n", ExportFormat::kZip, "COM"},
       {"archiveName: console.nul\n", ExportFormat::kZip, "console.nul"},
+      {"archiveName: 'xNUL'\n", ExportFormat::kZip, "xNUL"},
+      {"archiveName: CONIN\n", ExportFormat::kZip, "CONIN"},
+      {"archiveName: 'LPT\u2074'\n", ExportFormat::kZip, "LPT\xe2\x81\xb4"},
+      {"archiveName: ' .deps'\n", ExportFormat::kZip, " .deps"},
+      {"archiveName: '.. a'\n", ExportFormat::kZip, ".. a"},
+      {"archiveName: 'v1.0 final'\n", ExportFormat::kZip, "v1.0 final"},
+      {"archiveName: '$&#%!()[]{}=+,;@~'\n", ExportFormat::kZip,
+       "$&#%!()[]{}=+,;@~"},
+      {"archiveName: \"\u00e9\"\n", ExportFormat::kZip, "\xc3\xa9"},
+      {"archiveName: " + std::string(251, 'a') + "\n", ExportFormat::kZip,
+       std::string(251, 'a')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.yaml);
-    SettingsResult read = settings_from_text(c.yaml);
+    SettingsResult read = settings_from_text("packages: [a]\n" + c.yaml);
     ASSERT_TRUE(read.ok) << read.error.message;
     EXPECT_EQ(read.settings.format, c.format);
     EXPECT_EQ(read.settings.archive_name, c.archive_name);

@@ -11,7 +11,7 @@ TEST_F(Tolvex, AConfigPathBeyondTheLegacyCodePageIsFound) {
   const std::string name = "\xe6\xbc\xa2\xce\xa9.yaml";
   write_file(work_ / fs::u8path(name), kReadmeConfig);
   ProgramResult result = tolvex({"-c", name});
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, readme_warning(name));
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_TRUE(vcpkg_arguments());
 
@@ -45,9 +45,9 @@ TEST_F(Tolvex, NoPackagesLaunchesNothing) {
       "names; as a single value it exports nothing\n";
   const struct {
     const char* config;
-    const char* err;
+    std::string err;
   } cases[] = {
-      {"", ""},
+      {"", no_packages_key_warning()},
       {"triplet: t\npackages: []\n", ""},
       {"packages: x", kNotAList},
   };

@@ -42,7 +42,9 @@ TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
       {"a misspelled key exports nothing, but says so",
        "triplet: x64-linux\npackges:\n  - zlib\n", kNoPackages,
        "tolvex: config.yaml:2:1: warning: unknown key \"packges\" is ignored; "
-       "did you mean \"packages\"?\n",
+       "did you mean \"packages\"?\n"
+       "tolvex: config.yaml: warning: the file has no packages key, so it "
+       "exports nothing\n",
        0, std::nullopt},
       {"keys in other capitals or with other separators",
        "Triplet: x64-linux\noutput_dir: out\npackages: [zlib]\n"
@@ -70,6 +72,34 @@ TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
        "vcpkg gets the package name \"null\"\n",
        0, Strings{"export", "--zip", "--output-dir=null", "zlib:null",
                   "null:null"}},
+      {"the template's Windows drive, kept on another system",
+       "triplet: x64-linux\npackages:\n  - zlib\noutputDir: D:/export\n",
+       announced("vcpkg export --zip --output-dir=D:/export zlib:x64-linux",
+                 4),
+       kWindows ? ""
+                : "tolvex: config.yaml:4:12: warning: outputDir \"D:/export\" "
+                  "is a Windows drive path; here it is a folder \"D:\" in the "
+                  "working directory\n",
+       0, Strings{"export", "--zip", "--output-dir=D:/export",
+                  "zlib:x64-linux"}},
+      {"a home directory that no shell expands",
+       "triplet: t\noutputDir: ~/exports\npackages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir=~/exports zlib:t", 4),
+       "tolvex: config.yaml:2:12: warning: outputDir \"~/exports\" is taken "
+       "as written: no shell runs, so nothing expands \"~\"\n",
+       0, Strings{"export", "--zip", "--output-dir=~/exports", "zlib:t"}},
+      {"an empty file", "", kNoPackages,
+       "tolvex: config.yaml: warning: the file has no packages key, so it "
+       "exports nothing\n",
+       0, std::nullopt},
+      {"a triplet entry with no value",
+       "triplet: [x64-linux, ~]\npackages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir= zlib:x64-linux zlib:null",
+                 5),
+       "tolvex: config.yaml:1:22: warning: triplet entry 2 has no value, so "
+       "the packages of that entry go to vcpkg as NAME:null\n",
+       0, Strings{"export", "--zip", "--output-dir=", "zlib:x64-linux",
+                  "zlib:null"}},
       {"lines of tabs that editors leave are blank lines",
        "triplet: t\n\t\npackages:\n\t\t\n  - zlib\n \t\n",
        announced("vcpkg export --zip --output-dir= zlib:t", 4), "", 0,
@@ -152,12 +182,12 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        Strings{"export", "--7zip", "--output-dir=", "zlib:t"}},
       {"a plain directory, named, keys in any order",
        "packages: [zlib]\narchiveName: 'zlib dir'\nformat: raw\n"
-       "outputDir: D:/x\ntriplet: t\n",
-       announced("vcpkg export --raw --output-dir=D:/x --output=zlib dir "
+       "outputDir: /srv/x\ntriplet: t\n",
+       announced("vcpkg export --raw --output-dir=/srv/x --output=zlib dir "
                  "zlib:t",
                  5),
        "", 0,
-       Strings{"export", "--raw", "--output-dir=D:/x", "--output=zlib dir",
+       Strings{"export", "--raw", "--output-dir=/srv/x", "--output=zlib dir",
                "zlib:t"}},
       {"two triplets, grouped by triplet",
        "triplet: [x64-windows, x64-linux]\npackages: [a, b]\n",
@@ -180,6 +210,19 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        "tolvex: config.yaml:1:14: archiveName holds \"/\": \"out/x\"; it "
        "names the archive in outputDir, without its extension, such as "
        "archiveName: my-export\n",
+       1, std::nullopt},
+      {"an archive name Windows takes for a device",
+       "archiveName: 'NUL '\npackages: [a]\n", "",
+       "tolvex: config.yaml:1:14: archiveName is \"NUL \", which Windows takes "
+       "for a device, not a file; it names the archive in outputDir, without "
+       "its extension, such as archiveName: my-export\n",
+       1, std::nullopt},
+      {"an archive name Windows cuts short", "archiveName: deps.\npackages: [a]\n",
+       "",
+       "tolvex: config.yaml:1:14: archiveName ends with a dot: \"deps.\", "
+       "which Windows drops, so that there it is \"deps\"; it names the "
+       "archive in outputDir, without its extension, such as archiveName: "
+       "my-export\n",
        1, std::nullopt},
       {"an archive name with no value", "archiveName:\npackages: [a]\n", "",
        "tolvex: config.yaml:1:1: archiveName has no value; it names the "

@@ -5,13 +5,19 @@
 
 namespace {
 
+// What kReadmeConfig gives inside a manifest project.
+const char kClassicExport[] =
+    "Exporting packages: vcpkg export --classic --zip --output-dir=D:/export "
+    "zlib:x64-windows fmt:x64-windows \n"
+    "stand-in vcpkg: 6 arguments\n";
+
 TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
   ProgramResult result = export_with(kReadmeConfig);
   EXPECT_EQ(result.out,
             "Exporting packages: vcpkg export --zip --output-dir=D:/export "
             "zlib:x64-windows fmt:x64-windows \n"
             "stand-in vcpkg: 5 arguments\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, readme_warning());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(vcpkg_arguments(),
             (Strings{"export", "--zip", "--output-dir=D:/export",
@@ -31,31 +37,50 @@ TEST_F(Tolvex, AsksForClassicModeInsideAManifestProject) {
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.directory = directory.string();
     ProgramResult result = run_program(run);
-    EXPECT_EQ(result.out,
-              "Exporting packages: vcpkg export --classic --zip "
-              "--output-dir=D:/export zlib:x64-windows fmt:x64-windows \n"
-              "stand-in vcpkg: 6 arguments\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, kClassicExport);
+    EXPECT_EQ(result.err, readme_warning());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(vcpkg_arguments(),
               (Strings{"export", "--classic", "--zip", "--output-dir=D:/export",
                        "zlib:x64-windows", "fmt:x64-windows"}));
   }
+}
 
-  // A directory of that name is no manifest.
-  fs::remove(root_ / "vcpkg.json");
-  fs::create_directory(root_ / "vcpkg.json");
-  ProgramResult result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.out,
-            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
-            "zlib:x64-windows fmt:x64-windows \n"
-            "stand-in vcpkg: 5 arguments\n");
+// vcpkg takes manifest mode as soon as the name exists and only then
+// fails to read it ("Failed to load manifest"), so whatever the name
+// holds, vcpkg is told to work in classic mode.
+TEST_F(Tolvex, AnyEntryNamedVcpkgJsonMakesAManifestProject) {
+  const char* const kinds[] = {"a directory", "an empty file",
+                               "a link to nothing"};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(root_ / "vcpkg.json");
+    fs::remove(record_);
+    const std::string what = kind;
+    if (what == "a directory") {
+      fs::create_directory(root_ / "vcpkg.json");
+    } else if (what == "an empty file") {
+      write_file(root_ / "vcpkg.json", "");
+    } else {
+      std::string error =
+          make_symlink(root_ / "missing.json", root_ / "vcpkg.json");
+      if (!error.empty()) {
+        ASSERT_TRUE(kWindows) << error;
+        continue;  // Wine makes no symbolic links
+      }
+    }
+    ProgramResult result = export_with(kReadmeConfig);
+    EXPECT_EQ(result.out, kClassicExport);
+    EXPECT_EQ(result.err, readme_warning());
+    EXPECT_EQ(result.exit_status, 0);
+  }
 }
 
 struct ArgumentCase {
   const char* name;
   std::string config;
   Strings arguments;
+  std::string err_off_windows = "";  // the warning a drive path gets
 };
 
 TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
@@ -79,17 +104,23 @@ TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
        "  - '^&^|!x!'\n  - 'd\\\\\"e'\n",
        {"export", "--zip", "--output-dir=C:\\out dir\\", "a\\b:x\\",
         "\"q\":x\\", "b\\\"c:x\\", "%PATH%:x\\", "^&^|!x!:x\\",
-        "d\\\\\"e:x\\"}},
+        "d\\\\\"e:x\\"},
+       "tolvex: config.yaml:2:12: warning: outputDir \"C:\\out dir\\\" is a "
+       "Windows drive path; here it is a folder \"C:\\out dir\\\" in the "
+       "working directory\n"},
       {"bytes beyond ASCII and blanks",
        "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [\"\\u00e9\"]\n",
-       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", "\xc3\xa9:t"}},
+       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", "\xc3\xa9:t"},
+       "tolvex: config.yaml:2:12: warning: outputDir \"D:/\xc3\xa9xport \t\" is "
+       "a Windows drive path; here it is a folder \"D:\" in the working "
+       "directory\n"},
   };
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(record_);
     ProgramResult result = export_with(c.config);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, kWindows ? "" : c.err_off_windows);
     EXPECT_EQ(vcpkg_arguments(), c.arguments);
   }
   EXPECT_EQ(work_entries(), Strings{"config.yaml"});
@@ -122,7 +153,7 @@ TEST_F(Tolvex, PassesOnHowVcpkgEnded) {
     ProgramResult result = export_with(kReadmeConfig);
     EXPECT_EQ(result.signal, c.signal);
     EXPECT_EQ(result.exit_status, c.exit_status);
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, readme_warning());
     EXPECT_EQ(result.out.rfind("Exporting packages: vcpkg export", 0), 0u);
   }
 }
@@ -145,11 +176,45 @@ TEST_F(Tolvex, VcpkgNotFoundIs127) {
             "Exporting packages: vcpkg export --zip --output-dir=D:/export "
             "zlib:x64-windows fmt:x64-windows \n");
   EXPECT_EQ(result.err,
-            kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not found in "
-                       "the directories of PATH\n"
-                     : "tolvex: cannot run vcpkg: vcpkg was not found in the "
-                       "directories of PATH\n");
+            readme_warning() +
+                (kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not "
+                            "found in the directories of PATH\n"
+                          : "tolvex: cannot run vcpkg: vcpkg was not found in "
+                            "the directories of PATH\n"));
   EXPECT_EQ(result.exit_status, 127);
+}
+
+// The hint names VCPKG_ROOT only where vcpkg is there to be put on PATH;
+// what runs is still only what PATH finds.
+TEST_F(Tolvex, VcpkgNotFoundNamesAVcpkgRootHoldingIt) {
+  const std::string program = kWindows ? "vcpkg.exe" : "vcpkg";
+  fs::create_directories(root_ / "empty");
+  fs::create_directories(root_ / "vcpkg root");
+  fs::create_directories(root_ / "no program");
+  fs::create_directories(root_ / "a directory" / program);
+  fs::copy_file(STAND_IN_BINARY, root_ / "vcpkg root" / program);
+  path_ = (root_ / "empty").string();
+  const std::string not_found = "tolvex: cannot run vcpkg: " + program +
+                                " was not found in the directories of PATH";
+  const struct {
+    std::string root;
+    std::string err;
+  } cases[] = {
+      {(root_ / "vcpkg root").string(),
+       not_found + "; VCPKG_ROOT is set: add \"" +
+           (root_ / "vcpkg root").string() + "\" to PATH\n"},
+      {(root_ / "no program").string(), not_found + "\n"},
+      {(root_ / "a directory").string(), not_found + "\n"},
+      {"", not_found + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    extra_environment_ = {"VCPKG_ROOT=" + c.root};
+    ProgramResult result = export_with(kReadmeConfig);
+    EXPECT_EQ(result.err, readme_warning() + c.err);
+    EXPECT_EQ(result.exit_status, 127);
+    EXPECT_FALSE(vcpkg_arguments());
+  }
 }
 
 TEST_F(Tolvex, VcpkgNotExecutableIs126) {
@@ -162,8 +227,8 @@ TEST_F(Tolvex, VcpkgNotExecutableIs126) {
   if (kWindows)
     EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
   else
-    EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
-                              ": Permission denied\n");
+    EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
+                              program.string() + ": Permission denied\n");
   EXPECT_EQ(result.exit_status, 126);
 }
 
@@ -177,15 +242,15 @@ TEST_F(Tolvex, VcpkgWhoseInterpreterIsMissingIs126) {
   fs::permissions(program, fs::perms::owner_all);
   path_ = (root_ / "bin").string();
   ProgramResult result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
-                            ": its interpreter (the \"#!\" line) or program "
+  EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
+                            program.string() + ": its interpreter (the \"#!\" line) or program "
                             "loader was not found\n");
   EXPECT_EQ(result.exit_status, 126);
 
   write_file(program, "no program at all\n");
   result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.err, "tolvex: cannot run vcpkg: " + program.string() +
-                            ": it is not in a format this system can run\n");
+  EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
+                            program.string() + ": it is not in a format this system can run\n");
   EXPECT_EQ(result.exit_status, 126);
 }
 
@@ -206,15 +271,22 @@ TEST_F(Tolvex, AFailedWriteToStandardOutputIsAnError) {
   run = run_of({"-c", "empty.yaml"});
   run.output = Output::kFull;
   result = run_program(run);
-  EXPECT_EQ(result.err, kFull);
+  EXPECT_EQ(result.err, no_packages_key_warning("empty.yaml") + kFull);
   EXPECT_EQ(result.exit_status, 1);
 
-  // An export whose announcement could not be shown is not run.
-  run = run_of({"-c", "config.yaml"});
-  run.output = Output::kFull;
-  result = run_program(run);
-  EXPECT_EQ(result.err, kFull);
-  EXPECT_EQ(result.exit_status, 1);
+  // An export whose announcement could not be shown is not run, nor is
+  // a dry run.
+  for (const Strings& arguments :
+       {Strings{"-c", "config.yaml"}, Strings{"--dry-run", "-c", "config.yaml"},
+        Strings{"--version"}}) {
+    SCOPED_TRACE(arguments[0]);
+    run = run_of(arguments);
+    run.output = Output::kFull;
+    result = run_program(run);
+    EXPECT_EQ(result.err,
+              (arguments[0] == "--version" ? "" : readme_warning()) + kFull);
+    EXPECT_EQ(result.exit_status, 1);
+  }
 
   EXPECT_FALSE(vcpkg_arguments());
 }
@@ -227,7 +299,7 @@ TEST_F(Tolvex, AReaderThatWentAwayIsAWriteError) {
   if (kWindows)
     EXPECT_EQ(result.err.rfind("tolvex: write error: ", 0), 0u) << result.err;
   else
-    EXPECT_EQ(result.err, "tolvex: write error: Broken pipe\n");
+    EXPECT_EQ(result.err, readme_warning() + "tolvex: write error: Broken pipe\n");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.signal, 0);
   EXPECT_FALSE(vcpkg_arguments());

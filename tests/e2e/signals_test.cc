@@ -94,7 +94,8 @@ TEST_F(Signals, ReachVcpkgOnceAndEndTolvexTheSameWay) {
             to_group ? Sender::kWholeGroup : Sender::kTolvexAlone);
         EXPECT_EQ(outcome.result.signal, signal_number);
         EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
-        EXPECT_EQ(outcome.result.err, "");
+        EXPECT_EQ(outcome.result.err,
+                  config.arguments.empty() ? readme_warning() : "");
         EXPECT_FALSE(outcome.vcpkg_alive);
         EXPECT_TRUE(outcome.temp_empty_while_running);
         EXPECT_TRUE(fs::is_empty(temp_));

@@ -87,7 +87,9 @@ TEST_F(Surroundings, AClosedStandardStreamNeverBecomesTheResponseFile) {
     if (std::string(kind) == "short")
       write_file(work_ / "config.yaml", kReadmeConfig);
     result = run_program(run);
-    EXPECT_EQ(result.err, "tolvex: write error: Bad file descriptor\n");
+    EXPECT_EQ(result.err, (std::string(kind) == "short" ? readme_warning()
+                                                         : std::string()) +
+                              "tolvex: write error: Bad file descriptor\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_FALSE(vcpkg_arguments());
     EXPECT_TRUE(fs::is_empty(temp_));
@@ -130,7 +132,8 @@ TEST_F(Surroundings, AFileSizeLimitIsAWriteError) {
   run.file_size_limit = 20;
   run.file_size_signal = true;
   result = run_program(run);
-  EXPECT_EQ(result.err, "tolvex: write error: File too large\n");
+  EXPECT_EQ(result.err,
+            readme_warning() + "tolvex: write error: File too large\n");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(read_file(root_ / "out.txt"), "Exporting packages: ");
   EXPECT_FALSE(vcpkg_arguments());
@@ -183,7 +186,7 @@ TEST_F(Surroundings, ALargeEnvironmentLeavesAShortListOnTheCommandLine) {
   Strings pad = padding(1536 * 1024);
   run.environment.insert(run.environment.end(), pad.begin(), pad.end());
   ProgramResult result = run_program(run);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, readme_warning());
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(vcpkg_arguments(),
             (Strings{"export", "--zip", "--output-dir=D:/export",

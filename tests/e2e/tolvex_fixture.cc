@@ -8,6 +8,19 @@
 #include <windows.h>
 #endif
 
+std::string readme_warning(const std::string& file) {
+  if (kWindows)
+    return "";
+  return "tolvex: " + file + ":2:12: warning: outputDir \"D:/export\" is a "
+         "Windows drive path; here it is a folder \"D:\" in the working "
+         "directory\n";
+}
+
+std::string no_packages_key_warning(const std::string& file) {
+  return "tolvex: " + file + ": warning: the file has no packages key, so it "
+         "exports nothing\n";
+}
+
 bool is_link(const fs::path& path) {
 #ifdef _WIN32
   DWORD attributes = GetFileAttributesW(path.wstring().c_str());

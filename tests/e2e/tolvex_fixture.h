@@ -53,6 +53,13 @@ const char kReadmeConfig[] =
     "  - zlib\n"
     "  - fmt\n";
 
+// The warning that kReadmeConfig, made for Windows, gets elsewhere, read
+// from `file`; "" on Windows.
+std::string readme_warning(const std::string& file = "config.yaml");
+
+// The warning for a file without a packages key, read from `file`.
+std::string no_packages_key_warning(const std::string& file = "config.yaml");
+
 // Whether `path` is a symbolic link (on Windows, any reparse point).
 bool is_link(const fs::path& path);
 

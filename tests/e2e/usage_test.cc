@@ -49,6 +49,35 @@ TEST_F(Tolvex, OtherArgumentsDoNothingButSayWhatWasWrong) {
        "tolvex: unexpected argument \"-c\" after the configuration file" +
            usage},
       {{"-x\x1b[2J"}, "tolvex: unknown option \"-x\\x1b[2J\"" + usage},
+      {{"--VERSION"}, "tolvex: unknown option \"--VERSION\"" + usage},
+      {{"-V"}, "tolvex: unknown option \"-V\"" + usage},
+      {{"--version", "x"},
+       "tolvex: unexpected argument \"x\" after --version" + usage},
+      {{"--version", "-c", "config.yaml"},
+       "tolvex: unexpected argument \"-c\" after --version" + usage},
+      {{"-c", "config.yaml", "--version"},
+       "tolvex: unexpected argument \"--version\" after the configuration "
+       "file" + usage},
+      {{"--dry-run"},
+       "tolvex: --dry-run needs -c and the path of a configuration file" +
+           usage},
+      {{"--dry-run", "-c"},
+       "tolvex: -c needs the path of a configuration file" + usage},
+      {{"--dry-run", "config.yaml"},
+       "tolvex: unexpected argument \"config.yaml\" after --dry-run" + usage},
+      {{"--dry-run", "--dry-run", "-c", "config.yaml"},
+       "tolvex: unexpected argument \"--dry-run\" after --dry-run" + usage},
+      {{"-c", "config.yaml", "--dry-run", "--dry-run"},
+       "tolvex: unexpected argument \"--dry-run\" after --dry-run" + usage},
+      {{"--dry-run", "-c", "config.yaml", "--dry-run"},
+       "tolvex: unexpected argument \"--dry-run\" after the configuration "
+       "file" + usage},
+      {{"-c", "config.yaml", "--dry-run", "-c", "config.yaml"},
+       "tolvex: unexpected argument \"-c\" after --dry-run" + usage},
+      {{"--dry-run", "--help"},
+       "tolvex: unexpected argument \"--help\" after --dry-run" + usage},
+      {{"--help", "--dry-run"},
+       "tolvex: unexpected argument \"--dry-run\" after --help" + usage},
   };
   write_file(work_ / "config.yaml", kReadmeConfig);
   for (const UnrecognizedCase& c : cases) {
@@ -67,6 +96,12 @@ TEST_F(Tolvex, AFreshTemplateHasNoPackagesToExport) {
   ASSERT_EQ(tolvex({}).exit_status, 0);
   ProgramResult result = tolvex({"-c", "export-config.yaml"});
   EXPECT_EQ(result.out, kNoPackages);
+  // Its D:/export is meant for Windows; elsewhere it would be a folder.
+  EXPECT_EQ(result.err,
+            kWindows ? ""
+                     : "tolvex: export-config.yaml:4:12: warning: outputDir "
+                       "\"D:/export\" is a Windows drive path; here it is a "
+                       "folder \"D:\" in the working directory\n");
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_FALSE(vcpkg_arguments());
 }

@@ -16,6 +16,7 @@ struct CommandCase {
   Arguments arguments;
   std::string display;
   bool classic = false;  // inside a manifest project
+  bool dry_run = false;
 };
 
 TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
@@ -59,10 +60,22 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
        {"export", "--classic", "--zip", "--output-dir=out", "zlib:t"},
        "vcpkg export --classic --zip --output-dir=out zlib:t ",
        true},
+      {"a dry run: right after export, before everything else",
+       {{"t"}, "out", {"zlib:t"}, ExportFormat::k7Zip, "name"},
+       {"export", "--dry-run", "--7zip", "--output-dir=out", "--output=name",
+        "zlib:t"},
+       "vcpkg export --dry-run --7zip --output-dir=out --output=name zlib:t ",
+       false, true},
+      {"a dry run inside a manifest project: --dry-run, then --classic",
+       {{"t"}, "out", {"zlib:t"}},
+       {"export", "--dry-run", "--classic", "--zip", "--output-dir=out",
+        "zlib:t"},
+       "vcpkg export --dry-run --classic --zip --output-dir=out zlib:t ",
+       true, true},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Arguments arguments = export_arguments(c.settings, c.classic);
+    Arguments arguments = export_arguments(c.settings, c.classic, c.dry_run);
     EXPECT_EQ(arguments, c.arguments);
     EXPECT_EQ(display_command(arguments), c.display);
   }
@@ -74,14 +87,17 @@ TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
 
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {{"t"}, "D:/my export", {"a:t", "b:t"}};
-  EXPECT_EQ(export_options(settings, false),
+  EXPECT_EQ(export_options(settings, false, false),
             (Arguments{"export", "--zip", "--output-dir=D:/my export"}));
-  EXPECT_EQ(export_options(settings, true),
+  EXPECT_EQ(export_options(settings, true, false),
             (Arguments{"export", "--classic", "--zip",
+                       "--output-dir=D:/my export"}));
+  EXPECT_EQ(export_options(settings, false, true),
+            (Arguments{"export", "--dry-run", "--zip",
                        "--output-dir=D:/my export"}));
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
   settings.archive_name = "name";
-  EXPECT_EQ(export_options(settings, false),
+  EXPECT_EQ(export_options(settings, false, false),
             (Arguments{"export", "--zip", "--output-dir=D:/my export",
                        "--output=name"}));
   EXPECT_EQ(argument_problem(3, "a line break"),

@@ -33,8 +33,10 @@ bool has_control_character(const std::string& text) {
 bool keeps_the_guarantees(const ExportSettings& settings) {
   const std::string& name = settings.archive_name;
   if (settings.triplets.empty() || has_control_character(settings.output_dir) ||
-      has_control_character(name) || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string::npos)
+      has_control_character(name) ||
+      name.find_first_of("/\\:<>\"|?*\t") != std::string::npos ||
+      name.size() > 251 ||
+      (!name.empty() && (name.back() == '.' || name.back() == ' ')))
     return false;
   for (const std::string& triplet : settings.triplets) {
     if (has_control_character(triplet) || has_blank(triplet))
@@ -155,11 +157,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // On Windows the arguments go through one command line, which the C
   // runtime splits back into the same list.
   for (bool classic : {false, true}) {
-    std::vector<std::string> argv = {kPackageManager};
-    for (const std::string& argument : export_arguments(settings, classic))
-      argv.push_back(argument);
-    if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
-      __builtin_trap();
+    for (bool dry_run : {false, true}) {
+      std::vector<std::string> argv = {kPackageManager};
+      for (const std::string& argument :
+           export_arguments(settings, classic, dry_run))
+        argv.push_back(argument);
+      if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
+        __builtin_trap();
+    }
   }
   return 0;
 }

@@ -115,10 +115,13 @@ class RealVcpkg : public testing::Test {
   }
 
   ProgramResult tolvex(const std::string& config, long stack_limit = -1,
-                       const fs::path& directory = {}) {
+                       const fs::path& directory = {},
+                       const Strings& more_arguments = {}) {
     write_file(case_ / "config.yaml", config);
     ProgramRun run;
     run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
+    run.argv.insert(run.argv.end(), more_arguments.begin(),
+                    more_arguments.end());
     run.environment = environment(temp_);
     run.directory = directory.empty() ? work_.string() : directory.string();
     run.stack_limit = stack_limit;
@@ -216,6 +219,53 @@ TEST_F(RealVcpkg, PassesOnThatAPackageIsNotInstalled) {
   EXPECT_TRUE(archives(work_).empty());
 }
 
+struct DryRunCase {
+  const char* name;
+  Strings packages;
+  bool manifest_project;
+  int status;
+  const char* said;  // what vcpkg's output holds
+};
+
+// vcpkg checks that every package is installed and lists what it would
+// export, writing nothing; the order of --dry-run and --classic is its
+// own concern.
+TEST_F(RealVcpkg, DryRunChecksThePackagesAndWritesNothing) {
+  const DryRunCase cases[] = {
+      {"all installed", {"tolvex-demo-a", "tolvex-demo-b"}, false, 0,
+       "The following packages are already built and will be exported:\n"
+       "    tolvex-demo-a:x64-linux\n    tolvex-demo-b:x64-linux\n"},
+      {"one not installed", {"tolvex-demo-a", "zlib"}, false, 1,
+       "There are packages that have not been built. To build them run:\n"
+       "vcpkg install zlib:x64-linux\n"},
+      {"in a manifest project", {"tolvex-demo-a", "tolvex-demo-b"}, true, 0,
+       "The following packages are already built and will be exported:\n"
+       "    tolvex-demo-a:x64-linux\n    tolvex-demo-b:x64-linux\n"},
+  };
+  for (const DryRunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path output = case_ / "out";
+    const fs::path directory = c.manifest_project ? case_ / "project" : work_;
+    fs::create_directories(directory);
+    if (c.manifest_project)
+      write_file(directory / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+    ProgramResult result = tolvex(config_for(c.packages, output.string()), -1,
+                                  directory, {"--dry-run"});
+    EXPECT_EQ(result.exit_status, c.status) << result.out << result.err;
+    std::string command = "vcpkg export --dry-run ";
+    if (c.manifest_project)
+      command += "--classic ";
+    command += "--zip --output-dir=" + output.string();
+    for (const std::string& package : c.packages)
+      command += " " + package + ":x64-linux";
+    expect_announced(result, command);
+    EXPECT_NE(result.out.find(c.said), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(entries(directory),
+              c.manifest_project ? Strings{"vcpkg.json"} : Strings{});
+  }
+}
+
 // More than a command line holds with this stack limit (128 KiB of
 // arguments): the list goes to vcpkg through a response file.
 TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
@@ -275,6 +325,20 @@ TEST_F(RealVcpkg, ExportsFromInsideAManifestProject) {
     left.push_back(fs::relative(entry.path(), project).string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (Strings{"src", "src/deep", "vcpkg.json"}));
+}
+
+// vcpkg takes manifest mode for anything named vcpkg.json and then fails
+// to read it ("Failed to load manifest"); in classic mode it exports.
+TEST_F(RealVcpkg, ExportsBelowAFolderNamedVcpkgJson) {
+  const fs::path project = case_ / "project";
+  fs::create_directories(project / "vcpkg.json");
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex(config_for({"tolvex-demo-a"}, output.string()), -1, project);
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  expect_announced(result, "vcpkg export --classic --zip --output-dir=" +
+                               output.string() + " tolvex-demo-a:x64-linux");
+  EXPECT_EQ(archives(output).size(), 1u);
 }
 
 // A stable name: one NAME.zip, which the next run replaces.

@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +25,8 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   return pointers;
 }
 
-[[noreturn]] void start_child(const ProgramRun& run, int out_fd, int err_fd,
-                              const char* terminal) {
+[[noreturn]] void start_child(const ProgramRun& run, int in_pipe, int out_fd,
+                              int err_fd, const char* terminal) {
   if (terminal != nullptr)
     setsid();  // opening the terminal below makes it the controlling one
   else
@@ -61,7 +64,8 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
       _exit(204);
   }
   int in_fd = terminal != nullptr ? open(terminal, O_RDWR | O_CLOEXEC)
-                                  : open("/dev/null", O_RDONLY | O_CLOEXEC);
+              : in_pipe >= 0     ? in_pipe
+                                 : open("/dev/null", O_RDONLY | O_CLOEXEC);
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
@@ -77,19 +81,69 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   _exit(203);
 }
 
-// Reads both pipes to their ends, so neither can fill up and stall.
-void read_both(int out_fd, int err_fd, std::string* out, std::string* err) {
-  struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+// Writes what of `started->input` the pipe takes now, and closes it once
+// all is written or the program has closed its end. SIGPIPE is blocked
+// for the write and a pending one taken, so that a program that stops
+// reading early cannot end the test.
+void write_some_input(StartedProgram* started) {
+  sigset_t pipe_signal, before;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+  ssize_t n = write(started->in_fd, started->input.data(),
+                    started->input.size());
+  int error = errno;
+  if (n < 0 && error == EPIPE) {
+    struct timespec now = {0, 0};
+    sigtimedwait(&pipe_signal, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (n > 0)
+    started->input.erase(0, static_cast<size_t>(n));
+  if (started->input.empty() ||
+      (n < 0 && error != EAGAIN && error != EINTR)) {
+    close(started->in_fd);
+    started->in_fd = -1;
+  }
+}
+
+// For a non-blocking input: writes its first half, and holds the rest
+// back until the program has read all of it, so that its next read finds
+// the pipe empty (EAGAIN) while the writer is still there.
+// The half must fit in the empty pipe (a test's few lines do).
+void hold_back_the_rest(StartedProgram* started) {
+  ssize_t n = write(started->in_fd, started->input.data(),
+                    started->input.size() / 2);
+  if (n > 0)
+    started->input.erase(0, static_cast<size_t>(n));
+  int unread = 1;
+  siginfo_t ended = {};
+  while (ioctl(started->in_fd, FIONREAD, &unread) == 0 && unread > 0 &&
+         waitid(P_PID, static_cast<id_t>(started->id), &ended,
+                WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         ended.si_pid == 0)
+    usleep(1000);
+}
+
+// Reads both pipes to their ends, so neither can fill up and stall, and
+// writes the input as the program takes it.
+void read_both(StartedProgram* started, std::string* out, std::string* err) {
+  int out_fd = started->out_fd, err_fd = started->err_fd;
+  struct pollfd fds[3] = {
+      {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {-1, POLLOUT, 0}};
   std::string* sinks[2] = {out, err};
   int open_count = (out_fd >= 0) + 1;
   if (out_fd < 0)
     fds[0].fd = -1;
   while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) {
+    fds[2].fd = started->in_fd;
+    if (poll(fds, 3, -1) < 0) {
       if (errno == EINTR)
         continue;
       return;
     }
+    if (fds[2].fd >= 0 && fds[2].revents != 0)
+      write_some_input(started);
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0)
         continue;
@@ -146,6 +200,17 @@ StartedProgram start_program(const ProgramRun& run) {
   }
 
   StartedProgram started;
+  int in_pipe[2] = {-1, -1};
+  if (run.input) {
+    // The test's end never blocks: it writes what fits between reads.
+    if (pipe2(in_pipe, O_CLOEXEC) != 0 ||
+        fcntl(in_pipe[1], F_SETFL, O_NONBLOCK) != 0 ||
+        (run.input_non_blocking &&
+         fcntl(in_pipe[0], F_SETFL, O_NONBLOCK) != 0))
+      std::abort();
+    started.in_fd = in_pipe[1];
+    started.input = *run.input;
+  }
   std::string terminal;
   if (run.terminal) {
     started.terminal_fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -157,8 +222,10 @@ StartedProgram start_program(const ProgramRun& run) {
 
   pid_t pid = fork();
   if (pid == 0)
-    start_child(run, child_out, err_pipe[1],
+    start_child(run, in_pipe[0], child_out, err_pipe[1],
                 run.terminal ? terminal.c_str() : nullptr);
+  if (in_pipe[0] >= 0)
+    close(in_pipe[0]);
   if (child_out >= 0)
     close(child_out);
   close(err_pipe[1]);
@@ -167,12 +234,21 @@ StartedProgram start_program(const ProgramRun& run) {
   started.id = pid;
   started.out_fd = out_pipe[0];
   started.err_fd = err_pipe[0];
+  if (run.input && run.input->empty()) {
+    close(started.in_fd);
+    started.in_fd = -1;
+  }
+  if (run.input_non_blocking)
+    hold_back_the_rest(&started);
   return started;
 }
 
 ProgramResult finish_program(StartedProgram* started) {
   ProgramResult result;
-  read_both(started->out_fd, started->err_fd, &result.out, &result.err);
+  read_both(started, &result.out, &result.err);
+  if (started->in_fd >= 0)
+    close(started->in_fd);
+  started->in_fd = -1;
   int status = 0;
   while (waitpid(static_cast<pid_t>(started->id), &status, 0) < 0 &&
          errno == EINTR) {

@@ -77,11 +77,34 @@ std::string read_and_remove(const std::wstring& name) {
   return content;
 }
 
+// What a thread writes into a program's standard input, and where.
+struct PendingInput {
+  HANDLE pipe;
+  std::string bytes;
+};
+
+// Writes all of the input, or as much as the program reads before it
+// ends, and closes the pipe.
+DWORD WINAPI write_input(void* parameter) {
+  PendingInput* input = static_cast<PendingInput*>(parameter);
+  size_t done = 0;
+  DWORD written = 0;
+  while (done < input->bytes.size() &&
+         WriteFile(input->pipe, input->bytes.data() + done,
+                   static_cast<DWORD>(input->bytes.size() - done), &written,
+                   nullptr))
+    done += written;
+  CloseHandle(input->pipe);
+  delete input;
+  return 0;
+}
+
 }  // namespace
 
 StartedProgram start_program(const ProgramRun& run) {
   if (run.output == Output::kFull || run.remove_directory ||
-      run.file_size_limit >= 0 || run.hide_dev_fd || run.terminal)
+      run.file_size_limit >= 0 || run.hide_dev_fd || run.terminal ||
+      run.input_non_blocking)
     std::abort();  // POSIX-only conditions; the tests skip them here
 
   StartedProgram started;
@@ -90,7 +113,14 @@ StartedProgram start_program(const ProgramRun& run) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE input_writer = nullptr;
+  if (run.input) {
+    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
+    CreatePipe(&startup.hStdInput, &input_writer, &security, 0);
+    SetHandleInformation(input_writer, HANDLE_FLAG_INHERIT, 0);
+  } else {
+    startup.hStdInput = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  }
   startup.hStdError =
       inheritable(started.err_name, GENERIC_WRITE, CREATE_ALWAYS);
   if (run.output == Output::kClosedPipe || run.output_pipe) {
@@ -123,6 +153,10 @@ StartedProgram start_program(const ProgramRun& run) {
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
+  if (input_writer != nullptr)
+    started.input_thread = CreateThread(
+        nullptr, 0, write_input, new PendingInput{input_writer, *run.input},
+        0, nullptr);
   if (ok) {
     CloseHandle(process.hThread);
     started.process = process.hProcess;
@@ -152,6 +186,11 @@ ProgramResult finish_program(StartedProgram* started) {
     CloseHandle(process);
     started->process = nullptr;
     result.exit_status = static_cast<int>(exit_code);
+  }
+  if (started->input_thread != nullptr) {
+    WaitForSingleObject(static_cast<HANDLE>(started->input_thread), INFINITE);
+    CloseHandle(static_cast<HANDLE>(started->input_thread));
+    started->input_thread = nullptr;
   }
   result.out += read_and_remove(started->out_name);
   result.err = read_and_remove(started->err_name);

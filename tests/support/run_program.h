@@ -1,6 +1,7 @@
 #ifndef TOLVEX_TESTS_SUPPORT_RUN_PROGRAM_H_
 #define TOLVEX_TESTS_SUPPORT_RUN_PROGRAM_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct ProgramRun {
   // "2>&-" (err then stays empty).
   bool stdin_closed = false;
   bool stderr_closed = false;
+  // Standard input is a pipe that the test fills with these bytes and
+  // then closes (at once when there are none); otherwise the null device.
+  // The program may end before it has read them all.
+  std::optional<std::string> input;
+  // POSIX: that pipe left non-blocking, as whoever shares it may leave
+  // it. Half the bytes are written at once and the rest only once the
+  // program has read those, so that it finds the pipe empty in between.
+  bool input_non_blocking = false;
   // POSIX: signals ignored from the start, as nohup leaves SIGHUP and
   // "cmd &" in sh leaves SIGINT and SIGQUIT.
   std::vector<int> ignored_signals;
@@ -67,6 +76,9 @@ struct StartedProgram {
   long id = 0;  // its process id
   int out_fd = -1, err_fd = -1;    // POSIX: the reading ends of its pipes
   int terminal_fd = -1;            // POSIX: the terminal's master side
+  int in_fd = -1;                  // POSIX: the writing end of `input`
+  std::string input;               // POSIX: what is still to be written
+  void* input_thread = nullptr;    // Windows: the thread writing `input`
   void* process = nullptr;         // Windows: its process handle
   std::wstring out_name, err_name;  // Windows: the files it writes to
   void* out_pipe = nullptr;  // Windows: the reading end of output_pipe
