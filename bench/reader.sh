@@ -48,16 +48,11 @@ for shape in $shapes; do
 done
 
 cpu=$(($(nproc) - 1))
-# One run: "SECONDS KIB", the time LIMIT when it was stopped.
+# One run: "SECONDS KIB"; one stopped after LIMIT seconds counts as that.
 measure() {
-  local result
-  result="$( { taskset -c "$cpu" /usr/bin/time -f '%e %M' \
-    timeout "$limit" "$1" -c "$2" >/dev/null 2>/dev/null; } 2>&1 |
-    tail -n 1)"
-  case "$result" in
-    *' '*) echo "$result" ;;
-    *) echo "$limit 0" ;;
-  esac
+  taskset -c "$cpu" /usr/bin/time -o measured.txt -f '%e %M' \
+    timeout "$limit" "$1" -c "$2" >/dev/null 2>&1 || true
+  tail -n 1 measured.txt
 }
 
 : > runs.txt
