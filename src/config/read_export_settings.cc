@@ -857,7 +857,7 @@ size_t brackets_past_the_limit(const std::string& text) {
     if (text[at] == '[' || text[at] == '{') {
       if (++run > kMaxNesting)
         return at + 1;
-    } else if (std::strchr(" \t\r\n", text[at]) == nullptr) {
+    } else if (!is_blank_or_break(text[at])) {
       run = 0;
     }
   }

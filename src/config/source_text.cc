@@ -33,6 +33,10 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+bool is_blank_or_break(char c) {
+  return is_blank(c) || c == '\r' || c == '\n';
+}
+
 size_t value_start(const Source& source, const YAML::Mark& mark) {
   const std::string& text = source.text;
   size_t at = offset_of(source, mark);
@@ -107,7 +111,7 @@ YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
                                is_blank(text[comment - 1]))))
       ++comment;
     size_t last = comment;
-    while (last > line_start && std::strchr(" \t\r", text[last - 1]) != nullptr)
+    while (last > line_start && is_blank_or_break(text[last - 1]))
       --last;
     if (last > line_start) {
       if (text[last - 1] != '-')
@@ -176,7 +180,7 @@ size_t next_token(const Source& source, size_t at) {
   while (at < text.size()) {
     if (text[at] == '#')
       at = std::min(text.find('\n', at), text.size());
-    else if (std::strchr(" \t\r\n", text[at]) != nullptr)
+    else if (is_blank_or_break(text[at]))
       ++at;
     else
       break;

@@ -30,6 +30,9 @@ bool past_the_end(const Source& source, const YAML::Mark& mark);
 // A space or a tab.
 bool is_blank(char c);
 
+// A blank or a line break (CR or LF).
+bool is_blank_or_break(char c);
+
 // The first character of the value written at `mark`, past any anchor
 // (&name) or tag (!name) in front of it, or npos.
 size_t value_start(const Source& source, const YAML::Mark& mark);
