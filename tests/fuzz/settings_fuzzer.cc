@@ -83,9 +83,11 @@ std::vector<std::string> read_back(const std::string& text) {
 // `text` in UTF-16 LE with a byte order mark, or "" when it is not
 // well-formed UTF-8 that the library reads as UTF-8 (it takes U+0004 for
 // the end of a UTF-8 text, and the first bytes may tell another
-// encoding).
+// encoding), or begins with U+0000, which after the mark FF FE would
+// make it UTF-32.
 std::string as_utf16(const std::string& text) {
-  if (text.find('\x04') != std::string::npos ||
+  if (text.empty() || text[0] == '\0' ||
+      text.find('\x04') != std::string::npos ||
       utf8_text_of(text).start != 0)
     return "";
   std::string wide = "\xff\xfe";
