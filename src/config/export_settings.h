@@ -32,8 +32,9 @@ struct ExportSettings {
   // triplet when the key is absent.
   std::vector<std::string> triplets = {""};
   std::string output_dir;
-  // The package arguments for vcpkg ("name:triplet"): every package in
-  // file order for the first triplet, then again for the next.
+  // The package arguments for vcpkg ("name:triplet"), grouped by triplet
+  // in the order of `triplets`: for each, the package entries for it in
+  // file order (a plain name is for every triplet).
   std::vector<std::string> packages;
   ExportFormat format = ExportFormat::kZip;
   // The archive's name without its extension; "" for vcpkg's own

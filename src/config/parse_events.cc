@@ -18,20 +18,14 @@ class Reader : public YAML::EventHandler {
   void OnDocumentEnd() override {}
   void OnNull(const YAML::Mark&, YAML::anchor_t) override { add(nullptr); }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
-    if (is_asked_for())
+    if (is_asked_for(mark))
       events_->alias = mark;
     add(nullptr);
   }
   void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
                 const std::string& value) override {
     events_->last_scalar = mark;
-    events_->last_scalar_place = next_place();
-    // A key: value pair in a list is a mapping that begins at its key;
-    // until a value follows, the key is the entry as written.
-    if (!levels_.empty() && levels_.back().children == 0 &&
-        !events_->open.back().list && events_->open.back().flow &&
-        events_->open.back().mark.pos == mark.pos)
-      events_->last_scalar_place = levels_.back().place;
+    events_->last_scalar_place = next_place(mark);
     add(&value);
   }
   void OnSequenceStart(const YAML::Mark& mark, const std::string&,
@@ -50,30 +44,41 @@ class Reader : public YAML::EventHandler {
   struct Level {
     Place place;  // of the collection itself
     size_t children;
-    std::string key;       // whose value the collection is, or ""
     std::string last_key;  // of a mapping: the key read last
     bool in_asked_list;
   };
 
-  Place next_place() const {
+  // Where the value written at `mark` is.
+  Place next_place(const YAML::Mark& mark) const {
     if (levels_.empty())
       return {};
     const Level& level = levels_.back();
+    // A key: value pair in a list is a mapping that begins at its key;
+    // until a value follows, the key is the entry as written.
+    const ParseEvents::Open& innermost = events_->open.back();
+    if (level.children == 0 && !innermost.list && innermost.flow &&
+        innermost.mark.pos == mark.pos)
+      return level.place;
     if (!events_->open.back().list)
-      return level.children % 2 == 0
-                 ? Place{Place::kKey, "", 0}
-                 : Place{Place::kValue, level.last_key, 0};
-    return {Place::kEntry, level.key, level.children + 1};
+      return level.children % 2 == 0 ? Place{Place::kKey, "", 0, ""}
+                                     : value_place(level.place, level.last_key);
+    return entry_place(level.place, level.children + 1);
   }
 
   // Whether the next value is the one asked for: the first value of the
   // key at the top, or the entry asked for of the list there.
-  bool is_asked_for() const {
+  bool is_asked_for(const YAML::Mark& mark) const {
     if (key_ == nullptr || levels_.empty())
       return false;
-    const Level& level = levels_.back();
+    size_t depth = levels_.size();
+    // In a list, a mapping that begins here is one the entry may begin.
+    const ParseEvents::Open& innermost = events_->open.back();
+    if (depth > 1 && levels_.back().children == 0 && !innermost.list &&
+        innermost.flow && innermost.mark.pos == mark.pos)
+      --depth;
+    const Level& level = levels_[depth - 1];
     if (entry_ == 0)
-      return levels_.size() == 1 && awaiting_value_;
+      return depth == 1 && awaiting_value_;
     return level.in_asked_list && level.children + 1 == entry_;
   }
 
@@ -97,13 +102,12 @@ class Reader : public YAML::EventHandler {
 
   void open(const YAML::Mark& mark, bool list,
             YAML::EmitterStyle::value style) {
-    Place place = next_place();
+    Place place = next_place(mark);
     bool asked_list = list && entry_ > 0 && levels_.size() == 1 &&
                       awaiting_value_;
     add(nullptr);
     events_->open.push_back({mark, list, style == YAML::EmitterStyle::Flow});
-    levels_.push_back({place, 0, place.kind == Place::kValue ? place.key : "",
-                       "", asked_list});
+    levels_.push_back({place, 0, "", asked_list});
   }
 
   void close() {
@@ -124,19 +128,40 @@ class Reader : public YAML::EventHandler {
 }  // namespace
 
 std::string words_for(const Place& place) {
+  const std::string of = place.of.empty() ? "" : " of " + place.of;
   switch (place.kind) {
     case Place::kDocument:
       return "the value";
     case Place::kKey:
       return "this key";
     case Place::kValue:
-      return "the value of " + place.key;
+      return place.of.empty() ? "the value of " + place.key
+                              : "the " + place.key + of;
     case Place::kEntry:
       break;
   }
+  const std::string entry = "entry " + std::to_string(place.entry);
   if (place.key.empty())
-    return "entry " + std::to_string(place.entry) + " of a list";
-  return place.key + " entry " + std::to_string(place.entry);
+    return entry + (place.of.empty() ? " of a list" : of);
+  return place.key + " " + entry + of;
+}
+
+namespace {
+
+// What the values inside the collection at `place` are inside of.
+std::string inside(const Place& place) {
+  return place.kind == Place::kEntry ? words_for(place) : place.of;
+}
+
+}  // namespace
+
+Place entry_place(const Place& list, size_t number) {
+  return {Place::kEntry, list.kind == Place::kValue ? list.key : "", number,
+          inside(list)};
+}
+
+Place value_place(const Place& mapping, const std::string& key) {
+  return {Place::kValue, key, 0, inside(mapping)};
 }
 
 ParseEvents parse_events(const std::string& text, const char* key,

@@ -18,11 +18,21 @@ struct Place {
   enum Kind { kDocument, kKey, kValue, kEntry } kind = kDocument;
   std::string key;  // the key of the value, or of the list of the entry
   size_t entry = 0;  // counted from 1
+  // The words for the entry of a list that the mapping holding the value
+  // is ("packages entry 2"), or "".
+  std::string of;
 };
 
 // "the value", "this key", "the value of KEY", "KEY entry N", or "entry
-// N of a list" for a list that is no key's value.
+// N of a list" for a list that is no key's value; inside an entry of a
+// list, "the KEY of packages entry 2", "KEY entry N of packages entry 2".
 std::string words_for(const Place& place);
+
+// Where the entry `number` of the list written at `list` is.
+Place entry_place(const Place& list, size_t number);
+
+// Where the value of `key` in the mapping written at `mapping` is.
+Place value_place(const Place& mapping, const std::string& key);
 
 struct ParseEvents {
   // The collections open where the parser stopped, innermost last.

@@ -6,11 +6,13 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <unordered_map>
 
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include "config/near_miss.h"
+#include "config/package_entries.h"
 #include "config/parse_events.h"
 #include "config/source_text.h"
 #include "control_characters.h"
@@ -54,8 +56,9 @@ SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
 struct Reading {
   const Source& source;
   SettingsResult result;
-  std::vector<std::string> package_names;
+  std::vector<PackageEntry> package_entries;
   YAML::Mark packages_mark = YAML::Mark::null_mark();
+  bool has_triplet_key = false;
   // The entry of a list whose refusal is the result, counted from 1; 0
   // when the refusal is of a key's value as a whole.
   size_t refused_entry = 0;
@@ -78,16 +81,22 @@ const char* kind_name(const YAML::Node& node) {
 }
 
 // A value as the user knows it: a key, or an entry of the list under a
-// key, counted from 1. The words are made only for a message.
+// key, counted from 1; either of them inside the value `of` names (a key
+// of a package entry). The words are made only for a message.
 struct ValueName {
   const char* key;
   size_t entry;
+  const ValueName* of = nullptr;
 };
 
 std::string words_for(const ValueName& name) {
-  if (name.entry == 0)
-    return name.key;
-  return std::string(name.key) + " entry " + std::to_string(name.entry);
+  std::string words = name.key;
+  if (name.entry != 0)
+    words += " entry " + std::to_string(name.entry);
+  if (name.of == nullptr)
+    return words;
+  return (name.entry == 0 ? "the " : "") + words + " of " +
+         words_for(*name.of);
 }
 
 // ---------------------------------------------------------------------
@@ -197,17 +206,22 @@ bool check_package_name(Reading* reading, const YAML::Node& node,
 }
 
 // Refuses the values under the key at `key_mark` (`what` they are, in a
-// message) when they would take more than the cap; `bytes` counts them
-// as a response file holds them, a line end each.
-bool check_size(Reading* reading, const YAML::Mark& key_mark,
-                const char* what, size_t bytes) {
-  if (bytes <= kMaxPackageArgumentBytes)
-    return true;
+// message) for taking more than the cap.
+bool refuse_size(Reading* reading, const YAML::Mark& key_mark,
+                 const char* what) {
   return refuse(reading, key_mark,
                 std::string(what) + " come to more than " +
                     std::to_string(kMaxPackageArgumentBytes >> 20) +
                     " MiB, far more than any export needs; is an alias "
                     "(*name) repeated?");
+}
+
+// The same when `bytes`, which counts the values as a response file holds
+// them (a line end each), is over the cap.
+bool check_size(Reading* reading, const YAML::Mark& key_mark,
+                const char* what, size_t bytes) {
+  return bytes <= kMaxPackageArgumentBytes ||
+         refuse_size(reading, key_mark, what);
 }
 
 // ---------------------------------------------------------------------
@@ -243,6 +257,7 @@ bool read_triplet(Reading* reading, const YAML::Node& key,
                   const YAML::Node& value, ExportSettings* settings) {
   std::vector<std::string>* triplets = &settings->triplets;
   triplets->clear();
+  reading->has_triplet_key = true;
   if (value.IsMap())
     return refuse(reading, value.Mark(),
                   "triplet must be a single value or a list, not a "
@@ -344,11 +359,184 @@ bool read_output_dir(Reading* reading, const YAML::Node& key,
   return true;
 }
 
-// The package names in file order; they are joined with the triplets
+// A package entry written as a plain name: for every triplet.
+bool read_plain_package(Reading* reading, const YAML::Node& entry,
+                        const ValueName& name, PackageEntry* package) {
+  if (!read_text(reading, entry, name, &package->name) ||
+      !check_package_name(reading, entry, name, package->name))
+    return false;
+  package->mark = entry_mark(reading->source, entry);
+  if (entry.IsNull())
+    warn(reading, package->mark,
+         words_for(name) + " has no value, so vcpkg gets the package name "
+                           "\"null\"");
+  return true;
+}
+
+// Where each of the file's triplets stands in its list, looked up by
+// text; a triplet listed twice stands in two places.
+using TripletPlaces = std::unordered_map<std::string, std::vector<size_t>>;
+
+TripletPlaces places_of(const std::vector<std::string>& triplets) {
+  TripletPlaces places;
+  for (size_t i = 0; i < triplets.size(); ++i)
+    places[triplets[i]].push_back(i);
+  return places;
+}
+
+// "(x64-windows, x64-linux)", the file's triplets for a message: the
+// first few of a long list.
+std::string file_triplets(const Reading& reading,
+                          const std::vector<std::string>& triplets) {
+  if (!reading.has_triplet_key)
+    return "; the file has no triplet key";
+  const size_t shown = 10;
+  std::string list;
+  for (size_t i = 0; i < triplets.size() && i < shown; ++i)
+    list += (i == 0 ? "" : ", ") + triplets[i];
+  if (triplets.size() > shown)
+    list += " and " + std::to_string(triplets.size() - shown) + " more";
+  return " (" + list + ")";
+}
+
+// One triplet a package entry names, which must be one of the file's.
+bool read_entry_triplet(Reading* reading, const YAML::Node& node,
+                        const YAML::Mark& null_mark, const ValueName& name,
+                        const std::vector<std::string>& triplets,
+                        const TripletPlaces& places, PackageEntry* package) {
+  if (node.IsNull())
+    return refuse(reading, null_mark,
+                  words_for(name) + " has no value; name one of the file's "
+                                    "triplets" +
+                      file_triplets(*reading, triplets));
+  std::string text;
+  if (!read_text(reading, node, name, &text))
+    return false;
+  auto found = places.find(text);
+  if (found == places.end()) {
+    std::string message =
+        words_for(name) + " is \"" + text + "\", which is not " +
+        (triplets.size() == 1 ? "the file's triplet" : "one of the file's "
+                                                       "triplets") +
+        file_triplets(*reading, triplets);
+    // Triplet names are short; a long text resembles none, and is not
+    // compared letter by letter with every triplet.
+    std::string meant =
+        text.size() > 64 ? "" : resembled_name(text, triplets, {});
+    if (!meant.empty() && reading->has_triplet_key)
+      message += "; did you mean \"" + meant + "\"?";
+    return refuse(reading, node.Mark(), message);
+  }
+  for (size_t place : found->second)
+    package->triplets.push_back(place);
+  return true;
+}
+
+// A key of a package entry that is neither name nor triplet, as words.
+std::string entry_key_words(const YAML::Node& key) {
+  if (key.IsScalar())
+    return "the key \"" + key.Scalar() + "\"";
+  if (key.IsNull())
+    return "a key with no value";
+  return std::string(kind_name(key)) + " as a key";
+}
+
+// A key of a package entry, at its first place, and its value.
+struct EntryKey {
+  bool found = false;
+  YAML::Node key;
+  YAML::Node value;
+};
+
+const char kEntryKeys[] =
+    "; an entry written as a mapping takes only name and triplet";
+
+// A package entry written as a mapping: its name, and the triplets it
+// is for (all of them without a triplet key). The name follows every
+// rule of a plain entry, with the same words.
+bool read_package_mapping(Reading* reading, const YAML::Node& entry,
+                          const ValueName& name,
+                          const std::vector<std::string>& triplets,
+                          const TripletPlaces& places,
+                          PackageEntry* package) {
+  package->written_as_mapping = true;
+  package->mark = entry.Mark();
+  static const std::vector<std::string> keys = {"name", "triplet"};
+  // Of a repeated key the first counts, as at the top of the file.
+  EntryKey found[2];
+  for (const auto& pair : entry) {
+    const std::string text = pair.first.IsScalar() ? pair.first.Scalar() : "";
+    size_t known = 0;
+    while (known < keys.size() &&
+           !(pair.first.IsScalar() && text == keys[known]))
+      ++known;
+    if (known < keys.size()) {
+      if (!found[known].found)
+        found[known] = {true, pair.first, pair.second};
+      continue;
+    }
+    std::string meant = pair.first.IsScalar() ? resembled_name(text, keys, {}) : "";
+    return refuse(reading, pair.first.Mark(),
+                  words_for(name) + " has " + entry_key_words(pair.first) +
+                      kEntryKeys +
+                      (meant.empty() ? "" : ": did you mean \"" + meant +
+                                                "\"?"));
+  }
+  const YAML::Node& name_key = found[0].key;
+  const YAML::Node& name_value = found[0].value;
+  const YAML::Node& triplet_key = found[1].key;
+  const YAML::Node& triplet_value = found[1].value;
+  if (!found[0].found)
+    return refuse(reading, entry.Mark(),
+                  words_for(name) + " has no name" + kEntryKeys +
+                      ", such as {name: zlib, triplet: x64-windows}");
+
+  const ValueName name_name = {"name", 0, &name};
+  if (!name_value.IsScalar() && !name_value.IsNull())
+    return refuse(reading, name_value.Mark(),
+                  words_for(name_name) + " must be a single value, not " +
+                      kind_name(name_value));
+  if (!read_text(reading, name_value, name, &package->name) ||
+      !check_package_name(reading, name_value, name, package->name))
+    return false;
+  if (name_value.IsNull())
+    warn(reading, name_key.Mark(),
+         words_for(name_name) + " has no value, so vcpkg gets the package "
+                                "name \"null\"");
+  if (!found[1].found)
+    return true;
+
+  const ValueName triplet_name = {"triplet", 0, &name};
+  const char* every = ", or leave triplet out to export it for every triplet";
+  if (triplet_value.IsMap())
+    return refuse(reading, triplet_value.Mark(),
+                  words_for(triplet_name) +
+                      " must be a single value or a list, not a mapping");
+  if (!triplet_value.IsSequence())
+    return read_entry_triplet(reading, triplet_value, triplet_key.Mark(),
+                              triplet_name, triplets, places, package);
+  if (triplet_value.size() == 0)
+    return refuse(reading, triplet_value.Mark(),
+                  words_for(triplet_name) +
+                      " is an empty list, so the entry exports nothing; name "
+                      "at least one triplet" + every);
+  size_t number = 0;
+  for (const YAML::Node& listed : triplet_value) {
+    const ValueName listed_name = {"triplet", ++number, &name};
+    if (!read_entry_triplet(reading, listed,
+                            entry_mark(reading->source, listed), listed_name,
+                            triplets, places, package))
+      return false;
+  }
+  return true;
+}
+
+// The package entries in file order; they are joined with the triplets
 // once every key is read. A single value, null or an empty mapping under
-// packages holds none.
+// packages holds none. The triplets are read first (see kKeys), so that
+// an entry's own triplets are checked against them here, where they are.
 bool read_packages(Reading* reading, const YAML::Node& key,
-                   const YAML::Node& value, ExportSettings*) {
+                   const YAML::Node& value, ExportSettings* settings) {
   reading->packages_mark = key.Mark();
   if (value.IsMap() && value.size() > 0)
     return refuse(reading, value.Mark(),
@@ -364,23 +552,32 @@ bool read_packages(Reading* reading, const YAML::Node& key,
   if (!value.IsSequence())
     return true;
   // Counted while reading, so that a repeated alias is stopped before its
-  // copies take much memory; the triplet adds at least its colon.
-  std::vector<std::string>* names = &reading->package_names;
+  // copies take much memory: a plain entry's triplet adds at least its
+  // colon, an entry's own triplets each an argument.
+  const std::vector<std::string>& triplets = settings->triplets;
+  std::vector<PackageEntry>* entries = &reading->package_entries;
+  TripletPlaces places;
   size_t bytes = 0;
   for (const YAML::Node& entry : value) {
-    ValueName name = {"packages", names->size() + 1};
+    ValueName name = {"packages", entries->size() + 1};
     reading->refused_entry = name.entry;
-    std::string text;
-    if (!read_text(reading, entry, name, &text) ||
-        !check_package_name(reading, entry, name, text) ||
-        !check_size(reading, key.Mark(), "the packages",
-                    bytes += text.size() + 2))
+    PackageEntry package;
+    if (entry.IsMap()) {
+      if (places.empty())
+        places = places_of(triplets);
+      if (!read_package_mapping(reading, entry, name, triplets, places,
+                                &package))
+        return false;
+    } else if (!read_plain_package(reading, entry, name, &package)) {
       return false;
-    if (entry.IsNull())
-      warn(reading, entry_mark(reading->source, entry),
-           words_for(name) + " has no value, so vcpkg gets the package "
-                             "name \"null\"");
-    names->push_back(text);
+    }
+    if (package.triplets.empty())
+      bytes += package.name.size() + 2;
+    for (size_t place : package.triplets)
+      bytes += package.name.size() + triplets[place].size() + 2;
+    if (!check_size(reading, key.Mark(), "the packages", bytes))
+      return false;
+    entries->push_back(std::move(package));
   }
   reading->refused_entry = 0;
   return true;
@@ -506,7 +703,8 @@ bool read_format(Reading* reading, const YAML::Node& key,
 // ---------------------------------------------------------------------
 // The one list of keys tolvex reads. The near-miss warnings and the
 // message for a file of a single value come from it; the keys are read
-// in its order.
+// in its order, the triplets before the packages, whose entries may name
+// some of them.
 struct Key {
   const char* name;
   bool (*read)(Reading* reading, const YAML::Node& key,
@@ -598,24 +796,23 @@ void find_last_value(const YAML::Node& node, const Place& place,
   std::optional<YAML::Node> child;
   Place child_place;
   if (node.IsSequence()) {
-    const std::string key = place.kind == Place::kValue ? place.key : "";
     size_t number = 0;
     for (const YAML::Node& entry : node) {
       ++number;
       if (!entry.IsNull()) {
         child.emplace(entry);
-        child_place = {Place::kEntry, key, number};
+        child_place = entry_place(place, number);
       }
     }
   } else if (node.IsMap()) {
     for (const auto& pair : node) {
       if (!pair.second.IsNull()) {
         child.emplace(pair.second);
-        child_place = {Place::kValue,
-                       pair.first.IsScalar() ? pair.first.Scalar() : "", 0};
+        child_place = value_place(
+            place, pair.first.IsScalar() ? pair.first.Scalar() : "");
       } else if (!pair.first.IsNull()) {
         child.emplace(pair.first);
-        child_place = {Place::kKey, "", 0};
+        child_place = {Place::kKey, "", 0, ""};
       }
     }
   }
@@ -633,23 +830,26 @@ bool check_quotes(Reading* reading, const YAML::Node& config) {
          check_quote(reading, last.mark, words_for(last.place));
 }
 
-// Every package joined with each triplet, grouped by triplet. The sum
-// stops at the cap: a long list of each must not take long to refuse.
+// Every package entry joined with its triplets, grouped by triplet; an
+// argument that a mapping makes again is named.
 bool make_package_arguments(Reading* reading, ExportSettings* settings) {
-  const std::vector<std::string>& names = reading->package_names;
-  size_t bytes = 0;
-  for (const std::string& triplet : settings->triplets) {
-    for (size_t i = 0; i < names.size() && bytes <= kMaxPackageArgumentBytes;
-         ++i)
-      bytes += names[i].size() + triplet.size() + 2;
+  const std::vector<PackageEntry>& entries = reading->package_entries;
+  JoinedPackages joined = join_package_entries(entries, settings->triplets,
+                                               kMaxPackageArgumentBytes);
+  if (!joined.within_cap)
+    return refuse_size(reading, reading->packages_mark, "the packages");
+  for (const RepeatedArgument& repeat : joined.repeats) {
+    const std::string entry =
+        words_for({"packages", repeat.entry + 1}) + " gives " +
+        joined.arguments[repeat.argument];
+    warn(reading, entries[repeat.entry].mark,
+         repeat.entry == repeat.first_entry
+             ? entry + " twice"
+             : entry + " again, as " +
+                   words_for({"packages", repeat.first_entry + 1}) +
+                   " does");
   }
-  if (!check_size(reading, reading->packages_mark, "the packages", bytes))
-    return false;
-  settings->packages.reserve(names.size() * settings->triplets.size());
-  for (const std::string& triplet : settings->triplets) {
-    for (const std::string& name : names)
-      settings->packages.push_back(name + ":" + triplet);
-  }
+  settings->packages = std::move(joined.arguments);
   return true;
 }
 

@@ -27,7 +27,8 @@ const char kMisspelledWarning[] =
 const char kMapping[] =
     "triplet: x64-windows\npackages:\n  - zlib\n  - {a: 1}\n";
 const char kMappingError[] =
-    ":4:5: packages entry 2 must be a single value, not a mapping\n";
+    ":4:6: packages entry 2 has the key \"a\"; an entry written as a "
+    "mapping takes only name and triplet\n";
 
 // What standard input is, beyond a pipe or the null device.
 enum class Input {

@@ -247,6 +247,127 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
   expect_cases(cases);
 }
 
+// Package entries for some triplets only: the arguments grouped by
+// triplet, and each mistake refused before the announcement. A file
+// without them runs as the cases above show.
+TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
+  const std::string example =
+      "triplet: [x64-windows, x64-linux, arm64-osx]\n"
+      "outputDir: exports\n"
+      "archiveName: deps\n"
+      "packages:\n"
+      "  - zlib\n"
+      "  - fmt\n"
+      "  - name: wil\n"
+      "    triplet: x64-windows\n"
+      "  - name: liburing\n"
+      "    triplet: [x64-linux]\n"
+      "  - {name: libuv, triplet: [x64-linux, arm64-osx]}\n";
+  const Strings packages = {
+      "zlib:x64-windows", "fmt:x64-windows",   "wil:x64-windows",
+      "zlib:x64-linux",   "fmt:x64-linux",     "liburing:x64-linux",
+      "libuv:x64-linux",  "zlib:arm64-osx",    "fmt:arm64-osx",
+      "libuv:arm64-osx"};
+  Strings arguments = {"export", "--zip", "--output-dir=exports",
+                       "--output=deps"};
+  arguments.insert(arguments.end(), packages.begin(), packages.end());
+  std::string command = "vcpkg";
+  for (const std::string& argument : arguments)
+    command += " " + argument;
+  const std::string two = "triplet: [x64-windows, x64-linux]\n";
+  const KeyCase cases[] = {
+      {"the README's example", example, announced(command, 14), "", 0,
+       arguments},
+      {"a package given plain and again for one triplet",
+       two + "packages:\n  - zlib\n  - {name: zlib, triplet: x64-linux}\n",
+       announced("vcpkg export --zip --output-dir= zlib:x64-windows "
+                 "zlib:x64-linux zlib:x64-linux",
+                 6),
+       "tolvex: config.yaml:4:5: warning: packages entry 2 gives "
+       "zlib:x64-linux again, as packages entry 1 does\n",
+       0,
+       Strings{"export", "--zip", "--output-dir=", "zlib:x64-windows",
+               "zlib:x64-linux", "zlib:x64-linux"}},
+      {"entries for one triplet only, the other left without packages",
+       two + "packages: [{name: wil, triplet: x64-windows}]\n",
+       announced("vcpkg export --zip --output-dir= wil:x64-windows", 4), "", 0,
+       Strings{"export", "--zip", "--output-dir=", "wil:x64-windows"}},
+      {"a triplet the file does not make",
+       two + "packages:\n  - name: wil\n    triplet: x64-windwos\n", "",
+       "tolvex: config.yaml:4:14: the triplet of packages entry 1 is "
+       "\"x64-windwos\", which is not one of the file's triplets "
+       "(x64-windows, x64-linux); did you mean \"x64-windows\"?\n",
+       1, std::nullopt},
+      {"a listed triplet the file does not make",
+       "triplet: x64-linux\npackages: [{name: a, triplet: [x64-linux, "
+       "arm64-osx]}]\n",
+       "",
+       "tolvex: config.yaml:2:43: triplet entry 2 of packages entry 1 is "
+       "\"arm64-osx\", which is not the file's triplet (x64-linux)\n",
+       1, std::nullopt},
+      {"a triplet with no value",
+       two + "packages:\n  - name: a\n    triplet:\n", "",
+       "tolvex: config.yaml:4:5: the triplet of packages entry 1 has no "
+       "value; name one of the file's triplets (x64-windows, x64-linux)\n",
+       1, std::nullopt},
+      {"a file that names no triplet",
+       "packages: [zlib, {name: wil, triplet: x64-windows}]\n", "",
+       "tolvex: config.yaml:1:39: the triplet of packages entry 2 is "
+       "\"x64-windows\", which is not the file's triplet; the file has no "
+       "triplet key\n",
+       1, std::nullopt},
+      {"a mapping as the triplet",
+       two + "packages: [{name: a, triplet: {x64-linux: 1}}]\n", "",
+       "tolvex: config.yaml:2:31: the triplet of packages entry 1 must be a "
+       "single value or a list, not a mapping\n",
+       1, std::nullopt},
+      {"a mapping without a name", two + "packages: [{triplet: x64-linux}]\n",
+       "",
+       "tolvex: config.yaml:2:12: packages entry 1 has no name; an entry "
+       "written as a mapping takes only name and triplet, such as {name: "
+       "zlib, triplet: x64-windows}\n",
+       1, std::nullopt},
+      {"an empty list of triplets", two + "packages: [{name: a, triplet: []}]\n",
+       "",
+       "tolvex: config.yaml:2:31: the triplet of packages entry 1 is an empty "
+       "list, so the entry exports nothing; name at least one triplet, or "
+       "leave triplet out to export it for every triplet\n",
+       1, std::nullopt},
+      {"another key, a near miss",
+       two + "packages:\n  - name: a\n    triplets: x64-linux\n", "",
+       "tolvex: config.yaml:4:5: packages entry 1 has the key \"triplets\"; "
+       "an entry written as a mapping takes only name and triplet: did you "
+       "mean \"triplet\"?\n",
+       1, std::nullopt},
+      {"a list as the name", two + "packages: [{name: [a, b]}]\n", "",
+       "tolvex: config.yaml:2:19: the name of packages entry 1 must be a "
+       "single value, not a list\n",
+       1, std::nullopt},
+      {"a mapping as the name", two + "packages: [{name: {a: b}}]\n", "",
+       "tolvex: config.yaml:2:19: the name of packages entry 1 must be a "
+       "single value, not a mapping\n",
+       1, std::nullopt},
+      {"a nested list of triplets",
+       two + "packages: [{name: a, triplet: [[x64-linux]]}]\n", "",
+       "tolvex: config.yaml:2:32: triplet entry 1 of packages entry 1 must "
+       "be a single value, not a list\n",
+       1, std::nullopt},
+      {"a name vcpkg refuses, as a plain one",
+       two + "packages: [{name: 'zlib:x64-linux', triplet: x64-linux}]\n", "",
+       "tolvex: config.yaml:2:19: packages entry 1 holds a colon: "
+       "\"zlib:x64-linux\"; the triplet comes from the triplet key: name the "
+       "package alone (\"zlib\")\n",
+       1, std::nullopt},
+      {"an unclosed quote in an entry",
+       two + "packages:\n  - name: 'wil\n    triplet: x64-windows\n", "",
+       "tolvex: config.yaml:3:11: the quote (') opened here is never "
+       "closed, so the name of packages entry 1 takes in the rest of the "
+       "file; add the closing quote\n",
+       1, std::nullopt},
+  };
+  expect_cases(cases);
+}
+
 TEST_F(LongPackageList, OnlyTheSpecificationsGoToTheResponseFile) {
   LongExport config = long_export();
   Strings arguments = {"export", "--7zip", "--output-dir=out dir",

@@ -42,20 +42,22 @@ bool keeps_the_guarantees(const ExportSettings& settings) {
     if (has_control_character(triplet) || has_blank(triplet))
       return false;
   }
-  // Grouped by triplet, in the list's order.
-  if (settings.packages.size() % settings.triplets.size() != 0)
-    return false;
-  size_t per_triplet = settings.packages.size() / settings.triplets.size();
+  // Grouped by triplet, in the list's order: each package's triplet is
+  // the one of its group, and the groups never go back in the list. A
+  // package entry may be for some triplets only, so a group may be empty.
+  size_t group = 0;
   size_t bytes = 0;
-  for (size_t i = 0; i < settings.packages.size(); ++i) {
-    const std::string& package = settings.packages[i];
+  for (const std::string& package : settings.packages) {
     size_t colon = package.find(':');
     if (colon == std::string::npos)
       return false;
     std::string package_name = package.substr(0, colon);
-    if (has_control_character(package) || has_blank(package) ||
-        package_name.find('[') != std::string::npos ||
-        package.substr(colon + 1) != settings.triplets[i / per_triplet] ||
+    const std::string triplet = package.substr(colon + 1);
+    while (group < settings.triplets.size() &&
+           settings.triplets[group] != triplet)
+      ++group;
+    if (group == settings.triplets.size() || has_control_character(package) ||
+        has_blank(package) || package_name.find('[') != std::string::npos ||
         (!package_name.empty() &&
          (package_name[0] == '-' || package_name[0] == '@')))
       return false;

@@ -1,7 +1,8 @@
 // Runs the built tolvex against a real vcpkg, as a user would: two
 // header-only ports of our own are installed in classic mode into a copy
-// of a vcpkg root, for two triplets, then exported through tolvex, and the
-// archives on disk are checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a
+// of a vcpkg root, for two triplets, and a third for the second triplet
+// only, then exported through tolvex, and the archives on disk are
+// checked. The vcpkg comes from TOLVEX_REAL_VCPKG, a
 // folder holding bin/vcpkg and root/; without it the suite reports itself
 // skipped.
 
@@ -26,6 +27,9 @@ const int kSkipped = 77;  // SKIP_RETURN_CODE in CTest
 const char kTriplet[] = "x64-linux";
 // A community triplet of the registry's root, as a team's second target.
 const char kSecondTriplet[] = "x64-linux-release";
+// Installed for the second triplet only, as a package that exists on one
+// of a team's systems.
+const char kSecondOnly[] = "tolvex-demo-c";
 
 std::string equipment() {
   const char* folder = std::getenv("TOLVEX_REAL_VCPKG");
@@ -74,6 +78,7 @@ class RealVcpkg : public testing::Test {
       for (const char* port : {"tolvex-demo-a", "tolvex-demo-b"})
         install.argv.push_back(std::string(port) + ":" + triplet);
     }
+    install.argv.push_back(std::string(kSecondOnly) + ":" + kSecondTriplet);
     install.environment = environment(suite_);
     install.directory = suite_.string();
     install_result_ = new ProgramResult(run_program(install));
@@ -156,11 +161,25 @@ class RealVcpkg : public testing::Test {
 
   static void expect_both_headers(const std::string& archive,
                                   const std::string& triplet = kTriplet) {
+    expect_headers(archive, triplet, {"tolvex-demo-a", "tolvex-demo-b"}, {});
+  }
+
+  // The archive holds the headers of `held` for `triplet`, and none of
+  // `not_held`.
+  static void expect_headers(const std::string& archive,
+                             const std::string& triplet, const Strings& held,
+                             const Strings& not_held) {
     std::string names = listing(archive);
-    for (const char* port : {"tolvex-demo-a", "tolvex-demo-b"}) {
+    for (const std::string& port : held) {
       std::string header =
           "/installed/" + triplet + "/include/" + port + ".h";
       EXPECT_NE(names.find(header), std::string::npos) << header << " in\n"
+                                                       << names;
+    }
+    for (const std::string& port : not_held) {
+      std::string header =
+          "/installed/" + triplet + "/include/" + port + ".h";
+      EXPECT_EQ(names.find(header), std::string::npos) << header << " in\n"
                                                        << names;
     }
   }
@@ -401,6 +420,55 @@ TEST_F(RealVcpkg, TwoTripletsGiveOneArchiveHoldingBoth) {
   EXPECT_EQ(entries(output), Strings{"both.zip"});
   expect_both_headers((output / "both.zip").string());
   expect_both_headers((output / "both.zip").string(), kSecondTriplet);
+}
+
+// A package entry for one triplet: its port is in the archive for that
+// triplet only, a plain entry's for both.
+TEST_F(RealVcpkg, AnEntryForOneTripletExportsItForThatTripletOnly) {
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex("triplet: [" + std::string(kTriplet) + ", " + kSecondTriplet +
+             "]\noutputDir: '" + output.string() +
+             "'\narchiveName: some\npackages:\n  - tolvex-demo-a\n"
+             "  - name: tolvex-demo-b\n    triplet: " + kSecondTriplet + "\n");
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  expect_announced(result,
+                   "vcpkg export --zip "
+                       "--output-dir=" + output.string() +
+                       " --output=some tolvex-demo-a:x64-linux "
+                       "tolvex-demo-a:x64-linux-release "
+                       "tolvex-demo-b:x64-linux-release");
+  EXPECT_EQ(entries(output), Strings{"some.zip"});
+  const std::string archive = (output / "some.zip").string();
+  expect_headers(archive, kTriplet, {"tolvex-demo-a"}, {"tolvex-demo-b"});
+  expect_both_headers(archive, kSecondTriplet);
+}
+
+// vcpkg refuses a package that is not installed for a triplet asked; an
+// entry for the one triplet it is installed for exports it.
+TEST_F(RealVcpkg, APackageInstalledForOneTripletExportsWhenListedForIt) {
+  const fs::path output = case_ / "out";
+  const std::string start = "triplet: [" + std::string(kTriplet) + ", " +
+                            kSecondTriplet + "]\noutputDir: '" +
+                            output.string() + "'\npackages:\n";
+  ProgramResult result =
+      tolvex(start + "  - tolvex-demo-a\n  - " + kSecondOnly + "\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.out.find("There are packages that have not been built"),
+            std::string::npos)
+      << result.out;
+  EXPECT_TRUE(archives(output).empty());
+
+  result = tolvex(start + "  - tolvex-demo-a\n  - {name: " + kSecondOnly +
+                  ", triplet: " + kSecondTriplet + "}\n");
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  Strings found = archives(output);
+  ASSERT_EQ(found.size(), 1u);
+  expect_headers(found[0], kTriplet, {"tolvex-demo-a"}, {kSecondOnly});
+  expect_headers(found[0], kSecondTriplet, {"tolvex-demo-a", kSecondOnly},
+                 {});
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "config/package_entries.h"
+
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+// The entries for each triplet of the file's list, in file order: those
+// for every triplet, and those that list it.
+struct EntriesByTriplet {
+  std::vector<size_t> every;
+  std::vector<std::vector<size_t>> listed;
+};
+
+EntriesByTriplet by_triplet(const std::vector<PackageEntry>& entries,
+                            size_t triplet_count) {
+  EntriesByTriplet by = {{}, std::vector<std::vector<size_t>>(triplet_count)};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].triplets.empty())
+      by.every.push_back(i);
+    for (size_t triplet : entries[i].triplets)
+      by.listed[triplet].push_back(i);
+  }
+  return by;
+}
+
+// Calls `visit(entry, triplet)` triplet by triplet, for the entries of
+// each in file order, until it returns false. Both lists are in file
+// order and no entry is in both, so they are merged as they go.
+template <typename Visit>
+bool visit_pairs(const EntriesByTriplet& by, Visit visit) {
+  const std::vector<size_t>& every = by.every;
+  for (size_t triplet = 0; triplet < by.listed.size(); ++triplet) {
+    const std::vector<size_t>& listed = by.listed[triplet];
+    size_t a = 0, b = 0;
+    while (a < every.size() || b < listed.size()) {
+      bool from_every =
+          b == listed.size() || (a < every.size() && every[a] < listed[b]);
+      if (!visit(from_every ? every[a++] : listed[b++], triplet))
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+JoinedPackages join_package_entries(const std::vector<PackageEntry>& entries,
+                                    const std::vector<std::string>& triplets,
+                                    size_t cap) {
+  JoinedPackages joined;
+  const EntriesByTriplet pairs = by_triplet(entries, triplets.size());
+  size_t bytes = 0;
+  size_t count = 0;
+  joined.within_cap = visit_pairs(pairs, [&](size_t entry, size_t triplet) {
+    bytes += entries[entry].name.size() + triplets[triplet].size() + 2;
+    ++count;
+    return bytes <= cap;
+  });
+  if (!joined.within_cap)
+    return joined;
+
+  bool mapping = false;
+  for (const PackageEntry& entry : entries)
+    mapping = mapping || entry.written_as_mapping;
+  std::vector<std::string>& arguments = joined.arguments;
+  arguments.reserve(count);
+  std::vector<size_t> made_by;
+  if (mapping)
+    made_by.reserve(count);
+  visit_pairs(pairs, [&](size_t entry, size_t triplet) {
+    arguments.push_back(entries[entry].name + ":" + triplets[triplet]);
+    if (mapping)
+      made_by.push_back(entry);
+    return true;
+  });
+  if (!mapping)
+    return joined;
+
+  // The arguments no longer move, so they can be looked up in place.
+  std::unordered_map<std::string_view, size_t> first;
+  first.reserve(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    auto found = first.emplace(arguments[i], i);
+    if (found.second)
+      continue;
+    size_t earlier = made_by[found.first->second];
+    if (entries[made_by[i]].written_as_mapping ||
+        entries[earlier].written_as_mapping)
+      joined.repeats.push_back({made_by[i], earlier, i});
+  }
+  return joined;
+}

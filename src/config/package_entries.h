@@ -1,0 +1,50 @@
+#ifndef TOLVEX_CONFIG_PACKAGE_ENTRIES_H_
+#define TOLVEX_CONFIG_PACKAGE_ENTRIES_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+// One entry of the packages list, as read: a plain name, which goes to
+// every triplet, or a mapping of name and triplet, which goes to the
+// triplets it names.
+struct PackageEntry {
+  std::string name;
+  // Where the entry's triplets stand in the file's list of triplets, in
+  // the entry's order; empty for every triplet.
+  std::vector<size_t> triplets;
+  bool written_as_mapping = false;
+  YAML::Mark mark;  // where to point for a message about the entry
+};
+
+// A package argument made a second time, by `entry`, which `first_entry`
+// made already (both counted from 0); the same entry for one that makes
+// it twice itself.
+struct RepeatedArgument {
+  size_t entry;
+  size_t first_entry;
+  size_t argument;  // the second one, in `arguments`
+};
+
+struct JoinedPackages {
+  // False when the package arguments would come to more than the cap
+  // (one line end each counted); `arguments` is then empty.
+  bool within_cap = true;
+  // Grouped by triplet in the order of the file's list, and within each
+  // triplet the entries for it in file order.
+  std::vector<std::string> arguments;
+  // Only where a mapping takes part: two plain entries of one name give
+  // their arguments twice, as they always have, without a word.
+  std::vector<RepeatedArgument> repeats;
+};
+
+// Joins every entry with each of its triplets ("name:triplet"). The cap
+// is checked while the sizes are summed, so a file whose aliases would
+// make far too many arguments is stopped after as many as the cap holds.
+JoinedPackages join_package_entries(const std::vector<PackageEntry>& entries,
+                                    const std::vector<std::string>& triplets,
+                                    size_t cap);
+
+#endif  // TOLVEX_CONFIG_PACKAGE_ENTRIES_H_
