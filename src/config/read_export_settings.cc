@@ -475,7 +475,8 @@ bool read_package_mapping(Reading* reading, const YAML::Node& entry,
         found[known] = {true, pair.first, pair.second};
       continue;
     }
-    std::string meant = pair.first.IsScalar() ? resembled_name(text, keys, {}) : "";
+    std::string meant =
+        pair.first.IsScalar() ? resembled_name(text, keys, {}) : "";
     return refuse(reading, pair.first.Mark(),
                   words_for(name) + " has " + entry_key_words(pair.first) +
                       kEntryKeys +
