@@ -29,18 +29,6 @@ bool standard_input_is_terminal() {
   return GetFileType(input) == FILE_TYPE_CHAR && is_console(input);
 }
 
-std::wstring console_text(const std::string& utf8) {
-  if (utf8.empty())
-    return L"";
-  int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                 static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-  if (size > 0)
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                        static_cast<int>(utf8.size()), &text[0], size);
-  return text;
-}
-
 size_t console_piece_end(const std::wstring& text, size_t start,
                          size_t most) {
   size_t end = text.size() - start > most ? start + most : text.size();
@@ -57,7 +45,9 @@ namespace {
 bool write_to_console(HANDLE handle, const std::string& bytes,
                       std::string* error) {
   // Pieces, because older consoles refuse very large single writes.
-  std::wstring text = console_text(bytes);
+  // Bytes that are not UTF-8 show as U+FFFD.
+  std::wstring text;
+  to_utf16(bytes, &text);
   for (size_t start = 0; start < text.size();) {
     size_t end = console_piece_end(text, start, 8192);
     DWORD written = 0;

@@ -8,6 +8,7 @@
 #include "config/read_export_settings.h"
 #include "config/write_default_config.h"
 #include "console.h"
+#include "exit_status.h"
 #include "export/run_export.h"
 #include "mode.h"
 #ifdef _WIN32
@@ -25,10 +26,10 @@ const char* const kUsageLines[] = {
 // The template is written even when the usage text could not be: it is
 // what the run is for, and the failed write is still reported.
 int run_usage() {
-  int status = 0;
+  int status = kExitSuccess;
   for (const char* line : kUsageLines) {
     if (!print_line(line)) {
-      status = 1;
+      status = kExitFailure;
       break;
     }
   }
@@ -41,13 +42,13 @@ int run_usage() {
   } else if (!error.empty()) {
     report(std::string("cannot write ") + kDefaultConfigFileName + ": " +
            error);
-    status = 1;
+    status = kExitFailure;
   }
   return status;
 }
 
 int run_version() {
-  return print_line("tolvex " TOLVEX_VERSION) ? 0 : 1;
+  return print_line("tolvex " TOLVEX_VERSION) ? kExitSuccess : kExitFailure;
 }
 
 // How messages name a configuration read from standard input.
@@ -62,7 +63,7 @@ int run_export_mode(const Invocation& invocation) {
     if (standard_input_is_terminal()) {
       report("-c - reads the configuration from standard input, which is "
              "a terminal");
-      return 1;
+      return kExitFailure;
     }
     config_name = kStandardInputName;
     read = read_export_settings_from_standard_input();
@@ -71,7 +72,7 @@ int run_export_mode(const Invocation& invocation) {
   }
   if (!read.ok) {
     report(config_error_text(config_name, read.error));
-    return 1;
+    return kExitFailure;
   }
   for (const Diagnostic& warning : read.warnings)
     report(config_warning_text(config_name, warning));
@@ -94,7 +95,7 @@ int run(int argc, char** argv) {
       report(invocation.problem);
       break;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 // Nothing may escape as an exception: that would abort with a core dump
@@ -107,7 +108,7 @@ int guarded_run(int argc, char** argv) {
   } catch (...) {
     report("unexpected error");
   }
-  return 1;
+  return kExitFailure;
 }
 
 }  // namespace

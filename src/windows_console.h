@@ -12,10 +12,6 @@
 // Whether `handle` (a HANDLE) is a console rather than a file or pipe.
 bool is_console(void* handle);
 
-// `utf8` as UTF-16 for a console; a byte that is not part of valid UTF-8
-// shows as U+FFFD.
-std::wstring console_text(const std::string& utf8);
-
 // Where the piece of `text` that starts at `start` ends when a piece
 // holds at most `most` (2 or more) units: never between the two halves
 // of a surrogate pair.

@@ -2,18 +2,30 @@
 
 #include <windows.h>
 
-bool to_utf16(const std::string& utf8, std::wstring* utf16) {
-  utf16->clear();
-  if (utf8.empty())
-    return true;
-  int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                 static_cast<int>(utf8.size()), nullptr, 0);
+namespace {
+
+// With MB_ERR_INVALID_CHARS in `flags` it fails on bytes that are not
+// valid UTF-8; without, they become U+FFFD.
+bool convert(const std::string& utf8, DWORD flags, std::wstring* utf16) {
+  int length = static_cast<int>(utf8.size());
+  int size =
+      MultiByteToWideChar(CP_UTF8, flags, utf8.data(), length, nullptr, 0);
   if (size <= 0)
     return false;
   utf16->resize(static_cast<size_t>(size));
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                      static_cast<int>(utf8.size()), &(*utf16)[0], size);
+  MultiByteToWideChar(CP_UTF8, flags, utf8.data(), length, &(*utf16)[0],
+                      size);
   return true;
+}
+
+}  // namespace
+
+bool to_utf16(const std::string& utf8, std::wstring* utf16) {
+  utf16->clear();
+  if (utf8.empty() || convert(utf8, MB_ERR_INVALID_CHARS, utf16))
+    return true;
+  convert(utf8, 0, utf16);
+  return false;
 }
 
 std::string to_utf8(const std::wstring& utf16) {

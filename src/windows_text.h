@@ -5,7 +5,8 @@
 
 // The program's text is UTF-8 bytes; Windows' own interfaces are UTF-16.
 // Returns false for bytes that are not valid UTF-8, which Windows could
-// only pass on altered.
+// only pass on altered: `utf16` then holds the text with U+FFFD in place
+// of each piece that is not, as a console is to show it.
 bool to_utf16(const std::string& utf8, std::wstring* utf16);
 std::string to_utf8(const std::wstring& utf16);
 

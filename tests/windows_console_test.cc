@@ -11,16 +11,33 @@
 
 #include <gtest/gtest.h>
 
+#include "windows_text.h"
+
 namespace {
 
-TEST(WindowsConsole, TextBecomesUnicodeWithReplacementForStrayBytes) {
-  EXPECT_EQ(console_text(""), L"");
-  EXPECT_EQ(console_text("D:/\xd0\xad\xd0\xba\xd1\x81\xd0\xbf\xd0\xbe\xd1\x80"
-                         "\xd1\x82"),
-            L"D:/\u042d\u043a\u0441\u043f\u043e\u0440\u0442");
-  EXPECT_EQ(console_text("C:\\Users\\J\xc3\xb6rg\n"), L"C:\\Users\\J\u00f6rg\n");
-  EXPECT_EQ(console_text("\xf0\x9f\x93\xa6"), L"\xd83d\xdce6");
-  EXPECT_EQ(console_text("a\xff" "b"), L"a\xfffd" L"b");
+// Valid text converts; anything else is refused (Windows would pass it
+// on altered) and comes out with U+FFFD, as a console is to show it.
+TEST(WindowsText, Utf8BecomesUtf16WithReplacementForStrayBytes) {
+  struct Case {
+    std::string utf8;
+    std::wstring utf16;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", L"", true},
+      {"D:/\xd0\xad\xd0\xba\xd1\x81\xd0\xbf\xd0\xbe\xd1\x80\xd1\x82",
+       L"D:/\u042d\u043a\u0441\u043f\u043e\u0440\u0442", true},
+      {"C:\\Users\\J\xc3\xb6rg\n", L"C:\\Users\\J\u00f6rg\n", true},
+      {"\xf0\x9f\x93\xa6", L"\xd83d\xdce6", true},
+      {"a\xff" "b", L"a\xfffd" L"b", false},
+      {"J\xc3", L"J\xfffd", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::wstring utf16 = L"left over";
+    EXPECT_EQ(to_utf16(c.utf8, &utf16), c.valid);
+    EXPECT_EQ(utf16, c.utf16);
+  }
 }
 
 TEST(WindowsConsole, PiecesNeverSplitASurrogatePair) {

@@ -40,6 +40,8 @@ struct ExportSettings {
   // The archive's name without its extension; "" for vcpkg's own
   // vcpkg-export-DATE-TIME. Never a path, "." or "..".
   std::string archive_name = {};
+  // Whether the packages are installed before they are exported.
+  bool install = false;
 };
 
 // Far above any real export (20,000 packages of 50 characters are 1 MB),

@@ -701,6 +701,23 @@ bool read_format(Reading* reading, const YAML::Node& key,
                     text + "\"");
 }
 
+// YAML's words for true and false as yaml-cpp reads them: y, yes, true
+// and on, n, no, false and off, each in lower case, capitalized or in
+// capitals.
+bool read_install(Reading* reading, const YAML::Node& key,
+                  const YAML::Node& value, ExportSettings* settings) {
+  if (value.IsNull())
+    return refuse(reading, key.Mark(),
+                  "install has no value; it must be true or false");
+  std::string text;
+  if (!read_text(reading, value, {"install", 0}, &text))
+    return false;
+  if (YAML::convert<bool>::decode(value, settings->install))
+    return true;
+  return refuse(reading, value.Mark(),
+                "install must be true or false, not \"" + text + "\"");
+}
+
 // ---------------------------------------------------------------------
 // The one list of keys tolvex reads. The near-miss warnings and the
 // message for a file of a single value come from it; the keys are read
@@ -718,6 +735,7 @@ const Key kKeys[] = {
     {"packages", read_packages},
     {"archiveName", read_archive_name},
     {"format", read_format},
+    {"install", read_install},
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 

@@ -16,42 +16,44 @@ const char* format_switch(ExportFormat format) {
   return "--zip";
 }
 
-}  // namespace
-
-std::vector<std::string> export_options(const ExportSettings& settings,
-                                        bool classic, bool dry_run) {
-  std::vector<std::string> options = {"export"};
+// The subcommand, then "--dry-run" when `dry_run` and "--classic" when
+// `classic`; the packages as operands.
+Command package_command(const char* subcommand,
+                        const ExportSettings& settings, bool classic,
+                        bool dry_run) {
+  Command command = {kPackageManager, {subcommand}, settings.packages};
   if (dry_run)
-    options.push_back("--dry-run");
+    command.options.push_back("--dry-run");
   if (classic)
-    options.push_back("--classic");
-  options.push_back(format_switch(settings.format));
-  options.push_back("--output-dir=" + settings.output_dir);
-  if (!settings.archive_name.empty())
-    options.push_back("--output=" + settings.archive_name);
-  return options;
-}
-
-std::vector<std::string> export_arguments(const ExportSettings& settings,
-                                          bool classic, bool dry_run) {
-  std::vector<std::string> arguments =
-      export_options(settings, classic, dry_run);
-  arguments.insert(arguments.end(), settings.packages.begin(),
-                   settings.packages.end());
-  return arguments;
-}
-
-std::string display_command(const std::vector<std::string>& arguments) {
-  std::string command = kPackageManager;
-  for (const std::string& argument : arguments) {
-    command += ' ';
-    command += argument;
-  }
-  command += ' ';
+    command.options.push_back("--classic");
   return command;
 }
 
-std::string argument_problem(int index, const std::string& what) {
-  return "cannot pass argument " + std::to_string(index + 1) + " to " +
-         kPackageManager + ": it holds " + what;
+}  // namespace
+
+Command install_command(const ExportSettings& settings, bool classic,
+                        bool dry_run) {
+  return package_command("install", settings, classic, dry_run);
+}
+
+Command export_command(const ExportSettings& settings, bool classic,
+                       bool dry_run) {
+  Command command = package_command("export", settings, classic, dry_run);
+  command.options.push_back(format_switch(settings.format));
+  command.options.push_back("--output-dir=" + settings.output_dir);
+  if (!settings.archive_name.empty())
+    command.options.push_back("--output=" + settings.archive_name);
+  return command;
+}
+
+std::string display_command(const Command& command) {
+  std::string text = command.program;
+  for (const auto* arguments : {&command.options, &command.operands}) {
+    for (const std::string& argument : *arguments) {
+      text += ' ';
+      text += argument;
+    }
+  }
+  text += ' ';
+  return text;
 }

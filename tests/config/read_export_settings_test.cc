@@ -148,7 +148,7 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
   const RefusalCase cases[] = {
       {"scalar root", "just text\n", 1, 1,
        "the file holds a single value; it must be a mapping with the keys "
-       "triplet, outputDir, packages, archiveName and format"},
+       "triplet, outputDir, packages, archiveName, format and install"},
       {"mapping as triplet", "triplet: {a: b}\n", 1, 10,
        "triplet must be a single value or a list, not a mapping"},
       {"empty list of triplets", "triplet: []\npackages: [a]\n", 1, 10,
@@ -205,6 +205,18 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "format has no value; it must be zip, 7zip or raw"},
       {"format as a list", "format: [zip]\n", 1, 9,
        "format must be a single value, not a list"},
+      {"install as some other word", "install: maybe\n", 1, 10,
+       "install must be true or false, not \"maybe\""},
+      {"install as a number", "packages: [a]\ninstall: 1\n", 2, 10,
+       "install must be true or false, not \"1\""},
+      {"install in mixed capitals", "install: tRUE\n", 1, 10,
+       "install must be true or false, not \"tRUE\""},
+      {"install empty", "install: ''\n", 1, 10,
+       "install must be true or false, not \"\""},
+      {"install with no value", "packages: [a]\ninstall:\n", 2, 1,
+       "install has no value; it must be true or false"},
+      {"install as a list", "install: [true]\n", 1, 10,
+       "install must be a single value, not a list"},
       {"mapping as output directory", "outputDir: {a: b}\n", 1, 12,
        "outputDir must be a single value, not a mapping"},
       {"list as package", "packages: [ok, [a]]\n", 1, 16,
@@ -518,6 +530,10 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "\"null\"",
         "8:3: packages entry 6 has no value, so vcpkg gets the package name "
         "\"null\""}},
+      {"a key plainly meant as install", "packages: [a]\ninstal: true\n",
+       {"a:"},
+       {"2:1: unknown key \"instal\" is ignored; did you mean "
+        "\"install\"?"}},
       {"keys plainly meant as archiveName, format and triplet",
        "archivename: a\nformats: zip\ntriplets: [t]\nArchive_Name: b\n", {},
        {"1:1: unknown key \"archivename\" is ignored; did you mean "
@@ -962,6 +978,36 @@ TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
     ASSERT_TRUE(read.ok) << read.error.message;
     EXPECT_EQ(read.settings.format, c.format);
     EXPECT_EQ(read.settings.archive_name, c.archive_name);
+    EXPECT_TRUE(read.warnings.empty());
+  }
+}
+
+// YAML's words for true and false, as yaml-cpp reads them; no key is
+// false.
+TEST(ReadExportSettings, ReadsInstall) {
+  const struct {
+    std::string yaml;
+    bool install;
+  } cases[] = {
+      {"", false},
+      {"install: true\n", true},
+      {"install: false\n", false},
+      {"install: True\n", true},
+      {"install: FALSE\n", false},
+      {"install: yes\n", true},
+      {"install: No\n", false},
+      {"install: ON\n", true},
+      {"install: off\n", false},
+      {"install: y\n", true},
+      {"install: n\n", false},
+      {"install: 'true'\n", true},
+      {"install: true\ninstall: false\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    SettingsResult read = settings_from_text("packages: [a]\n" + c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings.install, c.install);
     EXPECT_TRUE(read.warnings.empty());
   }
 }

@@ -85,8 +85,8 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        "tolvex: bad.yaml:2:4: this is not valid YAML (illegal map value)\n"},
       {"scalar root", "scalar.yaml", "zlib fmt\n",
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
-       "mapping with the keys triplet, outputDir, packages, archiveName and "
-       "format\n"},
+       "mapping with the keys triplet, outputDir, packages, archiveName, "
+       "format and install\n"},
       {"mapping as triplet", "kind.yaml", "triplet: {x64: linux}\n",
        "tolvex: kind.yaml:1:10: triplet must be a single value or a list, "
        "not a mapping\n"},

@@ -168,20 +168,38 @@ TEST_F(Tolvex, VcpkgGetsTheDefaultSignalActions) {
       << result.out;
 }
 
+// The failed start is reported after the announcement of the run that
+// could not start, the install's where there is one, which then exports
+// nothing.
+struct StartCase {
+  const char* name;
+  std::string config;
+  std::string announcement;
+};
+
+const StartCase kStartCases[] = {
+    {"the export", kReadmeConfig,
+     "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+     "zlib:x64-windows fmt:x64-windows \n"},
+    {"the install", std::string(kReadmeConfig) + "install: true\n",
+     "Installing packages: vcpkg install zlib:x64-windows fmt:x64-windows \n"},
+};
+
 TEST_F(Tolvex, VcpkgNotFoundIs127) {
   fs::create_directory(root_ / "empty");
   path_ = (root_ / "empty").string();
-  ProgramResult result = export_with(kReadmeConfig);
-  EXPECT_EQ(result.out,
-            "Exporting packages: vcpkg export --zip --output-dir=D:/export "
-            "zlib:x64-windows fmt:x64-windows \n");
-  EXPECT_EQ(result.err,
-            readme_warning() +
-                (kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not "
-                            "found in the directories of PATH\n"
-                          : "tolvex: cannot run vcpkg: vcpkg was not found in "
-                            "the directories of PATH\n"));
-  EXPECT_EQ(result.exit_status, 127);
+  for (const StartCase& c : kStartCases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = export_with(c.config);
+    EXPECT_EQ(result.out, c.announcement);
+    EXPECT_EQ(result.err,
+              readme_warning() +
+                  (kWindows ? "tolvex: cannot run vcpkg: vcpkg.exe was not "
+                              "found in the directories of PATH\n"
+                            : "tolvex: cannot run vcpkg: vcpkg was not found "
+                              "in the directories of PATH\n"));
+    EXPECT_EQ(result.exit_status, 127);
+  }
 }
 
 // The hint names VCPKG_ROOT only where vcpkg is there to be put on PATH;
@@ -223,13 +241,17 @@ TEST_F(Tolvex, VcpkgNotExecutableIs126) {
   write_file(program, "not a program\n");
   fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
   path_ = (root_ / "bin").string();
-  ProgramResult result = export_with(kReadmeConfig);
-  if (kWindows)
-    EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
-  else
-    EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
-                              program.string() + ": Permission denied\n");
-  EXPECT_EQ(result.exit_status, 126);
+  for (const StartCase& c : kStartCases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = export_with(c.config);
+    EXPECT_EQ(result.out, c.announcement);
+    if (kWindows)
+      EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
+    else
+      EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
+                                program.string() + ": Permission denied\n");
+    EXPECT_EQ(result.exit_status, 126);
+  }
 }
 
 // Found, but what it needs to start is missing: that is 126 as well, and

@@ -29,10 +29,11 @@ class Signals : public LongPackageList {
     kTerminalKey,  // Ctrl-C or Ctrl-\ typed on its terminal
   };
 
-  // Starts an export of `config`, and once vcpkg waits sends `signal` as
-  // `sender` does.
+  // Starts an export of `config`, and once vcpkg waits (the stand-in's
+  // setting `waiting` says in which run) sends `signal` as `sender` does.
   Outcome interrupt(const LongExport& config, int signal_number,
-                    Sender sender, bool hide_dev_fd = false) {
+                    Sender sender, bool hide_dev_fd = false,
+                    const char* waiting = "STAND_IN_WAIT") {
     const fs::path wait = root_ / "wait";
     for (const char* suffix : {".pid", ".signals"})
       fs::remove(wait.string() + suffix);
@@ -41,7 +42,7 @@ class Signals : public LongPackageList {
     run.terminal = sender == Sender::kTerminalKey;
     // A pipe nobody reads yet would stall the long announcement.
     run.output = Output::kDiscarded;
-    run.environment.push_back("STAND_IN_WAIT=" + wait.string());
+    run.environment.push_back(std::string(waiting) + "=" + wait.string());
     StartedProgram started = start_program(run);
 
     Outcome outcome;
@@ -136,20 +137,27 @@ TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
 // A stop signal that comes after the named response file was made but
 // before vcpkg runs (here: while the long announcement waits for a reader)
 // is held back, and then ends the run without starting vcpkg, the file
-// removed.
+// removed; with an install, neither run starts and neither file is left.
 TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
-  ProgramRun run = long_run(long_export());
-  run.hide_dev_fd = true;
-  StartedProgram started = start_program(run);
-  bool file_was_made = response_file_appears();
-  kill(static_cast<pid_t>(started.id), SIGTERM);
-  ProgramResult result = finish_program(&started);
-  if (result.exit_status == kNoNamespace)
-    GTEST_SKIP() << "needs root, for a mount namespace without /proc";
-  EXPECT_TRUE(file_was_made);
-  EXPECT_EQ(result.signal, SIGTERM);
-  EXPECT_FALSE(vcpkg_arguments()) << "vcpkg was started";
-  EXPECT_TRUE(fs::is_empty(temp_));
+  for (bool install : {false, true}) {
+    SCOPED_TRACE(install ? "install and export" : "export");
+    LongExport config = long_export();
+    if (install)
+      config.config += "install: true\n";
+    ProgramRun run = long_run(config);
+    run.hide_dev_fd = true;
+    StartedProgram started = start_program(run);
+    bool file_was_made = response_file_appears();
+    kill(static_cast<pid_t>(started.id), SIGTERM);
+    ProgramResult result = finish_program(&started);
+    if (result.exit_status == kNoNamespace)
+      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+    EXPECT_TRUE(file_was_made);
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_EQ(result.err, "");
+    EXPECT_FALSE(vcpkg_arguments()) << "vcpkg was started";
+    EXPECT_TRUE(fs::is_empty(temp_));
+  }
 }
 
 // Ctrl-C and Ctrl-\ on the terminal reach tolvex and vcpkg alike; tolvex
@@ -170,6 +178,54 @@ TEST_F(Signals, FromTheTerminalReachVcpkgOnce) {
     }
   }
 }
+
+// While the install runs, tolvex is its parent: a stop signal, sent to
+// tolvex or typed on the terminal, reaches the install once, and tolvex
+// says so and ends by the same signal, exporting nothing and leaving no
+// response file behind.
+TEST_F(Signals, DuringTheInstallReachItOnceAndExportNothing) {
+  LongExport lists[] = {short_export(), long_export()};
+  for (LongExport& config : lists) {
+    config.config += "install: true\n";
+    bool is_long = !config.arguments.empty();
+    for (bool hide_dev_fd : {false, true}) {
+      if (hide_dev_fd && !is_long)
+        continue;  // no response file to pass
+      for (int signal_number : kStopSignals) {
+        for (Sender sender : {Sender::kTolvexAlone, Sender::kTerminalKey}) {
+          bool key = sender == Sender::kTerminalKey;
+          if (key && signal_number != SIGINT && signal_number != SIGQUIT)
+            continue;
+          SCOPED_TRACE(std::string(is_long ? "long" : "short") + " list" +
+                       (hide_dev_fd ? ", by name" : "") + ", signal " +
+                       std::to_string(signal_number) +
+                       (key ? " from the terminal" : " to tolvex"));
+          fs::remove(runs_);
+          Outcome outcome =
+              interrupt(config, signal_number, sender, hide_dev_fd,
+                        "STAND_IN_WAIT_INSTALL");
+          if (outcome.skipped)
+            GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+          EXPECT_EQ(outcome.result.signal, signal_number);
+          EXPECT_FALSE(outcome.result.core_dumped);
+          EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
+          EXPECT_EQ(outcome.result.err,
+                    (is_long ? "" : readme_warning()) +
+                        "tolvex: vcpkg install failed (signal " +
+                        std::to_string(signal_number) + ", " +
+                        strsignal(signal_number) +
+                        "); nothing was exported\n");
+          EXPECT_FALSE(outcome.vcpkg_alive);
+          std::vector<Strings> runs = vcpkg_runs();
+          ASSERT_EQ(runs.size(), 1u);
+          EXPECT_EQ(runs[0].at(0), "install");
+          EXPECT_TRUE(fs::is_empty(temp_));
+        }
+      }
+    }
+  }
+}
+
 #endif  // !_WIN32
 
 }  // namespace

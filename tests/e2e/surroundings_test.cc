@@ -306,26 +306,41 @@ const char kIgnoredButChild[] =
 
 // tolvex ignores SIGPIPE and SIGXFSZ for its own writes; vcpkg gets every
 // signal as tolvex found it, ignored or not, as "env vcpkg" would give it.
+// The install, always waited for, is a relayed run; the export after it
+// is exec'd again.
 TEST_F(Surroundings, VcpkgGetsTheSignalDispositionsFoundAtStart) {
-  for (bool relayed : {false, true}) {
-    for (bool ignored : {false, true}) {
-      SCOPED_TRACE(std::string(relayed ? "relayed" : "exec") +
-                   (ignored ? ", signals ignored" : ", default actions"));
-      ProgramRun run = long_run(long_export());
-      run.environment.push_back("STAND_IN_SIGNALS=1");
-      run.hide_dev_fd = relayed;
-      if (ignored)
-        run.ignored_signals = {SIGINT,  SIGQUIT, SIGPIPE, SIGHUP,
-                               SIGTERM, SIGXFSZ, SIGCHLD};
-      ProgramResult result = run_program(run);
-      if (result.exit_status == kNoNamespace)
-        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
-      EXPECT_EQ(result.exit_status, 0) << result.err;
-      std::string expected =
-          !ignored ? kDefaults : relayed ? kIgnoredButChild : kIgnored;
-      EXPECT_NE(result.out.find("stand-in vcpkg: 4 arguments\n" + expected),
-                std::string::npos)
-          << result.out.substr(result.out.size() - 200);
+  for (bool install : {false, true}) {
+    for (bool relayed : {false, true}) {
+      for (bool ignored : {false, true}) {
+        SCOPED_TRACE(std::string(install ? "install, " : "") +
+                     (relayed ? "relayed" : "exec") +
+                     (ignored ? ", signals ignored" : ", default actions"));
+        LongExport config = long_export();
+        if (install)
+          config.config += "install: true\n";
+        ProgramRun run = long_run(config);
+        run.environment.push_back("STAND_IN_SIGNALS=1");
+        run.hide_dev_fd = relayed;
+        if (ignored)
+          run.ignored_signals = {SIGINT,  SIGQUIT, SIGPIPE, SIGHUP,
+                                 SIGTERM, SIGXFSZ, SIGCHLD};
+        ProgramResult result = run_program(run);
+        if (result.exit_status == kNoNamespace)
+          GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+        EXPECT_EQ(result.exit_status, 0) << result.err;
+        std::string expected =
+            !ignored ? kDefaults : relayed ? kIgnoredButChild : kIgnored;
+        EXPECT_NE(result.out.find("stand-in vcpkg: 4 arguments\n" + expected),
+                  std::string::npos)
+            << result.out.substr(result.out.size() - 200);
+        if (install) {
+          EXPECT_NE(result.out.find("stand-in vcpkg: 2 arguments\n" +
+                                    std::string(ignored ? kIgnoredButChild
+                                                        : kDefaults)),
+                    std::string::npos)
+              << result.out.substr(0, 200);
+        }
+      }
     }
   }
 }
@@ -342,10 +357,19 @@ TEST_F(Surroundings, VcpkgsEndIsPassedOnWhenTheCallerIgnoresSigchld) {
       {"STAND_IN_EXIT=3", 3, 0, ""},
       {"STAND_IN_SIGNAL=15", -1, SIGTERM,
        "tolvex: vcpkg was ended by signal 15 (Terminated)\n"},
+      // The install is always waited for, /dev/fd or not.
+      {"STAND_IN_EXIT_INSTALL=3", 3, 0,
+       "tolvex: vcpkg install failed (status 3); nothing was exported\n"},
+      {"STAND_IN_SIGNAL_INSTALL=15", -1, SIGTERM,
+       "tolvex: vcpkg install failed (signal 15, Terminated); nothing was "
+       "exported\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.environment);
-    ProgramRun run = long_run(long_export());
+    LongExport config = long_export();
+    if (std::string(c.environment).find("INSTALL") != std::string::npos)
+      config.config += "install: true\n";
+    ProgramRun run = long_run(config);
     run.output = Output::kDiscarded;
     run.hide_dev_fd = true;
     run.ignored_signals = {SIGCHLD};
@@ -367,30 +391,41 @@ TEST_F(Surroundings, VcpkgsCoreDumpIsNotReplacedByTolvexs) {
   // is what can be looked at here.
   std::string core_pattern;
   std::getline(std::ifstream("/proc/sys/kernel/core_pattern"), core_pattern);
-  for (bool relayed : {false, true}) {
-    SCOPED_TRACE(relayed ? "relayed" : "exec");
-    fs::remove(work_ / "core");
-    ProgramRun run = long_run(long_export());
-    run.output = Output::kDiscarded;
-    run.hide_dev_fd = relayed;
-    run.core_dumps = true;
-    run.environment.push_back("STAND_IN_SIGNAL=11");
-    ProgramResult result = run_program(run);
-    if (result.exit_status == kNoNamespace)
-      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
-    EXPECT_EQ(result.signal, SIGSEGV);
-    EXPECT_TRUE(fs::is_empty(temp_));
+  for (bool install : {false, true}) {
+    for (bool relayed : {false, true}) {
+      SCOPED_TRACE(std::string(install ? "install, " : "") +
+                   (relayed ? "relayed" : "exec"));
+      fs::remove(work_ / "core");
+      LongExport config = long_export();
+      if (install)
+        config.config += "install: true\n";
+      ProgramRun run = long_run(config);
+      run.output = Output::kDiscarded;
+      run.hide_dev_fd = relayed;
+      run.core_dumps = true;
+      run.environment.push_back(install ? "STAND_IN_SIGNAL_INSTALL=11"
+                                        : "STAND_IN_SIGNAL=11");
+      ProgramResult result = run_program(run);
+      if (result.exit_status == kNoNamespace)
+        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
+      EXPECT_EQ(result.signal, SIGSEGV);
+      EXPECT_TRUE(fs::is_empty(temp_));
 #ifndef __SANITIZE_ADDRESS__  // which turns core dumps off in vcpkg too
-    // Exec'd, the core is vcpkg's own; relayed, only vcpkg made one.
-    EXPECT_EQ(result.core_dumped, !relayed);
-    if (core_pattern == "core") {
-      EXPECT_TRUE(fs::exists(work_ / "core"));
-    }
+      // Exec'd, the core is vcpkg's own; waited for, only vcpkg made one.
+      EXPECT_EQ(result.core_dumped, !relayed && !install);
+      if (core_pattern == "core") {
+        EXPECT_TRUE(fs::exists(work_ / "core"));
+      }
 #endif
-    if (relayed) {
-      EXPECT_EQ(result.err,
-                "tolvex: vcpkg was ended by signal 11 (Segmentation "
-                "fault)\n");
+      if (install) {
+        EXPECT_EQ(result.err,
+                  "tolvex: vcpkg install failed (signal 11, Segmentation "
+                  "fault); nothing was exported\n");
+      } else if (relayed) {
+        EXPECT_EQ(result.err,
+                  "tolvex: vcpkg was ended by signal 11 (Segmentation "
+                  "fault)\n");
+      }
     }
   }
 }

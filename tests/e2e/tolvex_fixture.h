@@ -60,6 +60,17 @@ std::string readme_warning(const std::string& file = "config.yaml");
 // The warning for a file without a packages key, read from `file`.
 std::string no_packages_key_warning(const std::string& file = "config.yaml");
 
+// Arguments as the stand-in records them, each followed by a NUL byte.
+inline Strings recorded_arguments(const std::string& recorded) {
+  Strings arguments;
+  for (size_t start = 0; start < recorded.size();) {
+    size_t end = recorded.find('\0', start);
+    arguments.push_back(recorded.substr(start, end - start));
+    start = end + 1;
+  }
+  return arguments;
+}
+
 // Whether `path` is a symbolic link (on Windows, any reparse point).
 bool is_link(const fs::path& path);
 
@@ -77,6 +88,7 @@ class Tolvex : public testing::Test {
     work_ = root_ / "work";
     fs::create_directory(work_);
     record_ = root_ / "vcpkg.args";
+    runs_ = root_ / "vcpkg.runs";
     path_ = std::string(STAND_IN_DIR) + (kWindows ? "" : ":/usr/bin:/bin");
   }
 
@@ -91,7 +103,8 @@ class Tolvex : public testing::Test {
     ProgramRun run;
     run.argv = {TOLVEX_BINARY};
     run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
-    run.environment = {"PATH=" + path_, "STAND_IN_RECORD=" + record_.string()};
+    run.environment = {"PATH=" + path_, "STAND_IN_RECORD=" + record_.string(),
+                       "STAND_IN_RUNS=" + runs_.string()};
     run.environment.insert(run.environment.end(), extra_environment_.begin(),
                            extra_environment_.end());
     run.directory = work_.string();
@@ -107,18 +120,27 @@ class Tolvex : public testing::Test {
     return tolvex({"-c", "config.yaml"});
   }
 
-  // The arguments the stand-in got, or nothing if it never ran.
+  // The arguments the stand-in got in its last run, or nothing if it
+  // never ran.
   std::optional<Strings> vcpkg_arguments() const {
     if (!fs::exists(record_))
       return std::nullopt;
-    Strings arguments;
-    std::string recorded = read_file(record_);
+    return recorded_arguments(read_file(record_));
+  }
+
+  // The arguments of every run of the stand-in, in order, since the test
+  // began (or since runs_ was removed).
+  std::vector<Strings> vcpkg_runs() const {
+    std::vector<Strings> runs;
+    if (!fs::exists(runs_))
+      return runs;
+    std::string recorded = read_file(runs_);
     for (size_t start = 0; start < recorded.size();) {
-      size_t end = recorded.find('\0', start);
-      arguments.push_back(recorded.substr(start, end - start));
+      size_t end = recorded.find('\n', start);
+      runs.push_back(recorded_arguments(recorded.substr(start, end - start)));
       start = end + 1;
     }
-    return arguments;
+    return runs;
   }
 
   Strings work_entries() const {
@@ -128,7 +150,7 @@ class Tolvex : public testing::Test {
     return names;
   }
 
-  fs::path root_, work_, record_;
+  fs::path root_, work_, record_, runs_;
   std::string path_;
   Strings extra_environment_;
 };

@@ -40,11 +40,14 @@ void end_process(long id) {
   }
 }
 
-// Starts `run` with a vcpkg that waits (20 s at most) and its output
-// discarded; `vcpkg` is set to vcpkg's process id, or 0 if it never ran.
+// Starts `run` with a vcpkg that waits (20 s at most; the stand-in's
+// setting `waiting` says in which run) and its output discarded; `vcpkg`
+// is set to vcpkg's process id, or 0 if it never ran.
 StartedProgram start_waiting(ProgramRun run, const fs::path& root,
-                             long* vcpkg) {
-  run.environment.push_back("STAND_IN_WAIT=" + (root / "wait").string());
+                             long* vcpkg,
+                             const char* waiting = "STAND_IN_WAIT") {
+  run.environment.push_back(std::string(waiting) + "=" +
+                            (root / "wait").string());
   run.output = Output::kDiscarded;
   StartedProgram started = start_program(run);
   *vcpkg = wait_for_pid((root / "wait").string() + ".pid");
@@ -146,6 +149,57 @@ TEST_F(ConsoleEvents, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
   finish_program(&started);
   EXPECT_TRUE(process_ends_within(vcpkg, 5000)) << "vcpkg is still running";
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+}
+
+// The same while the install runs: Ctrl-C is the install's, and tolvex
+// waits for it and passes its end on with nothing exported (here the
+// install is then ended with status 9); closing the window or killing
+// tolvex ends the install too, and no response file of either run is
+// left, the killed one's removed by the next run's sweep.
+TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported) {
+  LongExport config = long_export();
+  config.config += "install: true\n";
+  const struct {
+    const char* name;
+    bool kill;  // tolvex killed outright, else `event` sent to it
+    DWORD event;
+  } endings[] = {{"Ctrl-C", false, CTRL_C_EVENT},
+                 {"the console closed", false, CTRL_CLOSE_EVENT},
+                 {"tolvex killed", true, 0}};
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    const bool ctrl_c = !ending.kill && ending.event == CTRL_C_EVENT;
+    fs::remove(runs_);
+    fs::remove(root_ / "wait.pid");
+    long vcpkg = 0;
+    StartedProgram started = start_waiting(long_run(config), root_, &vcpkg,
+                                           "STAND_IN_WAIT_INSTALL");
+    ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
+    EXPECT_EQ(names_in(temp_).size(), 2u) << "a response file for each run";
+    if (ending.kill)
+      kill_program(started);
+    else
+      ASSERT_TRUE(send_console_event(started.process, ending.event));
+    if (ctrl_c) {
+      EXPECT_FALSE(process_ends_within(started.id, 500)) << "tolvex ended";
+      end_process(vcpkg);
+    }
+    ProgramResult result = finish_program(&started);
+    EXPECT_TRUE(process_ends_within(vcpkg, 5000)) << "vcpkg is still running";
+    EXPECT_EQ(vcpkg_runs().size(), 1u);
+    if (ctrl_c) {
+      EXPECT_EQ(result.exit_status, 9);
+      EXPECT_EQ(result.err,
+                "tolvex: vcpkg install failed (status 9); nothing was "
+                "exported\n");
+    }
+    if (ending.kill) {
+      EXPECT_EQ(names_in(temp_).size(), 2u);
+      ProgramResult next = export_long(long_export());
+      EXPECT_EQ(next.exit_status, 0) << next.err;
+    }
+    EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left behind";
+  }
 }
 
 // The sweep removes every response file that no running tolvex holds,

@@ -1,5 +1,4 @@
 #include "export/export_command.h"
-#include "export/response_file.h"
 
 #include <string>
 #include <vector>
@@ -9,6 +8,14 @@
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+// What the program gets after its name: the options, then the operands.
+Arguments arguments_of(const Command& command) {
+  Arguments arguments = command.options;
+  arguments.insert(arguments.end(), command.operands.begin(),
+                   command.operands.end());
+  return arguments;
+}
 
 struct CommandCase {
   const char* name;
@@ -75,33 +82,65 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Arguments arguments = export_arguments(c.settings, c.classic, c.dry_run);
-    EXPECT_EQ(arguments, c.arguments);
-    EXPECT_EQ(display_command(arguments), c.display);
+    Command command = export_command(c.settings, c.classic, c.dry_run);
+    EXPECT_EQ(command.program, "vcpkg");
+    EXPECT_EQ(arguments_of(command), c.arguments);
+    // Only the packages may go to a response file.
+    EXPECT_EQ(command.operands, c.settings.packages);
+    EXPECT_EQ(display_command(command), c.display);
+  }
+}
+
+// The install takes exactly the export's packages, in its order, and
+// none of its options but a dry run and classic mode, in the export's
+// order.
+TEST(ExportCommand, InstallTakesTheExportsPackages) {
+  ExportSettings settings = {{"t", "u"}, "out", {"b:t", "a:t", "b:u", "a:u"},
+                             ExportFormat::kRaw, "name"};
+  settings.install = true;
+  const struct {
+    bool classic, dry_run;
+    Arguments options;
+    std::string display;
+  } cases[] = {
+      {false, false, {"install"}, "vcpkg install b:t a:t b:u a:u "},
+      {true, false, {"install", "--classic"},
+       "vcpkg install --classic b:t a:t b:u a:u "},
+      {false, true, {"install", "--dry-run"},
+       "vcpkg install --dry-run b:t a:t b:u a:u "},
+      {true, true, {"install", "--dry-run", "--classic"},
+       "vcpkg install --dry-run --classic b:t a:t b:u a:u "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    Command install = install_command(settings, c.classic, c.dry_run);
+    EXPECT_EQ(install.program, "vcpkg");
+    EXPECT_EQ(install.options, c.options);
+    EXPECT_EQ(install.operands,
+              export_command(settings, c.classic, c.dry_run).operands);
+    EXPECT_EQ(display_command(install), c.display);
   }
 }
 
 TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
-  EXPECT_EQ(display_command({}), "vcpkg ");
+  EXPECT_EQ(display_command({"vcpkg", {}, {}}), "vcpkg ");
 }
 
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {{"t"}, "D:/my export", {"a:t", "b:t"}};
-  EXPECT_EQ(export_options(settings, false, false),
+  EXPECT_EQ(export_command(settings, false, false).options,
             (Arguments{"export", "--zip", "--output-dir=D:/my export"}));
-  EXPECT_EQ(export_options(settings, true, false),
+  EXPECT_EQ(export_command(settings, true, false).options,
             (Arguments{"export", "--classic", "--zip",
                        "--output-dir=D:/my export"}));
-  EXPECT_EQ(export_options(settings, false, true),
+  EXPECT_EQ(export_command(settings, false, true).options,
             (Arguments{"export", "--dry-run", "--zip",
                        "--output-dir=D:/my export"}));
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
   settings.archive_name = "name";
-  EXPECT_EQ(export_options(settings, false, false),
+  EXPECT_EQ(export_command(settings, false, false).options,
             (Arguments{"export", "--zip", "--output-dir=D:/my export",
                        "--output=name"}));
-  EXPECT_EQ(argument_problem(3, "a line break"),
-            "cannot pass argument 4 to vcpkg: it holds a line break");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "config/text_encoding.h"
 #include "control_characters.h"
 #include "export/export_command.h"
-#include "export/response_file.h"
+#include "export/launch.h"
 #include "export/windows_command_line.h"
 
 namespace {
@@ -162,12 +162,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // runtime splits back into the same list.
   for (bool classic : {false, true}) {
     for (bool dry_run : {false, true}) {
-      std::vector<std::string> argv = {kPackageManager};
-      for (const std::string& argument :
-           export_arguments(settings, classic, dry_run))
-        argv.push_back(argument);
-      if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
-        __builtin_trap();
+      for (const Command& command :
+           {export_command(settings, classic, dry_run),
+            install_command(settings, classic, dry_run)}) {
+        std::vector<std::string> argv = {command.program};
+        argv.insert(argv.end(), command.options.begin(),
+                    command.options.end());
+        argv.insert(argv.end(), command.operands.begin(),
+                    command.operands.end());
+        if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
+          __builtin_trap();
+      }
     }
   }
   return 0;

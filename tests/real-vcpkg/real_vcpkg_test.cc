@@ -27,6 +27,9 @@ const int kSkipped = 77;  // SKIP_RETURN_CODE in CTest
 const char kTriplet[] = "x64-linux";
 // A community triplet of the registry's root, as a team's second target.
 const char kSecondTriplet[] = "x64-linux-release";
+// One that nothing installs before a test of install: true does.
+const char kTripletToInstall[] = "x64-linux-dynamic";
+const Strings kBothPorts = {"tolvex-demo-a", "tolvex-demo-b"};
 // Installed for the second triplet only, as a package that exists on one
 // of a team's systems.
 const char kSecondOnly[] = "tolvex-demo-c";
@@ -128,6 +131,8 @@ class RealVcpkg : public testing::Test {
     run.argv.insert(run.argv.end(), more_arguments.begin(),
                     more_arguments.end());
     run.environment = environment(temp_);
+    run.environment.insert(run.environment.end(), extra_environment_.begin(),
+                           extra_environment_.end());
     run.directory = directory.empty() ? work_.string() : directory.string();
     run.stack_limit = stack_limit;
     return run_program(run);
@@ -202,9 +207,16 @@ class RealVcpkg : public testing::Test {
     return names;
   }
 
+  // vcpkg takes its overlay ports from the environment as well, which is
+  // how a run of tolvex finds the fixture ports.
+  void use_fixture_ports() {
+    extra_environment_ = {"VCPKG_OVERLAY_PORTS=" TOLVEX_TEST_PORTS};
+  }
+
   static fs::path suite_;
   static ProgramResult* install_result_;
   fs::path case_, work_, temp_;
+  Strings extra_environment_;
 };
 
 fs::path RealVcpkg::suite_;
@@ -286,22 +298,35 @@ TEST_F(RealVcpkg, DryRunChecksThePackagesAndWritesNothing) {
 }
 
 // More than a command line holds with this stack limit (128 KiB of
-// arguments): the list goes to vcpkg through a response file.
+// arguments): the list goes to vcpkg through a response file, for the
+// install as for the export.
 TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
+  use_fixture_ports();
   Strings packages;
   for (int i = 0; i < 4000; ++i) {
     packages.push_back("tolvex-demo-a");
     packages.push_back("tolvex-demo-b");
   }
-  const fs::path output = case_ / "out";
-  ProgramResult result =
-      tolvex(config_for(packages, output.string()), 512 * 1024);
-  EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_GT(result.out.size(), 128u * 1024) << "not a long list";
-  Strings found = archives(output);
-  ASSERT_EQ(found.size(), 1u);
-  expect_both_headers(found[0]);
-  EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  for (bool install : {false, true}) {
+    SCOPED_TRACE(install ? "install and export" : "export");
+    const fs::path output = case_ / (install ? "installed" : "out");
+    ProgramResult result =
+        tolvex(config_for(packages, output.string()) +
+                   (install ? "install: true\n" : ""),
+               512 * 1024);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_GT(result.out.size(), (install ? 256u : 128u) * 1024)
+        << "not a long list";
+    if (install) {
+      EXPECT_NE(result.out.find("All requested installations completed "
+                                "successfully"),
+                std::string::npos);
+    }
+    Strings found = archives(output);
+    ASSERT_EQ(found.size(), 1u);
+    expect_both_headers(found[0]);
+    EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  }
 }
 
 // "--output-dir=" with nothing after it: vcpkg writes into the working
@@ -469,6 +494,147 @@ TEST_F(RealVcpkg, APackageInstalledForOneTripletExportsWhenListedForIt) {
   expect_headers(found[0], kTriplet, {"tolvex-demo-a"}, {kSecondOnly});
   expect_headers(found[0], kSecondTriplet, {"tolvex-demo-a", kSecondOnly},
                  {});
+}
+
+// install: true installs what is missing (here a port for a triplet
+// nothing installed it for), then exports it; a second run installs
+// nothing new and exports again.
+TEST_F(RealVcpkg, InstallInstallsWhatIsMissingThenExportsIt) {
+  use_fixture_ports();
+  const fs::path output = case_ / "out";
+  const std::string config = "triplet: [" + std::string(kTriplet) + ", " +
+                             kTripletToInstall + "]\noutputDir: '" +
+                             output.string() +
+                             "'\narchiveName: deps\npackages: "
+                             "[tolvex-demo-a]\ninstall: true\n";
+  const fs::path header = suite_ / "root" / "installed" / kTripletToInstall /
+                          "include" / "tolvex-demo-a.h";
+  ASSERT_FALSE(fs::exists(header)) << "installed before the test";
+  const std::string install_line =
+      "Installing packages: vcpkg install tolvex-demo-a:x64-linux "
+      "tolvex-demo-a:" + std::string(kTripletToInstall) + " \n";
+  const std::string export_line =
+      "Exporting packages: vcpkg export --zip --output-dir=" +
+      output.string() + " --output=deps tolvex-demo-a:x64-linux "
+      "tolvex-demo-a:" + kTripletToInstall + " \n";
+
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ProgramResult result = tolvex(config);
+    EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind(install_line, 0), 0u) << result.out;
+    size_t exported = result.out.find(export_line);
+    ASSERT_NE(exported, std::string::npos) << result.out;
+    std::string installing = result.out.substr(0, exported);
+    EXPECT_EQ(installing.find("will be built and installed") !=
+                  std::string::npos,
+              run == 1)
+        << installing;
+    EXPECT_NE(installing.find("The following packages are already "
+                              "installed:\n    tolvex-demo-a:x64-linux"),
+              std::string::npos)
+        << installing;
+    EXPECT_TRUE(fs::is_regular_file(header));
+    EXPECT_EQ(entries(output), Strings{"deps.zip"});
+    expect_headers((output / "deps.zip").string(), kTriplet,
+                   {"tolvex-demo-a"}, {});
+    expect_headers((output / "deps.zip").string(), kTripletToInstall,
+                   {"tolvex-demo-a"}, {});
+    fs::remove(output / "deps.zip");
+  }
+}
+
+// A dry run with install: true shows the install's plan and changes
+// nothing: nothing installed, no archive.
+TEST_F(RealVcpkg, ADryRunInstallShowsItsPlanAndChangesNothing) {
+  use_fixture_ports();
+  const fs::path output = case_ / "out";
+  const fs::path header = suite_ / "root" / "installed" / kTripletToInstall /
+                          "include" / "tolvex-demo-b.h";
+  ProgramResult result =
+      tolvex("triplet: " + std::string(kTripletToInstall) +
+                 "\noutputDir: '" + output.string() +
+                 "'\npackages: [tolvex-demo-b]\ninstall: true\n",
+             -1, {}, {"--dry-run"});
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --dry-run "
+                             "tolvex-demo-b:" +
+                                 std::string(kTripletToInstall) + " \n",
+                             0),
+            0u)
+      << result.out;
+  EXPECT_NE(result.out.find("The following packages will be built and "
+                            "installed:\n    tolvex-demo-b:" +
+                            std::string(kTripletToInstall)),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("Exporting packages:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(header));
+  EXPECT_FALSE(fs::exists(output));
+  EXPECT_TRUE(archives(work_).empty());
+}
+
+// A port that does not exist fails the install: nothing is exported, and
+// tolvex says so and ends with vcpkg's status.
+TEST_F(RealVcpkg, AFailedInstallExportsNothing) {
+  use_fixture_ports();
+  const fs::path output = case_ / "out";
+  ProgramResult result =
+      tolvex(config_for({"tolvex-demo-a", "tolvex-no-such-port"},
+                        output.string()) +
+             "install: true\n");
+  EXPECT_NE(result.exit_status, 0);
+  // vcpkg's own error, on standard error here, then tolvex's line.
+  EXPECT_NE(result.err.find("tolvex-no-such-port does not exist"),
+            std::string::npos)
+      << result.err;
+  const std::string line = "tolvex: vcpkg install failed (status " +
+                           std::to_string(result.exit_status) +
+                           "); nothing was exported\n";
+  ASSERT_GE(result.err.size(), line.size()) << result.err;
+  EXPECT_EQ(result.err.substr(result.err.size() - line.size()), line);
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install "
+                             "tolvex-demo-a:x64-linux "
+                             "tolvex-no-such-port:x64-linux \n",
+                             0),
+            0u)
+      << result.out;
+  EXPECT_EQ(result.out.find("Exporting packages:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(output));
+  EXPECT_TRUE(archives(work_).empty());
+}
+
+// In a manifest project both commands work in classic mode, and leave
+// nothing in the project.
+TEST_F(RealVcpkg, InstallsAndExportsFromInsideAManifestProject) {
+  use_fixture_ports();
+  const fs::path project = case_ / "project";
+  fs::create_directories(project);
+  write_file(project / "vcpkg.json", "{\"name\": \"a-project\"}\n");
+  const fs::path output = case_ / "out";
+  ProgramResult result = tolvex(
+      config_for(kBothPorts, output.string()) + "install: true\n", -1,
+      project);
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --classic "
+                             "tolvex-demo-a:x64-linux "
+                             "tolvex-demo-b:x64-linux \n",
+                             0),
+            0u)
+      << result.out;
+  EXPECT_NE(result.out.find("Exporting packages: vcpkg export --classic "
+                            "--zip --output-dir=" + output.string() +
+                            " tolvex-demo-a:x64-linux "
+                            "tolvex-demo-b:x64-linux \n"),
+            std::string::npos)
+      << result.out;
+  Strings found = archives(output);
+  ASSERT_EQ(found.size(), 1u);
+  expect_both_headers(found[0]);
+  EXPECT_EQ(entries(project), Strings{"vcpkg.json"});
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // that file, each line trimmed of blanks and blank lines dropped; it
 // records the arguments after that replacement, and the response file's
 // path and permission bits to STAND_IN_RESPONSE.
+//   STAND_IN_RUNS=PATH       append one line to PATH for the run: its
+//                            arguments as recorded, each followed by a NUL
+//                            byte, so that several runs show in order
 //   STAND_IN_EXIT=N          exit with status N (default 0)
 //   STAND_IN_SIGNAL=N        end by signal N
 //   STAND_IN_INTERRUPT=1     send SIGINT to its whole process group, as
@@ -23,7 +26,11 @@
 //                            job; the uploader writes its process id to
 //                            PATH.pid and stays 20 s. A start the job
 //                            refuses is noted in PATH.error.
+// Each of them may be given for one subcommand (the first argument) alone:
+// STAND_IN_EXIT_INSTALL=N, STAND_IN_WAIT_EXPORT=PATH, ... take the place
+// of STAND_IN_EXIT, STAND_IN_WAIT, ... in a run of "install" or "export".
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +52,19 @@
 #include <vector>
 
 namespace {
+
+// The run's subcommand in capitals, for the settings of one subcommand.
+std::string subcommand;
+
+// The value of STAND_IN_<name>_<subcommand>, else of STAND_IN_<name>.
+const char* setting(const char* name) {
+  std::string variable = std::string("STAND_IN_") + name;
+  if (!subcommand.empty()) {
+    if (const char* value = std::getenv((variable + "_" + subcommand).c_str()))
+      return value;
+  }
+  return std::getenv(variable.c_str());
+}
 
 void write_pid_file(const std::string& path) {
 #ifdef _WIN32
@@ -191,7 +211,7 @@ bool expand_response_file(const std::string& path,
           line.substr(first, line.find_last_not_of(kBlanks) - first + 1));
   }
 
-  if (const char* response = std::getenv("STAND_IN_RESPONSE")) {
+  if (const char* response = setting("RESPONSE")) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0)
       return false;
@@ -201,7 +221,23 @@ bool expand_response_file(const std::string& path,
   return true;
 }
 
+// Appends the arguments to the file of every run; false when that fails.
+bool note_run(const char* path, const std::vector<std::string>& arguments) {
+  std::FILE* file = std::fopen(path, "ab");
+  if (!file)
+    return false;
+  for (const std::string& argument : arguments)
+    std::fwrite(argument.c_str(), 1, argument.size() + 1, file);
+  std::fputc('\n', file);
+  return std::fclose(file) == 0;
+}
+
 int stand_in(const std::vector<std::string>& argv) {
+  if (argv.size() > 1) {
+    for (char c : argv[1])
+      subcommand.push_back(static_cast<char>(std::toupper(
+          static_cast<unsigned char>(c))));
+  }
   std::vector<std::string> arguments;
   for (size_t i = 1; i < argv.size(); ++i) {
     const std::string& argument = argv[i];
@@ -211,7 +247,11 @@ int stand_in(const std::vector<std::string>& argv) {
       return 97;
   }
 
-  if (const char* record = std::getenv("STAND_IN_RECORD")) {
+  if (const char* runs = setting("RUNS")) {
+    if (!note_run(runs, arguments))
+      return 99;
+  }
+  if (const char* record = setting("RECORD")) {
     std::FILE* file = std::fopen(record, "wb");
     if (!file)
       return 99;
@@ -224,7 +264,7 @@ int stand_in(const std::vector<std::string>& argv) {
   std::printf("stand-in vcpkg: %d arguments\n",
               static_cast<int>(argv.size()) - 1);
 #ifndef _WIN32
-  if (std::getenv("STAND_IN_SIGNALS")) {
+  if (setting("SIGNALS")) {
     std::printf("SIGINT %s, SIGQUIT %s, SIGPIPE %s\n", disposition(SIGINT),
                 disposition(SIGQUIT), disposition(SIGPIPE));
     std::printf("SIGHUP %s, SIGTERM %s, SIGXFSZ %s, SIGCHLD %s\n",
@@ -233,7 +273,7 @@ int stand_in(const std::vector<std::string>& argv) {
   }
   std::fflush(stdout);
 
-  if (std::getenv("STAND_IN_INTERRUPT")) {
+  if (setting("INTERRUPT")) {
     kill(0, SIGINT);
     sleep(10);  // not reached when SIGINT has its default action
     return 98;
@@ -241,16 +281,16 @@ int stand_in(const std::vector<std::string>& argv) {
 #endif
   std::fflush(stdout);
 #ifdef _WIN32
-  if (const char* detach = std::getenv("STAND_IN_DETACH"))
+  if (const char* detach = setting("DETACH"))
     start_detached_uploader(detach);
 #endif
-  if (const char* wait = std::getenv("STAND_IN_WAIT"))
+  if (const char* wait = setting("WAIT"))
     return wait_for_signal(wait);
-  if (const char* signal_number = std::getenv("STAND_IN_SIGNAL")) {
+  if (const char* signal_number = setting("SIGNAL")) {
     std::signal(std::atoi(signal_number), SIG_DFL);
     std::raise(std::atoi(signal_number));
   }
-  const char* status = std::getenv("STAND_IN_EXIT");
+  const char* status = setting("EXIT");
   return status ? std::atoi(status) : 0;
 }
 

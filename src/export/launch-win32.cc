@@ -1,14 +1,18 @@
-#include "export/subprocess.h"
+#include "export/launch.h"
 
 #include <windows.h>
 #include <io.h>
 
 #include <cstdint>
+#include <cstdio>
 
-#include "export/response_file.h"
+#include "exit_status.h"
 #include "export/vcpkg_root.h"
 #include "export/windows_command_line.h"
 #include "windows_text.h"
+
+static_assert(static_cast<DWORD>(kExitControlC) == CONTROL_C_EXIT,
+              "the status of a process Ctrl-C ends");
 
 namespace {
 
@@ -23,28 +27,42 @@ const size_t kMaxCommandLine = 32767;
 // controls, and never across SetConsoleCtrlHandler (Wine runs the
 // handlers under the lock that call takes).
 SRWLOCK guard = SRWLOCK_INIT;
-// The response file while it exists. On the heap and null once removed,
-// so that a handler still running as the process exits never meets a
-// destroyed object.
-PrivateFile* held_file = nullptr;
+// The response files while they exist, one for each prepared launch that
+// needs one. On the heap and unlinked once removed, so that a handler
+// still running as the process exits never meets a destroyed object.
+struct HeldFile {
+  PrivateFile file;
+  HeldFile* next;
+};
+HeldFile* held_files = nullptr;
 HANDLE running_child = nullptr;  // the program, once it runs
-bool stopped = false;            // a console event came before it ran
+bool stopped = false;  // a console event came while no program ran
 
-// With `guard` held.
-void remove_held_file() {
-  if (held_file == nullptr)
-    return;
-  if (held_file->descriptor >= 0)
-    _close(held_file->descriptor);
-  remove_file(held_file->path);
-  delete held_file;
-  held_file = nullptr;
+// The prepared launches that have the handler installed; the main thread
+// alone uses this.
+int handler_users = 0;
+
+// With `guard` held: removes the held file named `path`, or every one
+// when `path` is null.
+void remove_held_files(const std::string* path) {
+  for (HeldFile** link = &held_files; *link != nullptr;) {
+    HeldFile* held = *link;
+    if (path != nullptr && held->file.path != *path) {
+      link = &held->next;
+      continue;
+    }
+    if (held->file.descriptor >= 0)
+      _close(held->file.descriptor);
+    remove_file(held->file.path);
+    *link = held->next;
+    delete held;
+  }
 }
 
-// While the program runs, Ctrl-C and Ctrl-Break reach it too and it
-// decides: this process ignores them and passes its status on. Before it
-// runs, they end the run without starting it: the main thread sees
-// `stopped` and removes the response file. When the console closes or
+// While a program runs, Ctrl-C and Ctrl-Break reach it too and it
+// decides: this process ignores them and passes its status on. While none
+// runs, they end the run without starting the next: the main thread sees
+// `stopped` and removes the response files. When the console closes or
 // the session ends, the system ends this process as soon as the handler
 // returns: the program, which got the same event, is given a moment to
 // end, and the handler removes the file itself (the job ends the program
@@ -58,7 +76,7 @@ BOOL WINAPI on_console_event(DWORD event) {
   else if (!interrupt)
     WaitForSingleObject(running_child, 2000);
   if (!interrupt)
-    remove_held_file();
+    remove_held_files(nullptr);
   ReleaseSRWLockExclusive(&guard);
   return interrupt;
 }
@@ -138,7 +156,7 @@ LaunchResult failure(int status, const std::string& error) {
 // Ended as the system's own handling of the event would have ended this
 // process, with the reason said.
 LaunchResult stopped_before_start(const std::string& program) {
-  return failure(static_cast<int>(CONTROL_C_EXIT),
+  return failure(kExitControlC,
                  "stopped before " + program + " started");
 }
 
@@ -226,7 +244,8 @@ LaunchResult start_and_wait(const std::string& program,
       CloseHandle(handle);
   }
   if (!started)
-    return failure(error == ERROR_FILE_NOT_FOUND ? 127 : 126,
+    return failure(error == ERROR_FILE_NOT_FOUND ? kExitNotFound
+                                                 : kExitCannotStart,
                    "cannot run " + program + ": " + windows_error_text(error));
 
   // Assigning fails where a parent's job forbids jobs inside it (before
@@ -330,13 +349,15 @@ PreparedLaunch prepare_launch(const Command& command) {
 
   if (!command_line_of(full, &prepared.command_line))
     return refuse(prepared,
-                  failure(1, "cannot pass the arguments to " +
+                  failure(kExitFailure, "cannot pass the arguments to " +
                                  command.program +
                                  ": one is not valid UTF-8, and Windows "
                                  "passes arguments as Unicode text"));
   // From here until the launch is discarded, a console event is this
   // run's: it must not end the process with a response file left behind.
-  SetConsoleCtrlHandler(on_console_event, TRUE);
+  if (handler_users++ == 0)
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+  prepared.handling_events = true;
   if (!prepared.found || prepared.command_line.size() + 1 <= kMaxCommandLine) {
     prepared.argv = full;
     return prepared;
@@ -349,31 +370,35 @@ PreparedLaunch prepare_launch(const Command& command) {
   std::string error =
       write_private_temp_file(response_file_text(command.operands), &file);
   if (error.empty())
-    held_file = new PrivateFile(file);
+    held_files = new HeldFile{file, held_files};
   ReleaseSRWLockExclusive(&guard);
   if (!error.empty())
     return refuse(prepared,
-                  failure(1, "cannot write a response file: " + error));
+                  failure(kExitFailure, "cannot write a response file: " + error));
   // The name only: the open file is held where the handler can reach it.
   prepared.response_file.path = file.path;
   prepared.argv.push_back("@" + file.path);
   command_line_of(prepared.argv, &prepared.command_line);
   if (prepared.command_line.size() + 1 > kMaxCommandLine)
     return refuse(prepared,
-                  failure(1, too_long(command.program, prepared.argv)));
+                  failure(kExitFailure, too_long(command.program, prepared.argv)));
   if (stopped_by_console_event())
     return refuse(prepared, stopped_before_start(command.program));
   return prepared;
 }
 
 void discard_launch(PreparedLaunch* prepared) {
-  AcquireSRWLockExclusive(&guard);
-  remove_held_file();
-  ReleaseSRWLockExclusive(&guard);
+  if (!prepared->response_file.path.empty()) {
+    AcquireSRWLockExclusive(&guard);
+    remove_held_files(&prepared->response_file.path);
+    ReleaseSRWLockExclusive(&guard);
+  }
+  prepared->response_file = PrivateFile();
   // Only now: until the file is gone, an event may still have to remove
   // it.
-  SetConsoleCtrlHandler(on_console_event, FALSE);
-  prepared->response_file = PrivateFile();
+  if (prepared->handling_events && --handler_users == 0)
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+  prepared->handling_events = false;
 }
 
 LaunchResult launch(PreparedLaunch* prepared) {
@@ -383,9 +408,30 @@ LaunchResult launch(PreparedLaunch* prepared) {
     result = start_and_wait(program, prepared->executable,
                             prepared->command_line);
   else
-    result = failure(127, "cannot run " + program + ": " + program +
-                              ".exe was not found in the directories of "
-                              "PATH" + vcpkg_root_hint(program + ".exe"));
+    result = failure(kExitNotFound,
+                     "cannot run " + program + ": " + program +
+                         ".exe was not found in the directories of PATH" +
+                         vcpkg_root_hint(program + ".exe"));
   discard_launch(prepared);
   return result;
+}
+
+LaunchResult launch_and_wait(PreparedLaunch* prepared) {
+  return launch(prepared);
+}
+
+int end_as(const LaunchResult& result) {
+  return result.status;
+}
+
+std::string ending_text(const LaunchResult& result) {
+  // As Windows writes its NTSTATUS codes, such as 0xC000013A.
+  if (result.status < 0) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08lX",
+                  static_cast<unsigned long>(
+                      static_cast<DWORD>(result.status)));
+    return std::string("status ") + hex;
+  }
+  return "status " + std::to_string(result.status);
 }

@@ -1,4 +1,4 @@
-#include "export/subprocess.h"
+#include "export/launch.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -18,8 +18,7 @@
 #include <iterator>
 
 #include "console.h"
-#include "export/export_command.h"
-#include "export/response_file.h"
+#include "exit_status.h"
 #include "export/vcpkg_root.h"
 
 extern char** environ;
@@ -60,6 +59,42 @@ sigset_t stop_signals() {
   return signals;
 }
 
+// The stop signals are held back while any response file has its name:
+// from the first such file's making until the last one is removed, which
+// two prepared runs (an install and an export) may share.
+int files_holding_signals = 0;
+sigset_t mask_before_holding;
+
+void hold_stop_signals(PreparedLaunch* prepared) {
+  if (prepared->holding_signals)
+    return;
+  sigset_t stopping = stop_signals(), before;
+  sigprocmask(SIG_BLOCK, &stopping, &before);
+  if (files_holding_signals++ == 0)
+    mask_before_holding = before;
+  prepared->holding_signals = true;
+}
+
+// A stop signal that came meanwhile takes effect here, once no file is
+// left to remove.
+void release_stop_signals(PreparedLaunch* prepared) {
+  if (!prepared->holding_signals)
+    return;
+  prepared->holding_signals = false;
+  if (--files_holding_signals == 0)
+    sigprocmask(SIG_SETMASK, &mask_before_holding, nullptr);
+}
+
+// The signal mask a program started from here gets: this process's own,
+// without what it holds back for its response files.
+sigset_t program_mask() {
+  sigset_t mask;
+  if (files_holding_signals > 0)
+    return mask_before_holding;
+  sigprocmask(SIG_BLOCK, nullptr, &mask);
+  return mask;
+}
+
 bool reopens_as(const std::string& name, int descriptor) {
   struct stat by_name, open_file;
   return stat(name.c_str(), &by_name) == 0 &&
@@ -84,9 +119,7 @@ std::vector<std::string> leading_argv(const Command& command) {
 std::string make_response_file(PreparedLaunch* prepared) {
   // From the moment the file exists until it is removed again, a signal
   // must not end this process with the file left behind.
-  sigset_t stopping = stop_signals();
-  sigprocmask(SIG_BLOCK, &stopping, &prepared->mask_before);
-  prepared->holding_signals = true;
+  hold_stop_signals(prepared);
   PrivateFile& file = prepared->response_file;
   std::string error = write_private_temp_file(
       response_file_text(prepared->command.operands), &file);
@@ -99,8 +132,7 @@ std::string make_response_file(PreparedLaunch* prepared) {
     remove_file(file.path);
     file.path.clear();
     prepared->argv.push_back("@" + by_descriptor);
-    prepared->holding_signals = false;
-    sigprocmask(SIG_SETMASK, &prepared->mask_before, nullptr);
+    release_stop_signals(prepared);
   } else {
     prepared->argv.push_back("@" + file.path);
   }
@@ -155,16 +187,17 @@ bool fits_command_line(const std::vector<std::string>& argv) {
 }
 
 // The options stay on the command line whatever happens to the operands;
-// one too long for any command line is refused by its number.
+// one too long for any command line is refused by its number, counted
+// from 1 after the program as in the announcement.
 std::string option_too_long(const Command& command) {
   size_t longest = command_line_room().longest_argument - 1;
   for (size_t i = 0; i < command.options.size(); ++i) {
     size_t size = command.options[i].size();
     if (size > longest)
-      return argument_problem(static_cast<int>(i),
-                              std::to_string(size) + " bytes, and no "
-                              "command line takes more than " +
-                              std::to_string(longest) + " in one argument");
+      return "cannot pass argument " + std::to_string(i + 1) + " to " +
+             command.program + ": it holds " + std::to_string(size) +
+             " bytes, and no command line takes more than " +
+             std::to_string(longest) + " in one argument";
   }
   return "";
 }
@@ -205,12 +238,12 @@ bool find_program(const std::string& program, std::string* found,
       not_executable = candidate;
   }
   if (not_executable.empty()) {
-    failed->status = 127;
+    failed->status = kExitNotFound;
     failed->error = "cannot run " + program + ": " + program +
                     " was not found in the directories of PATH" +
                     vcpkg_root_hint(program);
   } else {
-    failed->status = 126;
+    failed->status = kExitCannotStart;
     failed->error = "cannot run " + program + ": " + not_executable + ": " +
                     strerror(EACCES);
   }
@@ -228,7 +261,7 @@ LaunchResult cannot_start(const std::string& program,
   else if (error == ENOEXEC)
     reason = "it is not in a format this system can run";
   LaunchResult result;
-  result.status = 126;
+  result.status = kExitCannotStart;
   result.error = "cannot run " + program + ": " + found + ": " + reason;
   return result;
 }
@@ -262,14 +295,41 @@ int exec(const std::string& found, const std::vector<std::string>& argv) {
   return error;
 }
 
+// Starts the program at `path` with `argv` as a child whose signal mask
+// is `child_mask`. Handlers do not survive into the child; a mask and the
+// signals this process ignores for its own writes would, so they are set.
+// A child started without them would not run as asked, so an attribute
+// that cannot be set fails the start. Returns 0 and sets `pid`, or the
+// error number.
+int spawn(const std::string& path, char* const argv[],
+          const sigset_t& child_mask, pid_t* pid) {
+  sigset_t defaults = signals_ignored_here_only();
+  posix_spawnattr_t attributes;
+  int error = posix_spawnattr_init(&attributes);
+  if (error != 0)
+    return error;
+  error = posix_spawnattr_setsigmask(&attributes, &child_mask);
+  if (error == 0)
+    error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+  if (error == 0)
+    error = posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  if (error == 0)
+    error = posix_spawn(pid, path.c_str(), nullptr, &attributes, argv,
+                        environ);
+  posix_spawnattr_destroy(&attributes);
+  return error;
+}
+
 // For a run that needs this process to outlive the program (a response
-// file to remove afterwards): starts the program at `path` with `argv` as
-// a child whose signal mask is `child_mask`, relays the stop signals sent
-// to this process to it, and waits until it has ended. A signal the
-// terminal sends reaches the whole foreground group, the child included,
-// and is not relayed, so that it arrives once. The stop signals may be
-// blocked on entry (held back while the file was made); if one is
-// pending then, nothing is started and the result is EINTR. Returns 0
+// file to remove afterwards, or an export to run after an install):
+// starts the program at `path` with `argv` as a child whose signal mask
+// is `child_mask`, relays the stop signals sent to this process to it,
+// and waits until it has ended. A signal the terminal sends reaches the
+// whole foreground group, the child included, and is not relayed, so
+// that it arrives once. The stop signals may be blocked on entry (held
+// back while a response file was made); if one is pending then, nothing
+// is started and the result is EINTR. Returns 0
 // and sets `wait_status`, or the errno of a failed start or wait
 // (`*started` tells which).
 int wait_relaying(const std::string& path, char* const argv[],
@@ -309,20 +369,8 @@ int wait_relaying(const std::string& path, char* const argv[],
   sigemptyset(&default_action.sa_mask);
   sigaction(SIGCHLD, &default_action, &old_child_action);
 
-  // Handlers do not survive into the child; a mask and the signals this
-  // process ignores for its own writes would, so they are set.
-  sigset_t defaults = signals_ignored_here_only();
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &child_mask);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  int error =
-      posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv, environ);
-  posix_spawnattr_destroy(&attributes);
-
+  int error = spawn(path, argv, child_mask, &pid);
   if (error == 0) {
     *started = true;
     child_pid = pid;
@@ -343,61 +391,46 @@ int wait_relaying(const std::string& path, char* const argv[],
   return error;
 }
 
-// Ends this process as the child that `wait_status` describes ended, so
-// that the caller sees a death by signal as such; says which signal in
-// one line first, except for SIGINT and SIGPIPE, whose cause the user
-// knows. Returns the exit status for an ordinary end.
-int exit_like_child(const std::string& program, int wait_status) {
-  if (WIFEXITED(wait_status))
-    return WEXITSTATUS(wait_status);
-  if (!WIFSIGNALED(wait_status))
-    return 1;
-  int signal_number = WTERMSIG(wait_status);
-  if (signal_number != SIGINT && signal_number != SIGPIPE)
-    report(program + " was ended by signal " + std::to_string(signal_number) +
-           " (" + strsignal(signal_number) + ")");
-  // vcpkg's core dump, if it left one, is the one to keep: this process
-  // must not write its own over it. As coreutils' timeout does: not
-  // dumpable, which also keeps a core from a core_pattern program (no
-  // limit does), and no core size where that is not to be had.
-#ifdef PR_SET_DUMPABLE
-  prctl(PR_SET_DUMPABLE, 0);
-#endif
-  struct rlimit no_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
-  signal(signal_number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal_number);
-  return 128 + signal_number;  // a signal that does not end a process
-}
-
-// The program as a child, the response file removed once it has ended,
-// and this process then ends as it did.
-LaunchResult run_relayed(PreparedLaunch* prepared, const std::string& found) {
+// The program as a child that gets the stop signals sent to this process;
+// the launch is discarded once it has ended. Says how it ended: its exit
+// status, or the signal that ended it.
+LaunchResult run_as_child(PreparedLaunch* prepared, const std::string& found) {
   int wait_status = 0;
   bool started = false;
   int error = wait_relaying(found, c_strings(prepared->argv).data(),
-                            prepared->mask_before, &wait_status, &started);
+                            program_mask(), &wait_status, &started);
   std::string program = prepared->command.program;
   discard_launch(prepared);  // a stop signal held back takes effect here
   if (!started && error != EINTR)
     return cannot_start(program, found, error);
   LaunchResult result;
   if (!started) {
-    result.status = 1;
+    result.status = kExitFailure;
     result.error = "stopped before " + program + " started";
   } else if (error != 0) {
     // How it ended is unknown, so it is no success.
-    result.status = 1;
+    result.status = kExitFailure;
     result.error = "cannot tell how " + program + " ended: " +
                    strerror(error);
+  } else if (WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    result.signal = WTERMSIG(wait_status);
+    result.status = kExitSignalBase + result.signal;
   } else {
-    result.status = exit_like_child(program, wait_status);
+    result.status = kExitFailure;
   }
   return result;
+}
+
+// The program's path; or, when it cannot be run, the launch discarded and
+// `failed` saying why.
+bool find_or_discard(PreparedLaunch* prepared, std::string* found,
+                     LaunchResult* failed) {
+  if (find_program(prepared->command.program, found, failed))
+    return true;
+  discard_launch(prepared);
+  return false;
 }
 
 }  // namespace
@@ -424,7 +457,7 @@ PreparedLaunch prepare_launch(const Command& command) {
             "with the packages in a response file";
   if (!error.empty()) {
     discard_launch(&prepared);
-    prepared.refused.status = 1;
+    prepared.refused.status = kExitFailure;
     prepared.refused.error = error;
   }
   return prepared;
@@ -437,22 +470,27 @@ void discard_launch(PreparedLaunch* prepared) {
   if (!file.path.empty())
     remove_file(file.path);
   file = PrivateFile();
-  if (prepared->holding_signals)
-    sigprocmask(SIG_SETMASK, &prepared->mask_before, nullptr);
-  prepared->holding_signals = false;
+  release_stop_signals(prepared);
 }
 
 LaunchResult launch(PreparedLaunch* prepared) {
   std::string found;
   LaunchResult result;
-  if (!find_program(prepared->command.program, &found, &result)) {
-    discard_launch(prepared);
+  if (!find_or_discard(prepared, &found, &result))
+    return result;
+  // A response file that must keep its name until the program has ended
+  // needs this process to stay, and then to end as the program did.
+  if (!prepared->response_file.path.empty()) {
+    result = run_as_child(prepared, found);
+    // Said, except for SIGINT and SIGPIPE, whose cause the user knows.
+    if (result.signal != 0 && result.signal != SIGINT &&
+        result.signal != SIGPIPE)
+      report(prepared->command.program + " was ended by signal " +
+             std::to_string(result.signal) + " (" +
+             strsignal(result.signal) + ")");
+    result.status = end_as(result);
     return result;
   }
-  // A response file that must keep its name until the program has ended
-  // needs this process to stay.
-  if (!prepared->response_file.path.empty())
-    return run_relayed(prepared, found);
   // The descriptor of a response file passed as /dev/fd/N must survive
   // the exec.
   if (prepared->response_file.descriptor >= 0)
@@ -460,4 +498,45 @@ LaunchResult launch(PreparedLaunch* prepared) {
   int error = exec(found, prepared->argv);
   discard_launch(prepared);
   return cannot_start(prepared->command.program, found, error);
+}
+
+LaunchResult launch_and_wait(PreparedLaunch* prepared) {
+  std::string found;
+  LaunchResult result;
+  if (!find_or_discard(prepared, &found, &result))
+    return result;
+  // The child reads a response file passed as /dev/fd/N through the
+  // descriptor it inherits.
+  if (prepared->response_file.descriptor >= 0 &&
+      prepared->response_file.path.empty())
+    fcntl(prepared->response_file.descriptor, F_SETFD, 0);
+  return run_as_child(prepared, found);
+}
+
+int end_as(const LaunchResult& result) {
+  if (result.signal == 0)
+    return result.status;
+  // vcpkg's core dump, if it left one, is the one to keep: this process
+  // must not write its own over it. As coreutils' timeout does: not
+  // dumpable, which also keeps a core from a core_pattern program (no
+  // limit does), and no core size where that is not to be had.
+#ifdef PR_SET_DUMPABLE
+  prctl(PR_SET_DUMPABLE, 0);
+#endif
+  struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  signal(result.signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, result.signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(result.signal);
+  return kExitSignalBase + result.signal;  // one that does not end it
+}
+
+std::string ending_text(const LaunchResult& result) {
+  if (result.signal == 0)
+    return "status " + std::to_string(result.status);
+  return "signal " + std::to_string(result.signal) + ", " +
+         strsignal(result.signal);
 }

@@ -1,0 +1,120 @@
+#ifndef TOLVEX_EXPORT_LAUNCH_H_
+#define TOLVEX_EXPORT_LAUNCH_H_
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include "exit_status.h"
+#include "file.h"
+
+// A program to run, found through the executable search path, and its
+// arguments: `options` first, then `operands`. When the whole list does
+// not fit a command line, the operands go to a private response file and
+// the program gets "@FILE" in their place.
+struct Command {
+  std::string program;
+  std::vector<std::string> options;
+  std::vector<std::string> operands;
+};
+
+// A response file's content: each argument followed by a line end. vcpkg
+// replaces an argument "@PATH" by the lines of that file, one argument a
+// line (it trims blanks from each line and drops empty ones); the reader
+// lets no line break into a package, so each one stays one line.
+inline std::string response_file_text(
+    const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments)
+    text += argument + "\n";
+  return text;
+}
+
+// How the run ended, as this tool passes it on.
+struct LaunchResult {
+  // The exit status, named in exit_status.h: the program's own when it
+  // ran; kExitNotFound (127) when it was not found; kExitCannotStart (126)
+  // when it was found but could not be started; kExitFailure (1) when the
+  // run was refused, stopped by a signal before the program started
+  // (POSIX) or its end cannot be told; kExitControlC (0xC000013A) when a
+  // console event stopped it before the program started (Windows). On
+  // POSIX, when a program run as a child was ended by signal N, `signal`
+  // is N and the status kExitSignalBase (128) + N; launch then ends this
+  // process by the same signal, or, should N not end it, gives that
+  // status.
+  int status = kExitSuccess;
+  // POSIX: the signal that ended the program, or 0. Always 0 on Windows.
+  int signal = 0;
+  // The diagnostic, without the "tolvex: " prefix; empty when the
+  // program ran.
+  std::string error;
+};
+
+// A run decided and ready to start: everything that can refuse it has
+// been checked, and a response file, where one is needed, is written.
+// Made by prepare_launch, and then either started by launch or dropped by
+// discard_launch, which removes what it holds.
+struct PreparedLaunch {
+  Command command;
+  LaunchResult refused;  // kExitFailure and the reason, or error empty
+  std::vector<std::string> argv;  // what the program gets, its name first
+  PrivateFile response_file;      // path or descriptor set when one is used
+#ifdef _WIN32
+  bool found = false;
+  bool handling_events = false;  // the console event handler installed
+  std::wstring executable;
+  std::wstring command_line;
+#else
+  // While the response file has its name, the signals that would end
+  // this process before it could remove the file are held back.
+  bool holding_signals = false;
+#endif
+};
+
+// Decides how `command` is to run: on its command line, or with its
+// operands in a response file when they do not fit. Refuses what could
+// not run as the user wrote it; `refused.error` then says why. Several
+// launches may be prepared at once, each with its own response file, and
+// each is then launched or discarded.
+PreparedLaunch prepare_launch(const Command& command);
+
+// Removes the response file, if any, and gives back what was held.
+void discard_launch(PreparedLaunch* prepared);
+
+// Runs the prepared command directly, without a command interpreter,
+// with this process's working directory, environment and standard
+// streams, and discards the launch however it ends.
+//
+// POSIX: this process becomes the program (exec), so signals, job
+// control and the exit status are the program's own, and the call
+// returns only when the program could not be started. Where a response
+// file cannot be passed as an open descriptor, it runs the program as a
+// child instead, relays termination signals to it, removes the file and
+// ends as the child ended.
+// Windows: starts the program as a child in a job that ends it should
+// this process be killed, waits for it and returns its exit code.
+LaunchResult launch(PreparedLaunch* prepared);
+
+// Runs the prepared command as a child and returns how it ended, for a
+// run that has more to do afterwards; discards the launch once the child
+// has ended. While it runs this process is its parent as launch's relayed
+// run is: on POSIX the stop signals sent to this process are relayed to
+// it (a terminal's reach it directly), on Windows the job and the console
+// events are handled as by launch. This process is never ended here: a
+// child ended by a signal is reported in `signal`.
+LaunchResult launch_and_wait(PreparedLaunch* prepared);
+
+// The status to exit with to end as the program ended. Where a signal
+// ended it (POSIX), ends this process by the same signal instead, without
+// a core dump of its own: the program's, if any, is the one to keep.
+int end_as(const LaunchResult& result);
+
+// How the program ended, for a message: "status N", or on POSIX "signal
+// N, NAME" ("signal 15, Terminated"); Windows writes a status that does
+// not fit 31 bits in hexadecimal ("status 0xC000013A").
+std::string ending_text(const LaunchResult& result);
+
+#endif  // TOLVEX_EXPORT_LAUNCH_H_
