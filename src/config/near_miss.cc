@@ -1,20 +1,50 @@
 #include "config/near_miss.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
+
+#include "config/text_encoding.h"
 
 namespace {
 
-std::string lower_case(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
+// The code point of the UTF-8 sequence of `size` bytes at `at`.
+char32_t code_point(const std::string& text, size_t at, size_t size) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (size == 1)
+    return lead;
+  char32_t c = lead & (0x7f >> size);
+  for (size_t i = 1; i < size; ++i)
+    c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3f);
+  return c;
+}
+
+// Characters that take no room and show nothing: a key that holds one
+// looks like the key without it.
+bool is_invisible(char32_t c) {
+  return c == 0xad || c == 0x034f || c == 0x061c || c == 0x180e ||
+         (c >= 0x200b && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) ||
+         (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206f) ||
+         c == 0xfeff;
+}
+
+// `text` as compared: its characters, capitals made small, without the
+// ones that show nothing.
+std::u32string compared_form(const std::string& text) {
+  std::u32string form;
+  for (size_t at = 0, size = 0; at < text.size(); at += size) {
+    size = character_size(text, at);
+    char32_t c = code_point(text, at, size);
+    if (c >= 'A' && c <= 'Z')
+      c = c - 'A' + 'a';
+    if (!is_invisible(c))
+      form.push_back(c);
+  }
+  return form;
 }
 
 // Letters to insert, delete, change or swap with a neighbour to turn `a`
 // into `b` (optimal string alignment); anything over 2 counts as 3.
-size_t letters_off(const std::string& a, const std::string& b) {
+size_t letters_off(const std::u32string& a, const std::u32string& b) {
   if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
     return 3;
   std::vector<std::vector<size_t>> d(a.size() + 1,
@@ -35,22 +65,65 @@ size_t letters_off(const std::string& a, const std::string& b) {
   return std::min<size_t>(d[a.size()][b.size()], 3);
 }
 
+// Two neighbouring letters in the other order.
+bool swapped(const std::u32string& key, const std::u32string& name) {
+  if (key.size() != name.size())
+    return false;
+  size_t first = 0;
+  while (first < key.size() && key[first] == name[first])
+    ++first;
+  return first + 1 < key.size() && key[first] == name[first + 1] &&
+         key[first + 1] == name[first] &&
+         key.compare(first + 2, std::u32string::npos, name, first + 2,
+                     std::u32string::npos) == 0;
+}
+
+// A name of up to six letters is near only a key that keeps all its
+// letters: two of them swapped, or one letter more.
+bool is_near_miss(const std::u32string& key, const std::u32string& name) {
+  const size_t off = letters_off(key, name);
+  if (name.size() > 6)
+    return off <= 2;
+  return off == 1 && (key.size() == name.size() + 1 || swapped(key, name));
+}
+
 }  // namespace
 
 std::string resembled_name(const std::string& text,
-                           const std::vector<std::string>& names) {
+                           const std::vector<std::string>& names,
+                           const std::vector<OtherWord>& other_words) {
   for (const std::string& name : names) {
     if (text == name)
       return "";
   }
-  const std::string lower = lower_case(text);
+  const std::u32string key = compared_form(text);
   for (const std::string& name : names) {
-    if (lower == lower_case(name))
+    if (key == compared_form(name))
       return name;
   }
+  for (const OtherWord& other : other_words) {
+    if (key == compared_form(other.word))
+      return other.name;
+  }
   for (const std::string& name : names) {
-    if (letters_off(lower, lower_case(name)) <= 2)
+    if (is_near_miss(key, compared_form(name)))
       return name;
   }
   return "";
+}
+
+std::string invisible_characters_shown(const std::string& text) {
+  std::string shown;
+  for (size_t at = 0, size = 0; at < text.size(); at += size) {
+    size = character_size(text, at);
+    char32_t c = code_point(text, at, size);
+    if (!is_invisible(c)) {
+      shown.append(text, at, size);
+      continue;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "<U+%04X>", static_cast<unsigned>(c));
+    shown += name;
+  }
+  return shown;
 }

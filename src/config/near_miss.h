@@ -4,11 +4,28 @@
 #include <string>
 #include <vector>
 
-// The one of `names` that `text` was plainly meant as (the same letters
-// in other capitals, or one or two letters off), or "" when `text` is one
-// of them itself or resembles none. A key that resembles no known key is
-// the user's own note.
+// A word users plainly mean by one of the names ("output" for
+// "outputDir").
+struct OtherWord {
+  const char* word;
+  const char* name;
+};
+
+// The one of `names` that `text` was plainly meant as, or "" when `text`
+// is one of them itself or resembles none. Plainly meant: the same
+// letters in other capitals, one of `other_words`, or a few letters off
+// the name: one or two for a name of more than six letters, and for a
+// shorter one, where a letter changed or dropped is often another word
+// ("formal" or "form" is no "format"), only two neighbours swapped or one
+// letter more. Characters that show nothing (a zero-width space) are left
+// out of the comparison. A key that resembles no known key is the user's
+// own note.
 std::string resembled_name(const std::string& text,
-                           const std::vector<std::string>& names);
+                           const std::vector<std::string>& names,
+                           const std::vector<OtherWord>& other_words);
+
+// `text` with each character that shows nothing written as <U+200B>,
+// for a message that must tell two keys apart.
+std::string invisible_characters_shown(const std::string& text);
 
 #endif  // TOLVEX_CONFIG_NEAR_MISS_H_

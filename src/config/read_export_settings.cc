@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <unordered_map>
 
 #include <yaml-cpp/depthguard.h>
@@ -12,6 +13,7 @@
 
 #include "config/near_miss.h"
 #include "config/package_entries.h"
+#include "config/parse_events.h"
 #include "config/source_text.h"
 #include "control_characters.h"
 #include "file.h"
@@ -52,16 +54,15 @@ SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
 // about it so far, and what the keys gave that is put together only once
 // every key is read.
 struct Reading {
-  Source source;
+  const Source& source;
   SettingsResult result;
   std::vector<PackageEntry> package_entries;
   YAML::Mark packages_mark = YAML::Mark::null_mark();
   bool has_triplet_key = false;
+  // The entry of a list whose refusal is the result, counted from 1; 0
+  // when the refusal is of a key's value as a whole.
+  size_t refused_entry = 0;
 };
-
-Reading start_reading(const std::string& text) {
-  return {source_of(text), {}, {}};
-}
 
 // Records the refusal; returns false so that a check can end with it.
 bool refuse(Reading* reading, const YAML::Mark& mark,
@@ -104,37 +105,25 @@ std::string words_for(const ValueName& name) {
 // yaml-cpp 0.7 lets a quote that is never closed run on to the end of the
 // file when the file ends with a line break: the value then takes in
 // every key after it. Such a value has no closing quote in the text after
-// its opening one. The quote, or 0 when there is none such.
-char unclosed_quote(const Reading& reading, const YAML::Node& node) {
-  if (!node.IsScalar())
-    return 0;
-  size_t at = value_start(reading.source, node.Mark());
-  if (at == npos)
-    return 0;
-  char quote = reading.source.text[at];
-  if ((quote != '\'' && quote != '"') ||
-      closing_quote(reading.source.text, at) != npos)
-    return 0;
-  return quote;
-}
-
-bool check_quote(Reading* reading, const YAML::Node& node,
+// its opening one, and, taking in the rest, it is the last value of the
+// document, wherever it is. Records the refusal for the value written at
+// `mark` (named `what`) when it is one.
+bool check_quote(Reading* reading, const YAML::Mark& mark,
                  const std::string& what) {
-  char quote = unclosed_quote(*reading, node);
-  if (quote == 0)
+  const std::string& text = reading->source.text;
+  size_t at = value_start(reading->source, mark);
+  if (at == npos || (text[at] != '\'' && text[at] != '"') ||
+      closing_quote(text, at) != npos)
     return true;
-  return refuse(reading, node.Mark(),
-                std::string("the quote (") + quote +
-                    ") opened here is never closed, so " + what +
-                    " takes in the rest of the file; add the closing quote");
-}
-
-// The same for a value named by `name`, whose words are made only for
-// the message.
-bool check_quote(Reading* reading, const YAML::Node& node,
-                 const ValueName& name) {
-  return unclosed_quote(*reading, node) == 0 ||
-         check_quote(reading, node, words_for(name));
+  std::string message = std::string("the quote (") + text[at] +
+                        ") opened here is never closed, so " + what +
+                        " takes in the rest of the file";
+  // "D:\exports\": the closing quote is there, escaped.
+  if (text[at] == '"' && has_escaped_quote(text, at, text.size()))
+    message += kBackslashHint;
+  else
+    message += "; add the closing quote";
+  return refuse(reading, mark, message);
 }
 
 // ---------------------------------------------------------------------
@@ -187,7 +176,11 @@ bool check_blanks(Reading* reading, const YAML::Node& node,
 bool check_package_name(Reading* reading, const YAML::Node& node,
                         const ValueName& name, const std::string& text) {
   const std::string quoted = "\"" + text + "\"";
-  if (!text.empty() && (text[0] == '-' || text[0] == '@')) {
+  if (text.empty())
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " is empty; name a package, or remove "
+                                    "the entry");
+  if (text[0] == '-' || text[0] == '@') {
     const char* meaning =
         text[0] == '-' ? "vcpkg would take it as an option"
                        : "vcpkg would read arguments from a file of that name";
@@ -241,8 +234,13 @@ bool read_one_triplet(Reading* reading, const YAML::Node& node,
                       const ValueName& name, const YAML::Mark& null_mark,
                       std::vector<std::string>* triplets) {
   std::string triplet;
-  if (!read_text(reading, node, name, &triplet) ||
-      !check_blanks(reading, node, name, triplet,
+  if (!read_text(reading, node, name, &triplet))
+    return false;
+  if (triplet.empty())
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " is empty; name a triplet, such as "
+                                    "x64-windows");
+  if (!check_blanks(reading, node, name, triplet,
                     "a triplet is one word, such as x64-windows"))
     return false;
   if (node.IsNull())
@@ -276,12 +274,14 @@ bool read_triplet(Reading* reading, const YAML::Node& key,
   size_t bytes = 0;
   for (const YAML::Node& entry : value) {
     ValueName name = {"triplet", triplets->size() + 1};
+    reading->refused_entry = name.entry;
     if (!read_one_triplet(reading, entry, name,
                           entry_mark(reading->source, entry), triplets) ||
         !check_size(reading, key.Mark(), "the triplets",
                     bytes += triplets->back().size() + 2))
       return false;
   }
+  reading->refused_entry = 0;
   return true;
 }
 
@@ -422,7 +422,7 @@ bool read_entry_triplet(Reading* reading, const YAML::Node& node,
     // Triplet names are short; a long text resembles none, and is not
     // compared letter by letter with every triplet.
     std::string meant =
-        text.size() > 64 ? "" : resembled_name(text, triplets);
+        text.size() > 64 ? "" : resembled_name(text, triplets, {});
     if (!meant.empty() && reading->has_triplet_key)
       message += "; did you mean \"" + meant + "\"?";
     return refuse(reading, node.Mark(), message);
@@ -475,7 +475,8 @@ bool read_package_mapping(Reading* reading, const YAML::Node& entry,
         found[known] = {true, pair.first, pair.second};
       continue;
     }
-    std::string meant = pair.first.IsScalar() ? resembled_name(text, keys) : "";
+    std::string meant =
+        pair.first.IsScalar() ? resembled_name(text, keys, {}) : "";
     return refuse(reading, pair.first.Mark(),
                   words_for(name) + " has " + entry_key_words(pair.first) +
                       kEntryKeys +
@@ -560,6 +561,7 @@ bool read_packages(Reading* reading, const YAML::Node& key,
   size_t bytes = 0;
   for (const YAML::Node& entry : value) {
     ValueName name = {"packages", entries->size() + 1};
+    reading->refused_entry = name.entry;
     PackageEntry package;
     if (entry.IsMap()) {
       if (places.empty())
@@ -578,6 +580,7 @@ bool read_packages(Reading* reading, const YAML::Node& key,
       return false;
     entries->push_back(std::move(package));
   }
+  reading->refused_entry = 0;
   return true;
 }
 
@@ -716,28 +719,34 @@ bool read_install(Reading* reading, const YAML::Node& key,
 }
 
 // ---------------------------------------------------------------------
-// The one list of keys tolvex reads. The near-miss warnings, the check
-// for quotes that run on and the message for a file of a single value
-// all come from it; the keys are read in its order, the triplets before
-// the packages, whose entries may name some of them.
+// The one list of keys tolvex reads. The near-miss warnings and the
+// message for a file of a single value come from it; the keys are read
+// in its order, the triplets before the packages, whose entries may name
+// some of them.
 struct Key {
   const char* name;
   bool (*read)(Reading* reading, const YAML::Node& key,
                const YAML::Node& value, ExportSettings* settings);
-  // Whether each entry of a list under the key is checked for a quote
-  // that runs on, as the key's own single value always is.
-  bool entries_checked_for_quotes;
 };
 
 const Key kKeys[] = {
-    {"triplet", read_triplet, true},
-    {"outputDir", read_output_dir, false},
-    {"packages", read_packages, true},
-    {"archiveName", read_archive_name, false},
-    {"format", read_format, false},
-    {"install", read_install, false},
+    {"triplet", read_triplet},
+    {"outputDir", read_output_dir},
+    {"packages", read_packages},
+    {"archiveName", read_archive_name},
+    {"format", read_format},
+    {"install", read_install},
 };
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
+
+// Other words users plainly mean for a key of the table, warned of as a
+// misspelling is.
+const std::vector<OtherWord> kOtherWords = {
+    {"output", "outputDir"},      {"outDir", "outputDir"},
+    {"out_dir", "outputDir"},     {"outputPath", "outputDir"},
+    {"destination", "outputDir"}, {"archive", "archiveName"},
+    {"archiveFormat", "format"},
+};
 
 std::vector<std::string> key_names() {
   std::vector<std::string> names;
@@ -778,66 +787,66 @@ std::vector<FoundKey> find_keys(Reading* reading, const YAML::Node& config) {
       if (text == kKeys[i].name && !found[i].found)
         found[i] = {true, entry.first, entry.second};
     }
-    std::string meant = resembled_name(text, names);
+    std::string meant = resembled_name(text, names, kOtherWords);
     if (!meant.empty())
       warn(reading, entry.first.Mark(),
-           "unknown key \"" + text + "\" is ignored; did you mean \"" +
-               meant + "\"?");
+           "unknown key \"" + invisible_characters_shown(text) +
+               "\" is ignored; did you mean \"" + meant + "\"?");
   }
   return found;
 }
 
-// The keys and values of an entry written as a mapping (a package entry
-// of name and triplet), and the entries of a list there.
-bool check_entry_quotes(Reading* reading, const YAML::Node& entry,
-                        const ValueName& name) {
-  for (const auto& pair : entry) {
-    if (!check_quote(reading, pair.first, "this key"))
-      return false;
-    if (!pair.first.IsScalar())
-      continue;
-    const char* key = pair.first.Scalar().c_str();
-    if (!check_quote(reading, pair.second, {key, 0, &name}))
-      return false;
-    if (!pair.second.IsSequence())
-      continue;
+// The last value of the document in file order, however deep, and where
+// it is written. A key comes before its value, and a null was written as
+// nothing (or as a word that is no quote), so either is passed over. The
+// walk goes only forwards in the file: a collection at or before the
+// place of the one it is in is an alias, whose text comes earlier.
+struct LastValue {
+  YAML::Mark mark = YAML::Mark::null_mark();
+  Place place;
+};
+
+void find_last_value(const YAML::Node& node, const Place& place,
+                     LastValue* last) {
+  if (node.IsScalar()) {
+    *last = {node.Mark(), place};
+    return;
+  }
+  std::optional<YAML::Node> child;
+  Place child_place;
+  if (node.IsSequence()) {
     size_t number = 0;
-    for (const YAML::Node& listed : pair.second) {
-      if (!check_quote(reading, listed, {key, ++number, &name}))
-        return false;
+    for (const YAML::Node& entry : node) {
+      ++number;
+      if (!entry.IsNull()) {
+        child.emplace(entry);
+        child_place = entry_place(place, number);
+      }
+    }
+  } else if (node.IsMap()) {
+    for (const auto& pair : node) {
+      if (!pair.second.IsNull()) {
+        child.emplace(pair.second);
+        child_place = value_place(
+            place, pair.first.IsScalar() ? pair.first.Scalar() : "");
+      } else if (!pair.first.IsNull()) {
+        child.emplace(pair.first);
+        child_place = {Place::kKey, "", 0, ""};
+      }
     }
   }
-  return true;
+  if (!child || (!child->IsScalar() && child->Mark().pos <= node.Mark().pos))
+    return;
+  find_last_value(*child, child_place, last);
 }
 
-// Checked for every key and every single value at the top level, and for
-// the entries of the lists under the keys that take them.
+// A quote that runs on can only be in the last value, so that value is
+// the one checked, once, at any depth.
 bool check_quotes(Reading* reading, const YAML::Node& config) {
-  if (config.IsScalar())
-    return check_quote(reading, config, "the value");
-  if (!config.IsMap())
-    return true;
-  for (const auto& entry : config) {
-    if (!check_quote(reading, entry.first, "this key"))
-      return false;
-    std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
-    if (!check_quote(reading, entry.second, "the value of " + key))
-      return false;
-  }
-  for (const Key& key : kKeys) {
-    const YAML::Node list = config[key.name];
-    if (!key.entries_checked_for_quotes || !list.IsDefined() ||
-        !list.IsSequence())
-      continue;
-    size_t number = 0;
-    for (const YAML::Node& entry : list) {
-      const ValueName name = {key.name, ++number};
-      if (!check_quote(reading, entry, name) ||
-          (entry.IsMap() && !check_entry_quotes(reading, entry, name)))
-        return false;
-    }
-  }
-  return true;
+  LastValue last;
+  find_last_value(config, Place{}, &last);
+  return last.mark.is_null() ||
+         check_quote(reading, last.mark, words_for(last.place));
 }
 
 // Every package entry joined with its triplets, grouped by triplet; an
@@ -863,6 +872,33 @@ bool make_package_arguments(Reading* reading, ExportSettings* settings) {
   return true;
 }
 
+// A value written as an alias (*name) has its anchor's place in the
+// tree. A refusal of one points where the alias is written, and names
+// it and its anchor. A refusal at the key itself stays there.
+void point_at_alias(Reading* reading, const char* key,
+                    const YAML::Mark& key_mark) {
+  Diagnostic& error = reading->result.error;
+  const std::string& text = reading->source.text;
+  if ((error.line == key_mark.line + 1 &&
+       error.column == key_mark.column + 1) ||
+      text.find('*') == npos)
+    return;
+  YAML::Mark alias =
+      parse_events(text, key, reading->refused_entry).alias;
+  size_t at = offset_of(reading->source, alias);
+  if (at == npos)
+    return;
+  size_t end = std::min(text.find_first_of(" \t\r\n,[]{}", at + 1),
+                        text.size());
+  error.message += "; it is the alias " + text.substr(at, end - at) +
+                   " of the value at line " + std::to_string(error.line) +
+                   ", column " +
+                   std::to_string(CharacterColumns(reading->source)
+                                      .of(error.line, error.column));
+  error.line = alias.line + 1;
+  error.column = alias.column + 1;
+}
+
 // In file order; what is said about the file as a whole comes last.
 bool earlier(const Diagnostic& a, const Diagnostic& b) {
   if ((a.line == 0) != (b.line == 0))
@@ -874,8 +910,8 @@ bool earlier(const Diagnostic& a, const Diagnostic& b) {
 // looked at to tell how a value was written (its quotes). Lookups are
 // made on the const node, so the document is left as it is.
 SettingsResult settings_from_document(const YAML::Node& config,
-                                      const std::string& source) {
-  Reading reading = start_reading(source);
+                                      const Source& source) {
+  Reading reading = {source, {}, {}};
   if (!check_quotes(&reading, config))
     return reading.result;
   if (config.IsScalar())
@@ -891,9 +927,12 @@ SettingsResult settings_from_document(const YAML::Node& config,
   if (config.IsMap()) {
     std::vector<FoundKey> found = find_keys(&reading, config);
     for (size_t i = 0; i < kKeyCount && read; ++i) {
-      if (found[i].found)
-        read = kKeys[i].read(&reading, found[i].key, found[i].value,
-                             &settings);
+      if (!found[i].found)
+        continue;
+      read = kKeys[i].read(&reading, found[i].key, found[i].value,
+                           &settings);
+      if (!read)
+        point_at_alias(&reading, kKeys[i].name, found[i].key.Mark());
     }
   }
   if (!read || !make_package_arguments(&reading, &settings)) {
@@ -928,65 +967,199 @@ bool is_escape_error(const std::string& message) {
   return false;
 }
 
-SettingsResult parse_failure(const std::string& text,
+// "; the list opened at line 2, column 11 is never closed", for the
+// innermost bracket still open where the parser stopped, or "".
+std::string unclosed_bracket(const Source& source,
+                             const ParseEvents& events) {
+  for (auto it = events.open.rbegin(); it != events.open.rend(); ++it) {
+    if (it->flow)
+      return std::string("; the ") + (it->list ? "list" : "mapping") +
+             " opened at line " + std::to_string(it->mark.line + 1) +
+             ", column " +
+             std::to_string(CharacterColumns(source).of(
+                 it->mark.line + 1, it->mark.column + 1)) +
+             " is never closed";
+  }
+  return "";
+}
+
+SettingsResult parse_failure(const Source& source,
                              const YAML::ParserException& e) {
-  const Source source = source_of(text);
   if (!past_the_end(source, e.mark)) {
     std::string message = "this is not valid YAML (" + e.msg + ")";
     if (is_escape_error(e.msg))
       message += kBackslashHint;
     return failure(e.mark, message);
   }
-  // Without a final line break an unclosed quote fails here instead of
-  // running on; read with one, it is found and named where it opens.
-  if (source.utf8 && !text.empty() && text.back() != '\n') {
-    const std::string with_line_end = text + "\n";
-    Reading reading = start_reading(with_line_end);
-    try {
-      if (!check_quotes(&reading, YAML::Load(with_line_end)))
-        return reading.result;
-    } catch (const std::exception&) {
-      // Still not valid: the error at the end is the one to report.
-    }
+  // At the end of the file: most often a quote that runs on, inside
+  // brackets, or in a file without a final line break, where the library
+  // fails before it reads the value; read with one, the value is read.
+  const std::string& text = source.text;
+  Reading reading = {source, {}, {}};
+  ParseEvents events = parse_events(text);
+  if (!events.last_scalar.is_null() &&
+      !check_quote(&reading, events.last_scalar,
+                   words_for(events.last_scalar_place)))
+    return reading.result;
+  if (!text.empty() && text.back() != '\n') {
+    ParseEvents with_line_end = parse_events(text + "\n");
+    if (!with_line_end.last_scalar.is_null() &&
+        !check_quote(&reading, with_line_end.last_scalar,
+                     words_for(with_line_end.last_scalar_place)))
+      return reading.result;
   }
   return failure(YAML::Mark::null_mark(),
                  "this is not valid YAML at the end of the file (" + e.msg +
-                     ")" + unclosed_bracket(text));
+                     ")" + unclosed_bracket(source, events));
+}
+
+// Where the values nest one level too deep: the value after the
+// innermost collection the parser opened. The library's own mark is
+// where its reading ahead stopped, often the end of the file.
+YAML::Mark too_deep_mark(const Source& source, const YAML::Mark& mark) {
+  ParseEvents events = parse_events(source.text);
+  if (!events.too_deep || events.open.empty())
+    return past_the_end(source, mark) ? YAML::Mark::null_mark() : mark;
+  const ParseEvents::Open& innermost = events.open.back();
+  size_t at = offset_of(source, innermost.mark);
+  if (at == npos)
+    return YAML::Mark::null_mark();
+  // A list's first entry comes after its bracket or dash, a mapping's
+  // first key after its brace, or where the mapping begins when it is
+  // written without one (a key: value pair in a list, or in a block).
+  const char opening = source.text[at];
+  if (innermost.list ? opening == '[' || opening == '-' : opening == '{')
+    at = next_token(source, at + 1);
+  return mark_after(source, innermost.mark, at);
+}
+
+// The library's columns count bytes; an editor's count characters.
+void count_characters(const Source& source, SettingsResult* result) {
+  Diagnostic& error = result->error;
+  if (error.line > 0)
+    error.column = CharacterColumns(source).of(error.line, error.column);
+  CharacterColumns columns(source);
+  for (Diagnostic& warning : result->warnings) {
+    if (warning.line > 0)
+      warning.column = columns.of(warning.line, warning.column);
+  }
+}
+
+// Runs `read`, a reading of `source`, and turns what the library throws
+// into the refusal it means.
+template <typename Read>
+SettingsResult guarded(const Source& source, Read read) {
+  try {
+    return read();
+  } catch (const YAML::DeepRecursion& e) {
+    // Its message says "bad file", which is not what happened.
+    return failure(too_deep_mark(source, e.mark),
+                   "values are nested too deeply");
+  } catch (const YAML::ParserException& e) {
+    return parse_failure(source, e);
+  } catch (const std::bad_alloc&) {
+    return failure(YAML::Mark::null_mark(), kOutOfMemory);
+  } catch (const std::exception& e) {
+    return failure(YAML::Mark::null_mark(),
+                   std::string("cannot be read (") + e.what() + ")");
+  }
+}
+
+// yaml-cpp 0.7 reads values nested at most 500 deep.
+const size_t kMaxNesting = 500;
+
+// The end of the first run of more brackets opening ("[", "{", with only
+// blanks and line breaks between) than the library nests, or npos.
+size_t brackets_past_the_limit(const std::string& text) {
+  size_t run = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '[' || text[at] == '{') {
+      if (++run > kMaxNesting)
+        return at + 1;
+    } else if (!is_blank_or_break(text[at])) {
+      run = 0;
+    }
+  }
+  return npos;
+}
+
+SettingsResult settings_from_source(const Source& source) {
+  // The library reads a list that opens many lists whole before it finds
+  // them too deep, taking 240 bytes for each byte of the file. Where such
+  // a run is, the text up to its end is read first: if that is too deep,
+  // so is the file, since the brackets before are the same.
+  size_t end = brackets_past_the_limit(source.text);
+  if (end != npos) {
+    const Source start = {source.text.substr(0, end), source.start};
+    bool too_deep = false;
+    SettingsResult refusal = guarded(start, [&] {
+      try {
+        YAML::Load(start.text);
+      } catch (const YAML::DeepRecursion&) {
+        too_deep = true;
+        throw;
+      }
+      return SettingsResult();
+    });
+    if (too_deep)
+      return refusal;
+  }
+  return guarded(source, [&source] {
+    return settings_from_document(YAML::Load(source.text), source);
+  });
+}
+
+const std::string kTabRefusal = std::string("this is not valid YAML (") +
+                                YAML::ErrorMsg::TAB_IN_INDENTATION + ")";
+
+// yaml-cpp 0.7 refuses a tab on a line of nothing but blanks where YAML
+// reads the line as empty or as a comment. Such lines are made what
+// yaml-cpp reads so, and the file read again; no line changes length,
+// so every position stays. Where the changed text still fails after a
+// block scalar's line was made a comment, the scalar went on after the
+// tab, which YAML refuses too: the refusal of the tab stands.
+SettingsResult read_blank_lines(const Source& source,
+                                const SettingsResult& refusal) {
+  const Source spaced = {blank_lines_without_tabs(source.text),
+                         source.start};
+  if (spaced.text == source.text)
+    return refusal;
+  Source put_right = {"", source.start};
+  bool comments = false;
+  SettingsResult result = guarded(spaced, [&] {
+    const YAML::Node document = YAML::Load(spaced.text);
+    put_right.text = block_scalar_tabs(source, spaced, document, &comments);
+    return put_right.text == spaced.text
+               ? settings_from_document(document, spaced)
+               : SettingsResult();
+  });
+  if (put_right.text.empty() || put_right.text == spaced.text)
+    return result;
+  bool parsed = false;
+  result = guarded(put_right, [&] {
+    const YAML::Node document = YAML::Load(put_right.text);
+    parsed = true;
+    return settings_from_document(document, put_right);
+  });
+  return !parsed && comments ? refusal : result;
 }
 
 }  // namespace
 
 SettingsResult settings_from_text(const std::string& text) {
-  // A file that fails only for a tab on a line of nothing but blanks is
-  // read once more with that line's tabs made spaces.
-  std::string blanked;
-  const std::string* parsed = &text;
-  for (;;) {
-    try {
-      return settings_from_document(YAML::Load(*parsed), *parsed);
-    } catch (const YAML::DeepRecursion& e) {
-      // Its message says "bad file", which is not what happened.
-      YAML::Mark mark = past_the_end(source_of(*parsed), e.mark)
-                            ? YAML::Mark::null_mark()
-                            : e.mark;
-      return failure(mark, "values are nested too deeply");
-    } catch (const YAML::ParserException& e) {
-      if (e.msg == YAML::ErrorMsg::TAB_IN_INDENTATION && parsed == &text &&
-          source_of(text).utf8) {
-        blanked = blank_lines_without_tabs(text);
-        if (blanked != text) {
-          parsed = &blanked;
-          continue;
-        }
-      }
-      return parse_failure(*parsed, e);
-    } catch (const std::bad_alloc&) {
-      return failure(YAML::Mark::null_mark(), kOutOfMemory);
-    } catch (const std::exception& e) {
-      return failure(YAML::Mark::null_mark(),
-                     std::string("cannot be read (") + e.what() + ")");
-    }
+  Source source;
+  try {
+    source = source_of(text);
+  } catch (const std::bad_alloc&) {
+    return failure(YAML::Mark::null_mark(), kOutOfMemory);
   }
+  SettingsResult result = settings_from_source(source);
+  if (!result.ok && result.error.message == kTabRefusal)
+    result = read_blank_lines(source, result);
+  // Every text read has the lines of `source`, and the same characters
+  // on each but for blanks.
+  count_characters(source, &result);
+  return result;
 }
 
 namespace {

@@ -2,120 +2,39 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <sstream>
 #include <vector>
 
-#include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/parser.h>
+#include "config/text_encoding.h"
 
 namespace {
 
 const size_t npos = std::string::npos;
 
-// Line breaks in a UTF-16 or UTF-32 text, counted by code unit; the
-// encoding is told as the library tells it, by byte order mark or by
-// where the zero bytes of the first character are.
-size_t wide_line_breaks(const std::string& text) {
-  auto starts = [&text](const char* bytes, size_t size) {
-    return text.compare(0, size, std::string(bytes, size)) == 0;
-  };
-  size_t width = 2;
-  bool big_endian = false;
-  if (text.size() >= 4 &&
-      (starts("\0\0", 2) || text.compare(1, 3, std::string(3, '\0')) == 0))
-    width = 4;
-  if (starts("\0", 1) || starts("\xfe\xff", 2))
-    big_endian = true;
-  size_t breaks = 0;
-  for (size_t at = 0; at + width <= text.size(); at += width) {
-    unsigned long unit = 0;
-    for (size_t i = 0; i < width; ++i) {
-      size_t byte = big_endian ? at + i : at + width - 1 - i;
-      unit = unit << 8 | static_cast<unsigned char>(text[byte]);
-    }
-    breaks += unit == '\n' ? 1 : 0;
-  }
-  return breaks;
-}
-
-// The mark of the byte at `offset`, as the library would count it.
-YAML::Mark mark_at(const Source& source, size_t offset) {
-  const std::string& text = source.text;
-  YAML::Mark mark;
-  mark.pos = static_cast<int>(offset - source.start);
-  mark.line = static_cast<int>(std::count(
-      text.begin() + static_cast<std::ptrdiff_t>(source.start),
-      text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-  size_t line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-  line_start = line_start == npos || line_start < source.start
-                   ? source.start
-                   : line_start + 1;
-  mark.column = static_cast<int>(offset - line_start);
-  return mark;
-}
-
-// The lists and mappings written in brackets that are open at the point
-// where the parser stopped, innermost last.
-struct OpenBrackets : YAML::EventHandler {
-  struct Open {
-    YAML::Mark mark;
-    bool list;
-    bool flow;
-  };
-  std::vector<Open> open;
-
-  void OnDocumentStart(const YAML::Mark&) override {}
-  void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-  void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
-  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                const std::string&) override {}
-  void OnSequenceStart(const YAML::Mark& mark, const std::string&,
-                       YAML::anchor_t, YAML::EmitterStyle::value style)
-      override {
-    open.push_back({mark, true, style == YAML::EmitterStyle::Flow});
-  }
-  void OnSequenceEnd() override { close(); }
-  void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                  YAML::EmitterStyle::value style) override {
-    open.push_back({mark, false, style == YAML::EmitterStyle::Flow});
-  }
-  void OnMapEnd() override { close(); }
-  void close() {
-    if (!open.empty())
-      open.pop_back();
-  }
-};
-
 }  // namespace
 
-Source source_of(const std::string& text) {
-  if (text.compare(0, 3, "\xef\xbb\xbf") == 0)
-    return {text, 3, true};
-  bool wide = text.compare(0, 2, "\xff\xfe") == 0 ||
-              text.compare(0, 2, "\xfe\xff") == 0 || text.find('\0') < 4;
-  return {text, 0, !wide};
+Source source_of(const std::string& bytes) {
+  Utf8Text utf8 = utf8_text_of(bytes);
+  return {std::move(utf8.text), utf8.start};
 }
 
 size_t offset_of(const Source& source, const YAML::Mark& mark) {
-  if (!source.utf8 || mark.is_null())
+  if (mark.is_null())
     return npos;
   size_t at = source.start + static_cast<size_t>(mark.pos);
   return at < source.text.size() ? at : npos;
 }
 
 bool past_the_end(const Source& source, const YAML::Mark& mark) {
-  if (mark.is_null())
-    return false;
-  if (source.utf8)
-    return source.start + static_cast<size_t>(mark.pos) >=
-           source.text.size();
-  return static_cast<size_t>(mark.line) >= wide_line_breaks(source.text);
+  return !mark.is_null() &&
+         source.start + static_cast<size_t>(mark.pos) >= source.text.size();
 }
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
+}
+
+bool is_blank_or_break(char c) {
+  return is_blank(c) || c == '\r' || c == '\n';
 }
 
 size_t value_start(const Source& source, const YAML::Mark& mark) {
@@ -140,6 +59,18 @@ size_t closing_quote(const std::string& text, size_t at) {
   return npos;
 }
 
+bool has_escaped_quote(const std::string& text, size_t at, size_t end) {
+  end = std::min(end, text.size());
+  for (size_t i = at + 1; i + 1 < end; ++i) {
+    if (text[i] == '\\') {
+      if (text[i + 1] == '"')
+        return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
 bool has_escape(const Source& source, const YAML::Mark& mark) {
   size_t at = value_start(source, mark);
   if (at == npos || source.text[at] != '"')
@@ -150,14 +81,16 @@ bool has_escape(const Source& source, const YAML::Mark& mark) {
 
 // A null entry's mark is where the next token begins, often the next line
 // or the end of the file. For a "-" with nothing after it, the dash is
-// the place to point at.
+// the place to point at. Between the dash and that token there are only
+// blanks, line breaks and comments: the walk back passes each line once.
 YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
   YAML::Mark mark = entry.Mark();
-  if (!entry.IsNull() || !source.utf8 || mark.is_null())
+  if (!entry.IsNull() || mark.is_null())
     return mark;
   const std::string& text = source.text;
-  size_t at = std::min(source.start + static_cast<size_t>(mark.pos),
-                       text.size());
+  const size_t at = source.start + static_cast<size_t>(mark.pos);
+  if (at > text.size())
+    return mark;
   for (const char* word : {"~", "null", "Null", "NULL"}) {
     size_t end = at + std::strlen(word);
     if (text.compare(at, std::strlen(word), word) == 0 &&
@@ -165,50 +98,103 @@ YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
          std::strchr(" \t\r\n,]}#", text[end]) != nullptr))
       return mark;  // written out, and the mark is on it
   }
-  // Back over blanks, line breaks and comments (a null entry's line holds
-  // no quotes, so a '#' after a blank there begins one).
-  for (size_t end = at; end > source.start;) {
-    size_t line_start = text.rfind('\n', end - 1);
-    line_start = line_start == npos || line_start < source.start
-                     ? source.start
-                     : line_start + 1;
+  int line_breaks = 0;
+  for (size_t end = at;;) {
+    size_t line_start = end;
+    while (line_start > source.start && text[line_start - 1] != '\n')
+      --line_start;
+    // A null entry's line holds no quotes, so a '#' after a blank there
+    // begins a comment.
     size_t comment = line_start;
     while (comment < end && !(text[comment] == '#' &&
                               (comment == line_start ||
                                is_blank(text[comment - 1]))))
       ++comment;
-    size_t last = text.find_last_not_of(" \t\r\n", comment - 1);
-    if (comment > line_start && last != npos && last >= line_start)
-      return text[last] == '-' ? mark_at(source, last) : mark;
-    end = line_start == source.start ? line_start : line_start - 1;
+    size_t last = comment;
+    while (last > line_start && is_blank_or_break(text[last - 1]))
+      --last;
+    if (last > line_start) {
+      if (text[last - 1] != '-')
+        return mark;
+      YAML::Mark dash;
+      dash.pos = static_cast<int>(last - 1 - source.start);
+      dash.line = mark.line - line_breaks;
+      dash.column = static_cast<int>(last - 1 - line_start);
+      return dash;
+    }
+    if (line_start == source.start)
+      return mark;
+    end = line_start - 1;
+    ++line_breaks;
   }
+}
+
+YAML::Mark mark_after(const Source& source, const YAML::Mark& from,
+                      size_t offset) {
+  YAML::Mark mark = from;
+  size_t at = source.start + static_cast<size_t>(from.pos);
+  for (offset = std::min(offset, source.text.size()); at < offset; ++at) {
+    if (source.text[at] == '\n') {
+      ++mark.line;
+      mark.column = 0;
+    } else {
+      ++mark.column;
+    }
+  }
+  mark.pos = static_cast<int>(at - source.start);
   return mark;
 }
 
-std::string unclosed_bracket(const std::string& text) {
-  std::istringstream in(text);
-  OpenBrackets brackets;
-  try {
-    YAML::Parser parser(in);
-    parser.HandleNextDocument(brackets);
-  } catch (const std::exception&) {
-    // Expected: this is the parse that failed before.
+CharacterColumns::CharacterColumns(const Source& source)
+    : source_(source),
+      line_start_(source.start),
+      counted_to_(source.start) {}
+
+int CharacterColumns::of(int line, int column) {
+  const std::string& text = source_.text;
+  size_t wanted = line_start_ + static_cast<size_t>(column - 1);
+  if (line < line_ || (line == line_ && wanted < counted_to_)) {
+    line_ = 1;
+    line_start_ = counted_to_ = source_.start;
+    characters_ = 0;
   }
-  for (auto it = brackets.open.rbegin(); it != brackets.open.rend(); ++it) {
-    if (it->flow)
-      return std::string("; the ") + (it->list ? "list" : "mapping") +
-             " opened at line " + std::to_string(it->mark.line + 1) +
-             ", column " + std::to_string(it->mark.column + 1) +
-             " is never closed";
+  while (line_ < line) {
+    size_t end = text.find('\n', counted_to_);
+    if (end == npos)
+      return column;
+    line_start_ = counted_to_ = end + 1;
+    characters_ = 0;
+    ++line_;
   }
-  return "";
+  wanted = line_start_ + static_cast<size_t>(column - 1);
+  size_t target = std::min(wanted, text.size());
+  while (counted_to_ < target) {
+    counted_to_ += character_size(text, counted_to_);
+    ++characters_;
+  }
+  return characters_ + 1 + static_cast<int>(wanted - target);
+}
+
+size_t next_token(const Source& source, size_t at) {
+  const std::string& text = source.text;
+  while (at < text.size()) {
+    if (text[at] == '#')
+      at = std::min(text.find('\n', at), text.size());
+    else if (is_blank_or_break(text[at]))
+      ++at;
+    else
+      break;
+  }
+  return at;
 }
 
 // A line of nothing but blanks is a blank line in YAML, but yaml-cpp 0.7
-// refuses one that begins with a tab ("illegal tab when looking for
-// indentation"), a common leftover of editors. Its tabs become spaces,
-// which moves no position: outside a scalar the line still says nothing,
-// and inside one it still gives only a line break.
+// refuses one where it looks for the indentation of a value that goes on
+// after a line break ("illegal tab when looking for indentation"), a
+// common leftover of editors. Its tabs become spaces, which moves no
+// position: outside a scalar the line still says nothing, and inside a
+// quoted or plain one it still gives only a line break. Block scalars,
+// where spaces can be content, are put right after (block_scalar_tabs).
 std::string blank_lines_without_tabs(const std::string& text) {
   std::string result = text;
   for (size_t start = 0; start < result.size();) {
@@ -222,3 +208,126 @@ std::string blank_lines_without_tabs(const std::string& text) {
   return result;
 }
 
+namespace {
+
+struct BlockScalar {
+  size_t header;      // the offset of its | or >
+  int parent_column;  // of the block collection it is in, or -1
+};
+
+// The block scalars of the document, each once: a collection at or before
+// the furthest place walked is an alias of one walked already.
+void find_block_scalars(const Source& source, const YAML::Node& node,
+                        int parent_column, int* furthest,
+                        std::vector<BlockScalar>* found) {
+  const YAML::Mark mark = node.Mark();
+  if (node.IsScalar()) {
+    size_t at = value_start(source, mark);
+    if (at != npos && (source.text[at] == '|' || source.text[at] == '>'))
+      found->push_back({at, parent_column});
+    return;
+  }
+  if (mark.pos < *furthest)
+    return;
+  *furthest = mark.pos;
+  if (node.IsMap()) {
+    for (const auto& pair : node) {
+      // The keys of a block mapping begin at its column.
+      find_block_scalars(source, pair.first, parent_column, furthest, found);
+      find_block_scalars(source, pair.second, pair.first.Mark().column,
+                         furthest, found);
+    }
+  } else if (node.IsSequence()) {
+    for (const YAML::Node& entry : node) {
+      // The column of the entry's dash, on its line before it.
+      int column = -1;
+      size_t at = offset_of(source, entry.Mark());
+      while (at != npos && at > source.start && source.text[at - 1] == ' ')
+        --at;
+      if (at != npos && at > source.start && source.text[at - 1] == '-') {
+        size_t line_start = at - 1;
+        while (line_start > source.start &&
+               source.text[line_start - 1] != '\n')
+          --line_start;
+        column = static_cast<int>(at - 1 - line_start);
+      }
+      find_block_scalars(source, entry, column, furthest, found);
+    }
+  }
+}
+
+// Reads the lines of one block scalar in `original` as yaml-cpp does:
+// its indentation given after the indicator or found from its first
+// lines, a line less indented ending it. A tab where yaml-cpp looks for
+// that indentation is refused there; YAML ends the scalar before such a
+// line, which is then a comment.
+void put_block_scalar_right(const std::string& original,
+                            const BlockScalar& scalar, std::string* text,
+                            bool* comments) {
+  size_t at = scalar.header + 1;
+  int indent = 1;
+  bool detect = true;
+  for (; at < original.size() && original[at] != '\0' &&
+         std::strchr("+-123456789", original[at]) != nullptr;
+       ++at) {
+    if (original[at] >= '1' && original[at] <= '9') {
+      indent = original[at] - '0';
+      detect = false;
+    }
+  }
+  if (scalar.parent_column >= 0)
+    indent += scalar.parent_column;
+  bool content_found = false;
+  for (size_t line = original.find('\n', scalar.header);
+       line != npos && line + 1 < original.size();) {
+    ++line;
+    const size_t end = std::min(original.find('\n', line), original.size());
+    at = line;
+    while (at < end && original[at] == ' ' &&
+           (static_cast<int>(at - line) < indent ||
+            (detect && !content_found)))
+      ++at;
+    const int column = static_cast<int>(at - line);
+    if (detect && !content_found)
+      indent = std::max(indent, column);
+    const bool blank_only = original.find_first_not_of(" \t\r", line) >= end;
+    if (at < end && original[at] == '\t' && column < indent) {
+      if (blank_only) {
+        (*text)[at] = '#';
+        *comments = true;
+      }
+      return;
+    }
+    const bool empty = at == end || (original[at] == '\r' && at + 1 == end);
+    if (!empty && column < indent)
+      return;
+    content_found = content_found || !empty;
+    if (blank_only)
+      std::copy(original.begin() + static_cast<std::ptrdiff_t>(line),
+                original.begin() + static_cast<std::ptrdiff_t>(end),
+                text->begin() + static_cast<std::ptrdiff_t>(line));
+    line = end;
+  }
+}
+
+}  // namespace
+
+std::string block_scalar_tabs(const Source& source, const Source& spaced,
+                              const YAML::Node& document, bool* comments) {
+  std::vector<BlockScalar> scalars;
+  int furthest = -1;
+  find_block_scalars(spaced, document, -1, &furthest, &scalars);
+  std::sort(scalars.begin(), scalars.end(),
+            [](const BlockScalar& a, const BlockScalar& b) {
+              return a.header < b.header;
+            });
+  std::string text = spaced.text;
+  size_t done = 0;
+  for (const BlockScalar& scalar : scalars) {
+    if (scalar.header < done)
+      continue;  // an alias of one put right already
+    put_block_scalar_right(source.text, scalar, &text, comments);
+    done = scalar.header + 1;
+  }
+  return text;
+}

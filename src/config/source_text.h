@@ -9,17 +9,16 @@
 // The text a configuration document was parsed from, looked at where the
 // library's nodes do not tell enough: how a value was written (its
 // quotes, a backslash), where a null entry's dash is, whether a position
-// is past the end of the file, which bracket was left open.
+// is past the end of the file, which column an editor shows.
 
-// The library counts positions in UTF-8 after any byte order mark. A
-// UTF-16 or UTF-32 file it converts first; there no offset is looked up.
+// The file in UTF-8, whatever its encoding (see text_encoding.h): the
+// text that is parsed, and that the library's marks count bytes in.
 struct Source {
-  const std::string& text;
-  size_t start;  // the first byte after a UTF-8 byte order mark
-  bool utf8;
+  std::string text;
+  size_t start;  // the first byte after a byte order mark
 };
 
-Source source_of(const std::string& text);
+Source source_of(const std::string& bytes);
 
 // The byte at `mark`, or npos for a place that cannot be looked up.
 size_t offset_of(const Source& source, const YAML::Mark& mark);
@@ -31,6 +30,9 @@ bool past_the_end(const Source& source, const YAML::Mark& mark);
 // A space or a tab.
 bool is_blank(char c);
 
+// A blank or a line break (CR or LF).
+bool is_blank_or_break(char c);
+
 // The first character of the value written at `mark`, past any anchor
 // (&name) or tag (!name) in front of it, or npos.
 size_t value_start(const Source& source, const YAML::Mark& mark);
@@ -40,20 +42,57 @@ size_t value_start(const Source& source, const YAML::Mark& mark);
 // backslash escapes the character after it.
 size_t closing_quote(const std::string& text, size_t at);
 
+// Whether the double-quoted value opening at `at` holds a quote escaped
+// by a backslash before `end`: the quote meant to close it, often, after
+// a Windows path ("D:\exports\").
+bool has_escaped_quote(const std::string& text, size_t at, size_t end);
+
 // Whether the value at `mark` is written in double quotes with a
 // backslash inside, where an escape may have been made unawares.
 bool has_escape(const Source& source, const YAML::Mark& mark);
 
 // Where to point for `entry`: its own mark, except for a "-" with
-// nothing after it, whose mark the library puts on the next token.
+// nothing after it, whose mark the library puts on the next token. Costs
+// only the text between the dash and that token.
 YAML::Mark entry_mark(const Source& source, const YAML::Node& entry);
+
+// The mark of the byte at `offset`, counted on from `from`, a mark at or
+// before it: the cost is the text between them.
+YAML::Mark mark_after(const Source& source, const YAML::Mark& from,
+                      size_t offset);
+
+// Turns the library's columns, which count bytes, into the characters an
+// editor counts, for places asked in file order: each answer costs the
+// text between it and the place asked before.
+class CharacterColumns {
+ public:
+  explicit CharacterColumns(const Source& source);
+  // The column, counted from 1 in characters, of the place at byte
+  // column `column` (from 1) of line `line` (from 1).
+  int of(int line, int column);
+
+ private:
+  const Source& source_;
+  int line_ = 1;
+  size_t line_start_;
+  size_t counted_to_;  // the byte up to which the line's characters
+  int characters_ = 0;  // are counted, and how many there are
+};
+
+// The first character at or after `at` that is neither a blank, a line
+// break nor in a comment.
+size_t next_token(const Source& source, size_t at);
 
 // `text` with the tabs of every line that holds only blanks turned into
 // spaces, which moves no position (see the definition for why).
 std::string blank_lines_without_tabs(const std::string& text);
 
-// Where the innermost bracket still open at the end of `text` was
-// opened, as words for a message ("; the list opened at ..."), or "".
-std::string unclosed_bracket(const std::string& text);
+// The lines of block scalars (| and >) in `spaced`, the text above made
+// from `source` and loaded as `document`, made what YAML reads in
+// `source`: a tab that is content is kept, and a line that ends the
+// scalar begins a comment where its first tab was. Sets `*comments` when
+// a line is made a comment.
+std::string block_scalar_tabs(const Source& source, const Source& spaced,
+                              const YAML::Node& document, bool* comments);
 
 #endif  // TOLVEX_CONFIG_SOURCE_TEXT_H_

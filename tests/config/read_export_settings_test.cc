@@ -1,5 +1,6 @@
 #include "config/read_export_settings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include "test_files.h"
 
@@ -89,6 +91,17 @@ TEST(ReadExportSettings, InterpretsDocuments) {
       {"lines of blanks and tabs are blank lines",
        "triplet: t\n\t\npackages:\n\t \n  - a\n \t\n  - b\n\t\t\r\n",
        {{"t"}, "", {"a:t", "b:t"}}},
+      {"brackets in values and comments are no nesting",
+       "note: a" + std::string(600, '[') + "\nother: '" + std::string(600, '{') +
+           "'\n# " + std::string(600, '[') + "\npackages: [z]\n",
+       {{""}, "", {"z:"}}},
+      {"a tab-only line after a folded block scalar",
+       "triplet: t\npackages:\n  - >-\n    zlib\n\t\t\t\t\t\n  - fmt\n",
+       {{"t"}, "", {"zlib:t", "fmt:t"}}},
+      {"tab-only lines around block scalars and in quotes",
+       "triplet: t\nnotes:\n  - |\n    a\n\t\n  - 'b\n\t\n    c'\n\t\n"
+       "packages: [z]\n",
+       {{"t"}, "", {"z:t"}}},
       {"quotes closed later in the file, '' and \\\" inside",
        "triplet: 'it''s'\noutputDir: \"a\\\"b\"\npackages: [\"c\"]\n",
        {{"it's"}, "a\"b", {"c:it's"}}},
@@ -248,10 +261,92 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        1, 10,
        "the quote (') opened here is never closed, so the value of triplet "
        "takes in the rest of the file; add the closing quote"},
-      {"an escaped quote does not close", "triplet: \"x\\\"\npackages: [a]\n",
-       1, 10,
+      {"an escaped quote does not close: the backslash hint",
+       "triplet: \"x\\\"\npackages: [a]\n", 1, 10,
        "the quote (\") opened here is never closed, so the value of triplet "
+       "takes in the rest of the file"s + kHint},
+      {"unclosed quote under a key of the user's",
+       "meta:\n  owner: 'Bob\npackages:\n  - zlib\n", 2, 10,
+       "the quote (') opened here is never closed, so the value of owner "
        "takes in the rest of the file; add the closing quote"},
+      {"unclosed quote in a list of the user's",
+       "notes:\n  - [a, b]\n  - \"c\npackages: [z]\n", 3, 5,
+       "the quote (\") opened here is never closed, so notes entry 2 takes "
+       "in the rest of the file; add the closing quote"},
+      {"unclosed quote in a list in a list", "notes:\n  - - 'x\n", 2, 7,
+       "the quote (') opened here is never closed, so entry 1 of notes "
+       "entry 1 takes in the rest of the file; add the closing quote"},
+      {"unclosed quote in a list that is no key's",
+       "- a\n- 'b\n", 2, 3,
+       "the quote (') opened here is never closed, so entry 2 of a list "
+       "takes in the rest of the file; add the closing quote"},
+      {"unclosed quote in a mapping in a package entry, in brackets",
+       "packages: [{name: zlib, triplet: ['x64]}]\n", 1, 35,
+       "the quote (') opened here is never closed, so triplet entry 1 of "
+       "packages entry 1 takes in the rest of the file; add the closing "
+       "quote"},
+      {"unclosed quote in a key of a mapping of the user's",
+       "meta:\n  a: b\n  'c: d\n", 3, 3,
+       "the quote (') opened here is never closed, so this key takes in the "
+       "rest of the file; add the closing quote"},
+      {"unclosed quote inside a closed list",
+       "triplet: t\noutputDir: o\npackages: ['zlib]\n", 3, 12,
+       "the quote (') opened here is never closed, so packages entry 1 "
+       "takes in the rest of the file; add the closing quote"},
+      {"unclosed quote inside a closed mapping",
+       "{triplet: 'x64-linux, packages: [a]}\n", 1, 11,
+       "the quote (') opened here is never closed, so the value of triplet "
+       "takes in the rest of the file; add the closing quote"},
+      {"unclosed quote inside a list, no final line break",
+       "packages: [a, \"b]", 1, 15,
+       "the quote (\") opened here is never closed, so packages entry 2 "
+       "takes in the rest of the file; add the closing quote"},
+      {"a closing quote escaped by a backslash",
+       "outputDir: \"D:\\exports\\\"\npackages: [zlib]\n", 1, 12,
+       "the quote (\") opened here is never closed, so the value of "
+       "outputDir takes in the rest of the file"s + kHint},
+      {"a closing quote escaped, no final line break",
+       "packages: [zlib]\noutputDir: \"D:\\exports\\\"", 2, 12,
+       "the quote (\") opened here is never closed, so the value of "
+       "outputDir takes in the rest of the file"s + kHint},
+      {"an entry that is an alias of a list",
+       "triplet: t\nnotes:\n  c: &c [x]\npackages:\n  - zlib\n  - *c\n", 6,
+       5,
+       "packages entry 2 must be a single value, not a list; it is the "
+       "alias *c of the value at line 3, column 6"},
+      {"an entry in brackets that is an alias",
+       "notes: &n [x]\npackages: [zlib, *n]\n", 2, 18,
+       "packages entry 2 must be a single value, not a list; it is the "
+       "alias *n of the value at line 1, column 8"},
+      {"a value that is an alias",
+       "notes: &n [x]\noutputDir: *n\n", 2, 12,
+       "outputDir must be a single value, not a list; it is the alias *n of "
+       "the value at line 1, column 8"},
+      {"a listed triplet that is an alias, with letters beyond ASCII",
+       "n: [&\u0436 '\u0436 \u0436']\ntriplet: [t, *\u0436]\n", 2, 14,
+       "triplet entry 2 holds a blank: \"\u0436 \u0436\"; a triplet is one "
+       "word, such as x64-windows; it is the alias *\u0436 of the value at "
+       "line 1, column 5"},
+      {"an empty package", "packages: [zlib, '']\n", 1, 18,
+       "packages entry 2 is empty; name a package, or remove the entry"},
+      {"a package of a null tag", "packages:\n  - !!null\n", 2, 5,
+       "packages entry 1 is empty; name a package, or remove the entry"},
+      {"an empty triplet", "triplet: ''\npackages: [zlib]\n", 1, 10,
+       "triplet is empty; name a triplet, such as x64-windows"},
+      {"an empty listed triplet", "triplet: [a, \"\"]\n", 1, 14,
+       "triplet entry 2 is empty; name a triplet, such as x64-windows"},
+      {"a tab-only line before a block scalar's first line",
+       "notes: |\n\t\n  a\npackages: [z]\n", 2, 1,
+       "this is not valid YAML (illegal tab when looking for indentation)"},
+      {"a tab-only line inside a block scalar",
+       "notes: |\n  a\n\t\n  b\npackages: [z]\n", 3, 1,
+       "this is not valid YAML (illegal tab when looking for indentation)"},
+      {"a block scalar keeps the tab that is its content",
+       "outputDir: |\n  a\n  \t\n  b\ntriplet: t\n\t\npackages: [z]\n", 1, 12,
+       "outputDir holds a control character: \"a\\x0a\t\\x0ab\\x0a\""},
+      {"a block scalar kept whole ends at a tab-only line",
+       "triplet: t\noutputDir: |+\n  a\n\t\npackages: [z]\n", 2, 12,
+       "outputDir holds a control character: \"a\\x0a\""},
       {"features", "packages:\n  - zlib\n  - curl[ssl,http2]\n", 3, 5,
        "packages entry 2 names features: \"curl[ssl,http2]\"; vcpkg exports "
        "no features on their own: name the package alone (\"curl\"), and "
@@ -308,8 +403,10 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages: ['@list']\n", 1, 12,
        "packages entry 1 begins with \"@\", so vcpkg would read arguments "
        "from a file of that name: \"@list\""},
-      {"nesting deeper than the library allows",
-       "packages: " + std::string(3000, '[') + "\n", 0, 0,
+      // Each bracket in a list opens a list and the mapping its first
+      // entry could be the key of: the 250th is one level too deep.
+      {"nesting deeper than the library allows, at the bracket",
+       "packages: " + std::string(3000, '[') + "\n", 1, 260,
        "values are nested too deeply"},
   };
   expect_refusals(cases);
@@ -368,10 +465,44 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "0:0: the file has no packages key, so it exports nothing"}},
       {"keys that resemble nothing stay silent",
        "name: a\nversion: 1\ndescription: d\ncomment: c\nauthor: me\n"
-       "output: o\npackage-notes: n\ntriple: x\n",
+       "outputs: o\npackage-notes: n\ntriple: x\n",
        {}, {"8:1: unknown key \"triple\" is ignored; did you mean "
             "\"triplet\"?",
             "0:0: the file has no packages key, so it exports nothing"}},
+      {"a short key is near only with its letters kept",
+       "normal: a\nform: b\nforms: c\nformal: d\nfort: e\nforma: f\n"
+       "fromat: g\nformatt: h\n",
+       {},
+       {"7:1: unknown key \"fromat\" is ignored; did you mean \"format\"?",
+        "8:1: unknown key \"formatt\" is ignored; did you mean "
+        "\"format\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
+      {"other words for the keys",
+       "output: a\noutDir: b\nOUT_DIR: c\noutputPath: d\ndestination: e\n"
+       "archive: f\narchiveFormat: zip\n",
+       {},
+       {"1:1: unknown key \"output\" is ignored; did you mean \"outputDir\"?",
+        "2:1: unknown key \"outDir\" is ignored; did you mean \"outputDir\"?",
+        "3:1: unknown key \"OUT_DIR\" is ignored; did you mean "
+        "\"outputDir\"?",
+        "4:1: unknown key \"outputPath\" is ignored; did you mean "
+        "\"outputDir\"?",
+        "5:1: unknown key \"destination\" is ignored; did you mean "
+        "\"outputDir\"?",
+        "6:1: unknown key \"archive\" is ignored; did you mean "
+        "\"archiveName\"?",
+        "7:1: unknown key \"archiveFormat\" is ignored; did you mean "
+        "\"format\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
+      {"characters that show nothing are left out, and shown",
+       "outputDir\u200b: a\n\u2060Packages: [b]\nformat\u00ad\u00ad: c\n", {},
+       {"1:1: unknown key \"outputDir<U+200B>\" is ignored; did you mean "
+        "\"outputDir\"?",
+        "2:1: unknown key \"<U+2060>Packages\" is ignored; did you mean "
+        "\"packages\"?",
+        "3:1: unknown key \"format<U+00AD><U+00AD>\" is ignored; did you "
+        "mean \"format\"?",
+        "0:0: the file has no packages key, so it exports nothing"}},
       {"packages as a single value",
        "triplet: t\npackages: zlib\n", {},
        {"2:11: packages must be a list of package names; as a single value "
@@ -439,9 +570,10 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "NAME:null",
         "0:0: the file has no packages key, so it exports nothing"}},
       {"an empty list is no missing key", "packages: []\n", {}, {}},
+      // An empty triplet ('') is refused (above).
       {"triplets with no value, single and listed",
-       "triplet: [x64-linux, ~, '']\npackages: [a]\n",
-       {"a:x64-linux", "a:null", "a:"},
+       "triplet: [x64-linux, ~]\npackages: [a]\n",
+       {"a:x64-linux", "a:null"},
        {"1:22: triplet entry 2 has no value, so the packages of that entry "
         "go to vcpkg as NAME:null"}},
       {"a quoted null is a name", "packages: ['null', \"~\"]\n",
@@ -1024,6 +1156,153 @@ TEST(ReadExportSettings, ReadsEveryEncodingToTheSameSettings) {
               (std::vector<std::string>{"zlib:t", "boost:t"}));
   }
   std::filesystem::remove_all(directory);
+}
+
+// `utf8` in UTF-16 or UTF-32 (`width` bytes a unit), in either byte
+// order, with a byte order mark or without.
+std::string encoded(const std::string& utf8, size_t width, bool big_endian,
+                    bool byte_order_mark) {
+  std::vector<char32_t> code_points;
+  if (byte_order_mark)
+    code_points.push_back(0xfeff);
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    size_t size = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    char32_t c = size == 1 ? lead : lead & (0x7f >> size);
+    for (size_t k = 1; k < size; ++k)
+      c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+    code_points.push_back(c);
+    i += size;
+  }
+  std::vector<uint32_t> units;
+  for (char32_t c : code_points) {
+    if (width == 2 && c >= 0x10000) {
+      units.push_back(0xd800 + ((c - 0x10000) >> 10));
+      units.push_back(0xdc00 + ((c - 0x10000) & 0x3ff));
+    } else {
+      units.push_back(c);
+    }
+  }
+  std::string bytes;
+  for (uint32_t unit : units) {
+    for (size_t k = 0; k < width; ++k) {
+      size_t shift = 8 * (big_endian ? width - 1 - k : k);
+      bytes.push_back(static_cast<char>(unit >> shift & 0xff));
+    }
+  }
+  return bytes;
+}
+
+std::string reading_of(const SettingsResult& read) {
+  std::string text = read.ok ? "read:" : "refused:";
+  for (const std::string& package : read.settings.packages)
+    text += " " + package;
+  text += "\n" + std::to_string(read.error.line) + ":" +
+          std::to_string(read.error.column) + ": " + read.error.message;
+  for (const std::string& line : warning_lines(read))
+    text += "\n" + line;
+  return text;
+}
+
+// What a file says is the same in every encoding: every refusal, place
+// and warning. Columns count characters.
+TEST(ReadExportSettings, SaysTheSameInEveryEncoding) {
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::string reading;  // in UTF-8
+  } cases[] = {
+      {"an unclosed quote",
+       "triplet: x64-windows\noutputDir: 'D:/export\npackages: [zlib, fmt]\n",
+       "refused:\n2:12: the quote (') opened here is never closed, so the "
+       "value of outputDir takes in the rest of the file; add the closing "
+       "quote"},
+      {"a line of a tab",
+       "triplet: t\npackages:\n  - a\n\t\n  - b\n",
+       "read: a:t b:t\n0:0: "},
+      {"a lone dash",
+       "triplet: t\npackages:\n  - a\n  -\n\n\n",
+       "read: a:t null:t\n0:0: \n4:3: packages entry 2 has no value, so "
+       "vcpkg gets the package name \"null\""},
+      {"a backslash in double quotes",
+       "outputDir: \"D:\\export\"\n",
+       "refused:\n1:12: outputDir holds a control character: "
+       "\"D:\\x1bxport\""s + kHint},
+      {"an unclosed bracket, no final line break", "packages: [zlib",
+       "refused:\n0:0: this is not valid YAML at the end of the file (end "
+       "of sequence flow not found); the list opened at line 1, column 11 "
+       "is never closed"},
+      {"an unclosed quote, no final line break",
+       "outputDir: \"out\npackages: [zlib]",
+       "refused:\n1:12: the quote (\") opened here is never closed, so the "
+       "value of outputDir takes in the rest of the file; add the closing "
+       "quote"},
+      {"columns in characters",
+       "packages: [\u042d\u043a\u0441\u043f\u043e\u0440\u0442, \"a b\"]\n",
+       "refused:\n1:21: packages entry 2 holds a blank: \"a b\"; put each "
+       "package in an entry of its own"},
+      {"a character beyond 16 bits",
+       "packages: [\U0001F600, \"a b\"]\n",
+       "refused:\n1:15: packages entry 2 holds a blank: \"a b\"; put each "
+       "package in an entry of its own"},
+      {"warnings in characters too",
+       "packages: [\"\u0416\", ~]\nfo\u0433mat: zip\n",
+       "read: \u0416: null:\n0:0: \n1:17: packages entry 2 has no value, "
+       "so vcpkg gets the package name \"null\""},
+      {"a bracket's column in characters",
+       "packages: [\u0416, [a\n",
+       "refused:\n0:0: this is not valid YAML at the end of the file (end "
+       "of sequence flow not found); the list opened at line 1, column 15 "
+       "is never closed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(reading_of(settings_from_text(c.yaml)), c.reading);
+    const struct {
+      const char* name;
+      std::string bytes;
+    } forms[] = {
+        {"UTF-8 with byte order mark", "\xef\xbb\xbf" + c.yaml},
+        {"UTF-16 LE", encoded(c.yaml, 2, false, true)},
+        {"UTF-16 BE", encoded(c.yaml, 2, true, true)},
+        {"UTF-16 LE without byte order mark", encoded(c.yaml, 2, false, false)},
+        {"UTF-16 BE without byte order mark", encoded(c.yaml, 2, true, false)},
+        {"UTF-32 LE", encoded(c.yaml, 4, false, true)},
+        {"UTF-32 BE without byte order mark", encoded(c.yaml, 4, true, false)},
+    };
+    for (const auto& form : forms) {
+      SCOPED_TRACE(form.name);
+      EXPECT_EQ(reading_of(settings_from_text(form.bytes)), c.reading);
+    }
+  }
+}
+
+// What yaml-cpp makes of a malformed UTF-16 or UTF-32 file is what
+// tolvex reads: a surrogate without its pair, a unit cut short, U+0004,
+// a code point past U+10FFFF.
+TEST(ReadExportSettings, ReadsMalformedTextAsTheLibraryDoes) {
+  const struct {
+    const char* name;
+    std::string bytes;  // after "outputDir: " in UTF-16 LE
+  } cases[] = {
+      {"a low surrogate alone", "a\0\x00\xdc"s + "b\0"},
+      {"a high surrogate before a letter", "a\0\x00\xd8"s + "b\0c\0"},
+      {"two high surrogates, then a low one", "\x00\xd8\x3d\xd8\x00\xde"s},
+      {"a high surrogate at the end", "a\0\x3d\xd8"s},
+      {"U+0004", "a\0\x04\0b\0"s},
+      {"an odd last byte", "ab\0c\0d"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& bytes :
+         {encoded("outputDir: ", 2, false, true) + c.bytes,
+          encoded("outputDir: ", 4, false, true) + c.bytes}) {
+      SettingsResult read = settings_from_text(bytes);
+      ASSERT_TRUE(read.ok) << read.error.message;
+      EXPECT_EQ(read.settings.output_dir,
+                YAML::Load(bytes)["outputDir"].as<std::string>());
+    }
+  }
 }
 
 // Every fixture, including each input that ever made the fuzzer fail,

@@ -94,7 +94,7 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        "tolvex: map.yaml:2:3: packages must be a list of package names, not "
        "a mapping\n"},
       {"nesting too deep", "deep.yaml", deep,
-       "tolvex: deep.yaml: values are nested too deeply\n"},
+       "tolvex: deep.yaml:1:260: values are nested too deeply\n"},
       // Windows allows no such name at all.
       {"a line break in the file name", "two\nlines.yaml", "",
        std::string("tolvex: two\\x0alines.yaml: cannot read the file: ") +
@@ -112,6 +112,16 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
     EXPECT_EQ(result.signal, 0);
   }
   EXPECT_FALSE(vcpkg_arguments());
+}
+
+// ASCII text in UTF-16 LE with a byte order mark.
+std::string utf16le(const std::string& ascii) {
+  std::string bytes = "\xff\xfe";
+  for (char c : ascii) {
+    bytes.push_back(c);
+    bytes.push_back('\0');
+  }
+  return bytes;
 }
 
 // A value that would pass a control character, or a package that vcpkg
@@ -145,6 +155,23 @@ TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
        "tolvex: config.yaml:1:12: packages entry 1 begins with \"@\", so "
        "vcpkg would read arguments from a file of that name: "
        "\"@/etc/list\"\n"},
+      // What Windows PowerShell 5.1's > writes: UTF-16 with CR LF.
+      {"an unclosed quote in UTF-16", "config.yaml",
+       utf16le("triplet: x64-windows\r\noutputDir: 'D:/export\r\n"
+               "packages:\r\n  - zlib\r\n  - fmt\r\n"),
+       "tolvex: config.yaml:2:12: the quote (') opened here is never "
+       "closed, so the value of outputDir takes in the rest of the file; add "
+       "the closing quote\n"},
+      {"an unclosed quote under a key of the user's", "config.yaml",
+       "meta:\n  owner: 'Bob\npackages:\n  - zlib\n",
+       "tolvex: config.yaml:2:10: the quote (') opened here is never "
+       "closed, so the value of owner takes in the rest of the file; add the "
+       "closing quote\n"},
+      {"a column counted in characters", "config.yaml",
+       "packages: [\xd0\xad\xd0\xba\xd1\x81\xd0\xbf\xd0\xbe\xd1\x80\xd1\x82, "
+       "\"a b\"]\n",
+       "tolvex: config.yaml:1:21: packages entry 2 holds a blank: \"a b\"; "
+       "put each package in an entry of its own\n"},
   };
   for (const ConfigErrorCase& c : cases) {
     SCOPED_TRACE(c.name);

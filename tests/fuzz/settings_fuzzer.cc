@@ -2,8 +2,9 @@
 // the same code that reads a configuration file for tolvex. Every input
 // must give a settings record that keeps the reader's guarantees (see
 // export_settings.h), or an error message; and what the export run makes
-// of the record must carry it to vcpkg unchanged. A crash, a hang, a leak,
-// a sanitizer report or a trap is a failure.
+// of the record must carry it to vcpkg unchanged; and a text read in
+// UTF-16 must give what it gives in UTF-8. A crash, a hang, a leak, a
+// sanitizer report or a trap is a failure.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "c_runtime_split.h"
 #include "config/read_export_settings.h"
+#include "config/text_encoding.h"
 #include "control_characters.h"
 #include "export/export_command.h"
 #include "export/launch.h"
@@ -80,11 +82,69 @@ std::vector<std::string> read_back(const std::string& text) {
   return lines;
 }
 
+// `text` in UTF-16 LE with a byte order mark, or "" when it is not
+// well-formed UTF-8 that the library reads as UTF-8 (it takes U+0004 for
+// the end of a UTF-8 text, and the first bytes may tell another
+// encoding), or begins with U+0000, which after the mark FF FE would
+// make it UTF-32.
+std::string as_utf16(const std::string& text) {
+  if (text.empty() || text[0] == '\0' ||
+      text.find('\x04') != std::string::npos ||
+      utf8_text_of(text).start != 0)
+    return "";
+  std::string wide = "\xff\xfe";
+  for (size_t at = 0; at < text.size();) {
+    size_t size = character_size(text, at);
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (size == 1 && lead >= 0x80)
+      return "";
+    uint32_t c = size == 1 ? lead : lead & (0x7f >> size);
+    for (size_t i = 1; i < size; ++i)
+      c = c << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3f);
+    // Overlong forms, surrogates and code points past U+10FFFF are no
+    // UTF-8.
+    if ((size == 3 && c < 0x800) || (size == 4 && c < 0x10000) ||
+        (c >= 0xd800 && c < 0xe000) || c > 0x10ffff)
+      return "";
+    at += size;
+    std::vector<uint32_t> units = {c};
+    if (c >= 0x10000)
+      units = {0xd800 + ((c - 0x10000) >> 10), 0xdc00 + ((c - 0x10000) & 0x3ff)};
+    for (uint32_t unit : units) {
+      wide.push_back(static_cast<char>(unit & 0xff));
+      wide.push_back(static_cast<char>(unit >> 8));
+    }
+  }
+  return wide;
+}
+
+bool same_diagnostic(const Diagnostic& a, const Diagnostic& b) {
+  return a.line == b.line && a.column == b.column && a.message == b.message;
+}
+
+bool same_reading(const SettingsResult& a, const SettingsResult& b) {
+  if (a.ok != b.ok || !same_diagnostic(a.error, b.error) ||
+      a.warnings.size() != b.warnings.size())
+    return false;
+  for (size_t i = 0; i < a.warnings.size(); ++i) {
+    if (!same_diagnostic(a.warnings[i], b.warnings[i]))
+      return false;
+  }
+  const ExportSettings& x = a.settings;
+  const ExportSettings& y = b.settings;
+  return x.triplets == y.triplets && x.output_dir == y.output_dir &&
+         x.packages == y.packages && x.format == y.format &&
+         x.archive_name == y.archive_name;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   SettingsResult read = settings_from_text(text);
+  const std::string wide = as_utf16(text);
+  if (!wide.empty() && !same_reading(read, settings_from_text(wide)))
+    __builtin_trap();
   if (!read.ok) {
     if (read.error.message.empty())
       __builtin_trap();  // tolvex would report an empty reason

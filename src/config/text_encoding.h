@@ -1,0 +1,34 @@
+#ifndef TOLVEX_CONFIG_TEXT_ENCODING_H_
+#define TOLVEX_CONFIG_TEXT_ENCODING_H_
+
+#include <cstddef>
+#include <string>
+
+// A configuration file may be written in UTF-8, UTF-16 or UTF-32 (what
+// Windows PowerShell 5.1's ">" and Notepad's "Unicode" write), with or
+// without a byte order mark. yaml-cpp tells them apart by their first
+// bytes and reads each as UTF-8; tolvex converts the file the same way
+// once, before anything reads it, so that every position, message and
+// check is the one the UTF-8 file would give.
+
+// `bytes` as yaml-cpp reads them: UTF-8 as it is; UTF-16 or UTF-32
+// converted, as the library converts them (a lone surrogate becomes
+// U+FFFD, and so does U+0004, which the library keeps for the end of its
+// input), after a UTF-8 byte order mark so that the library reads the
+// result as UTF-8 too.
+struct Utf8Text {
+  std::string text;
+  size_t start;  // the first byte after a byte order mark
+};
+
+Utf8Text utf8_text_of(const std::string& bytes);
+
+// The characters in text[from, to), a character being a well-formed UTF-8
+// sequence or any other single byte, as an editor counts columns.
+size_t characters_in(const std::string& text, size_t from, size_t to);
+
+// The length of the UTF-8 sequence at `at`, or 1 for a byte that begins
+// none.
+size_t character_size(const std::string& text, size_t at);
+
+#endif  // TOLVEX_CONFIG_TEXT_ENCODING_H_
