@@ -77,7 +77,8 @@ JoinedPackages join_package_entries(const std::vector<PackageEntry>& entries,
   if (!mapping)
     return joined;
 
-  // The arguments no longer move, so they can be looked up in place.
+  // Every argument is made and none moves again: they can be looked up
+  // in place.
   std::unordered_map<std::string_view, size_t> first;
   first.reserve(arguments.size());
   for (size_t i = 0; i < arguments.size(); ++i) {

@@ -1,0 +1,312 @@
+#include "config/keys.h"
+
+#include <cctype>
+#include <iterator>
+
+#include "config/read_packages.h"
+#include "config/source_text.h"
+
+namespace {
+
+const size_t npos = std::string::npos;
+
+// One triplet: a single value, or an entry of a list of them.
+bool read_one_triplet(Reading* reading, const YAML::Node& node,
+                      const ValueName& name, const YAML::Mark& null_mark,
+                      std::vector<std::string>* triplets) {
+  std::string triplet;
+  if (!read_text(reading, node, name, &triplet))
+    return false;
+  if (triplet.empty())
+    return refuse(reading, node.Mark(),
+                  words_for(name) + " is empty; name a triplet, such as "
+                                    "x64-windows");
+  if (!check_blanks(reading, node, name, triplet,
+                    "a triplet is one word, such as x64-windows"))
+    return false;
+  if (node.IsNull())
+    warn(reading, null_mark,
+         words_for(name) + " has no value, so " +
+             (name.entry == 0 ? "every package goes"
+                              : "the packages of that entry go") +
+             " to vcpkg as NAME:null");
+  triplets->push_back(triplet);
+  return true;
+}
+
+bool read_triplet(Reading* reading, const YAML::Node& key,
+                  const YAML::Node& value, ExportSettings* settings) {
+  std::vector<std::string>* triplets = &settings->triplets;
+  triplets->clear();
+  reading->has_triplet_key = true;
+  if (value.IsMap())
+    return refuse(reading, value.Mark(),
+                  "triplet must be a single value or a list, not a "
+                  "mapping");
+  if (!value.IsSequence())
+    return read_one_triplet(reading, value, {"triplet", 0}, key.Mark(),
+                            triplets);
+  if (value.size() == 0)
+    return refuse(reading, value.Mark(),
+                  "triplet is an empty list; name at least one triplet");
+  // Counted while reading, as the packages are: a repeated alias must not
+  // take much memory even where no package would use its copies. Each
+  // triplet is in every package argument made with it.
+  size_t bytes = 0;
+  for (const YAML::Node& entry : value) {
+    ValueName name = {"triplet", triplets->size() + 1};
+    reading->refused_entry = name.entry;
+    if (!read_one_triplet(reading, entry, name,
+                          entry_mark(reading->source, entry), triplets) ||
+        !check_size(reading, key.Mark(), "the triplets",
+                    bytes += triplets->back().size() + 2))
+      return false;
+  }
+  reading->refused_entry = 0;
+  return true;
+}
+
+// The template's D:/export, kept and run on Linux, exports into a folder
+// "D:" of the working directory; the path is Windows' own, and there it
+// is meant as written.
+#ifdef _WIN32
+const bool kDrivePathsAreWindows = true;
+#else
+const bool kDrivePathsAreWindows = false;
+#endif
+
+bool is_drive_path(const std::string& path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+         path[1] == ':' &&
+         (path.size() == 2 || path[2] == '/' || path[2] == '\\');
+}
+
+bool is_name_character(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The first "~" at the start, "$NAME", "${NAME}" or "%NAME%" in `path`,
+// which a shell or cmd.exe would replace; "" when there is none.
+std::string unexpanded_part(const std::string& path) {
+  if (!path.empty() && path[0] == '~')
+    return path.substr(0, path.find_first_of("/\\"));
+  for (size_t at = 0; at + 1 < path.size(); ++at) {
+    char next = path[at + 1];
+    if (path[at] == '$' && next == '{') {
+      size_t end = path.find('}', at);
+      if (end != npos && end > at + 2)
+        return path.substr(at, end + 1 - at);
+    } else if (path[at] == '$' && is_name_character(next) &&
+               !std::isdigit(static_cast<unsigned char>(next))) {
+      size_t end = at + 1;
+      while (end < path.size() && is_name_character(path[end]))
+        ++end;
+      return path.substr(at, end - at);
+    } else if (path[at] == '%' && is_name_character(next)) {
+      size_t end = at + 1;
+      while (end < path.size() &&
+             (is_name_character(path[end]) || path[end] == '(' ||
+              path[end] == ')'))
+        ++end;
+      if (end < path.size() && path[end] == '%')
+        return path.substr(at, end + 1 - at);
+    }
+  }
+  return "";
+}
+
+bool read_output_dir(Reading* reading, const YAML::Node& key,
+                     const YAML::Node& value, ExportSettings* settings) {
+  const std::string& path = settings->output_dir;
+  if (!read_text(reading, value, {"outputDir", 0}, &settings->output_dir))
+    return false;
+  if (value.IsNull()) {
+    warn(reading, key.Mark(),
+         "outputDir has no value, so vcpkg gets --output-dir=null, a "
+         "directory named \"null\"");
+    return true;
+  }
+  const std::string quoted = "\"" + path + "\"";
+  if (!kDrivePathsAreWindows && is_drive_path(path))
+    warn(reading, value.Mark(),
+         "outputDir " + quoted + " is a Windows drive path; here it is a "
+         "folder \"" + path.substr(0, path.find('/')) +
+             "\" in the working directory");
+  std::string unexpanded = unexpanded_part(path);
+  if (!unexpanded.empty())
+    warn(reading, value.Mark(),
+         "outputDir " + quoted + " is taken as written: no shell runs, so "
+         "nothing expands \"" + unexpanded + "\"");
+  return true;
+}
+
+// The archive's name, which vcpkg puts inside outputDir as NAME.zip (or
+// .7z), and as the folder NAME it stages the export in and removes
+// before and after. Windows reads a file name by one rule: whatever
+// follows the first dot is an extension, trailing dots and spaces are
+// dropped, and what is left, in any capitals, may be a device. Each name
+// is held to that rule on every system, since a configuration may be
+// shared.
+
+// Devices on Windows, with an extension too: an archive named so would
+// be written to the device. COM and LPT with a superscript 1 to 3 are
+// reserved as well.
+bool is_windows_device_name(const std::string& name) {
+  std::string base = name.substr(0, name.find('.'));
+  base.erase(base.find_last_not_of(' ') + 1);
+  for (char& c : base)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (base == device)
+      return true;
+  }
+  if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)
+    return false;
+  const std::string number = base.substr(3);
+  return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') ||
+         number == "\xc2\xb9" || number == "\xc2\xb2" ||
+         number == "\xc2\xb3";
+}
+
+// A file name on Windows holds none of these, nor a control character; a
+// slash or backslash would make a path, and a colon a drive ("C:x") or a
+// stream of another file ("a:b"), each outside outputDir.
+const char kNotInAName[] = "/\\:<>\"|?*\t";
+
+// One path component takes 255 bytes on Linux and 255 UTF-16 units on
+// Windows, which are never more than the bytes; the longest extension,
+// ".zip", must fit too.
+const size_t kMostArchiveNameBytes = 255 - 4;
+
+// What is wrong with `name` as the archive's name, or "".
+std::string archive_name_problem(const std::string& name) {
+  const std::string quoted = "\"" + name + "\"";
+  if (name.empty())
+    return "archiveName is empty";
+  size_t bad = name.find_first_of(kNotInAName);
+  if (bad != npos) {
+    char c = name[bad];
+    std::string what = c == '\t'  ? "a tab"
+                       : c == '"' ? "a double quote"
+                                  : "\"" + std::string(1, c) + "\"";
+    return "archiveName holds " + what + ": " + quoted;
+  }
+  // Windows drops them all, which leaves the folder outputDir itself.
+  if (name.find_first_not_of(". ") == npos)
+    return "archiveName is " + quoted + ", which names no file";
+  if (is_windows_device_name(name))
+    return "archiveName is " + quoted +
+           ", which Windows takes for a device, not a file";
+  if (name.back() == '.' || name.back() == ' ')
+    return "archiveName ends with " +
+           std::string(name.back() == '.' ? "a dot" : "a blank") + ": " +
+           quoted + ", which Windows drops, so that there it is \"" +
+           name.substr(0, name.find_last_not_of(". ") + 1) + "\"";
+  if (name.size() > kMostArchiveNameBytes)
+    return "archiveName is " + std::to_string(name.size()) +
+           " bytes long, more than the " +
+           std::to_string(kMostArchiveNameBytes) +
+           " that leave room for the extension in a file name of 255";
+  return "";
+}
+
+bool read_archive_name(Reading* reading, const YAML::Node& key,
+                       const YAML::Node& value, ExportSettings* settings) {
+  const char* hint =
+      "; it names the archive in outputDir, without its extension, such "
+      "as archiveName: my-export";
+  if (value.IsNull())
+    return refuse(reading, key.Mark(),
+                  std::string("archiveName has no value") + hint);
+  if (!read_text(reading, value, {"archiveName", 0}, &settings->archive_name))
+    return false;
+  std::string problem = archive_name_problem(settings->archive_name);
+  if (problem.empty())
+    return true;
+  return refuse(reading, value.Mark(), problem + hint);
+}
+
+// The values of format, and what each asks vcpkg for.
+const struct {
+  const char* name;
+  ExportFormat format;
+} kFormats[] = {
+    {"zip", ExportFormat::kZip},
+    {"7zip", ExportFormat::k7Zip},
+    {"raw", ExportFormat::kRaw},
+};
+const char kFormatNames[] = "zip, 7zip or raw";
+
+bool read_format(Reading* reading, const YAML::Node& key,
+                 const YAML::Node& value, ExportSettings* settings) {
+  if (value.IsNull())
+    return refuse(reading, key.Mark(),
+                  std::string("format has no value; it must be ") +
+                      kFormatNames);
+  std::string text;
+  if (!read_text(reading, value, {"format", 0}, &text))
+    return false;
+  for (const auto& known : kFormats) {
+    if (text == known.name) {
+      settings->format = known.format;
+      return true;
+    }
+  }
+  return refuse(reading, value.Mark(),
+                "format must be " + std::string(kFormatNames) + ", not \"" +
+                    text + "\"");
+}
+
+// YAML's words for true and false as yaml-cpp reads them: y, yes, true
+// and on, n, no, false and off, each in lower case, capitalized or in
+// capitals.
+bool read_install(Reading* reading, const YAML::Node& key,
+                  const YAML::Node& value, ExportSettings* settings) {
+  if (value.IsNull())
+    return refuse(reading, key.Mark(),
+                  "install has no value; it must be true or false");
+  std::string text;
+  if (!read_text(reading, value, {"install", 0}, &text))
+    return false;
+  if (YAML::convert<bool>::decode(value, settings->install))
+    return true;
+  return refuse(reading, value.Mark(),
+                "install must be true or false, not \"" + text + "\"");
+}
+
+}  // namespace
+
+// Reading order matters: see Key.
+const Key kKeys[] = {
+    {"triplet", read_triplet},
+    {"outputDir", read_output_dir},
+    {"packages", read_packages},
+    {"archiveName", read_archive_name},
+    {"format", read_format},
+    {"install", read_install},
+};
+const size_t kKeyCount = std::size(kKeys);
+
+const std::vector<OtherWord> kOtherWords = {
+    {"output", "outputDir"},      {"outDir", "outputDir"},
+    {"out_dir", "outputDir"},     {"outputPath", "outputDir"},
+    {"destination", "outputDir"}, {"archive", "archiveName"},
+    {"archiveFormat", "format"},
+};
+
+std::vector<std::string> key_names() {
+  std::vector<std::string> names;
+  for (const Key& key : kKeys)
+    names.push_back(key.name);
+  return names;
+}
+
+std::string key_list() {
+  std::string list;
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    if (i > 0)
+      list += i + 1 == kKeyCount ? " and " : ", ";
+    list += kKeys[i].name;
+  }
+  return list;
+}
