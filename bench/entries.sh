@@ -12,7 +12,7 @@
 # measured on the plain file too, beside this tree's: a file without
 # package entries must cost what it did before they existed.
 #
-# Both builds are the release packages' (scripts/release-build.sh: static,
+# Both builds are the release packages' (the preset "release": static,
 # link-time optimisation of tolvex and yaml-cpp), timed as stripped copies.
 set -euo pipefail
 
@@ -24,7 +24,8 @@ pairs_rounds="${PAIRS:-300}"
 base="${BASE:-}"
 
 bash "$root/scripts/setup.sh" --bench
-bash "$root/scripts/release-build.sh"
+bash "$root/scripts/dependencies.sh" release
+(cd "$root" && cmake --preset release && cmake --build --preset release -j "$(nproc)") >/dev/null
 mkdir -p "$out/copies" "$out/bin" "$data"
 copy() {
   rm -f "$2"
@@ -38,8 +39,7 @@ if [ -n "$base" ]; then
   rm -rf "$out/base"
   mkdir -p "$out/base/src"
   git -C "$root" archive "$base" | tar -x -C "$out/base/src"
-  prefix="$(bash "$root/scripts/yaml-cpp-static.sh" "$root/build-release/deps" \
-    -C "$root/cmake/yaml-cpp-release.cmake")"
+  prefix="$root/build-deps/release/prefix"
   cmake -S "$out/base/src" -B "$out/base/build" -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF -DTOLVEX_STATIC=ON -DTOLVEX_LTO=ON \
     -DCMAKE_PREFIX_PATH="$prefix" >/dev/null

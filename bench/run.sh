@@ -5,8 +5,8 @@
 # pass its status on), and `env vcpkg ARGS...`, the floor (one exec, no
 # second process). For 10, 1,000 and 10,000 packages (SIZES overrides) it
 # prints median wall time and peak memory, and tolvex's ratios to both.
-# "tolvex" is the binary the release packages ship (scripts/release-
-# build.sh, stripped as they strip it); "tolvex (shared)" is the same
+# "tolvex" is the binary the release packages ship (the preset
+# "release", stripped as they strip it); "tolvex (shared)" is the same
 # program linked against the shared yaml-cpp and C++ runtime. Last, for
 # start-up, each of them and env run in PAIRS rounds (default 300), in
 # random order, pinned to one CPU, and the medians and the median of the
@@ -23,7 +23,8 @@ data="${TMPDIR:-/tmp}/tolvex-bench-data"
 sizes="${SIZES:-10 1000 10000}"
 
 bash "$root/scripts/setup.sh" --bench
-bash "$root/scripts/release-build.sh"
+bash "$root/scripts/dependencies.sh" release
+(cd "$root" && cmake --preset release && cmake --build --preset release -j "$(nproc)") >/dev/null
 cmake -S "$root" -B "$out/shared" -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DTOLVEX_STATIC=OFF >/dev/null
 cmake --build "$out/shared" -j "$(nproc)" >/dev/null

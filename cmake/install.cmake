@@ -58,7 +58,4 @@ if(NOT WIN32)
               @ONLY)
   install(FILES cmake/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES cmake/debian/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tolvex
-          COMPONENT debian EXCLUDE_FROM_ALL)
 endif()

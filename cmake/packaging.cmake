@@ -1,6 +1,7 @@
-# The release packages, made by CPack (scripts/package.sh runs it):
-# tolvex_VERSION_ARCH.deb and tolvex-VERSION-Linux.tar.gz on Linux,
-# tolvex-VERSION-win64.zip for Windows.
+# The release packages, made by CPack (the package presets "release" and
+# "release-mingw" run it): tolvex_VERSION_ARCH.deb and
+# tolvex-VERSION-Linux.tar.gz on Linux, tolvex-VERSION-win64.zip for
+# Windows.
 set(CPACK_PACKAGE_NAME tolvex)
 set(CPACK_PACKAGE_VENDOR "the tolvex developers")
 set(CPACK_PACKAGE_CONTACT "${TOLVEX_PACKAGE_MAINTAINER}")
@@ -30,8 +31,8 @@ else()
       \"\${tolvex_build};tolvex;program;/;\${tolvex_build};tolvex;licence;/\")
 endif()
 ")
-# Each package made is listed in packages.txt, so that scripts use the
-# ones just made, whatever else lies in the directory.
+# Each package made is listed in packages-GENERATOR.txt, so that the
+# checks use the ones just made, whatever else lies in the directory.
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/list-packages.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,5 +1,5 @@
 # The initial cache (cmake -C) for the yaml-cpp that the release packages
-# link in, built by scripts/release-build.sh: compiled as tolvex's own
+# link in, built by scripts/dependencies.sh release: compiled as tolvex's own
 # release code is (cmake/build-flags.cmake), so that link-time
 # optimisation and the dropping of unused sections reach into it, and
 # hardened alike.

@@ -6,6 +6,6 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" >&2
-cmake --build "$root/build" --target tolvex -j "$(nproc)" >&2
+(cd "$root" && cmake --preset linux &&
+  cmake --build --preset linux --target tolvex -j "$(nproc)") >&2
 exec "$root/build/tolvex" "$@"

@@ -5,6 +5,7 @@
 #   --windows   also what cross-building for Windows and testing under
 #               Wine needs
 #   --fuzz      also clang and libFuzzer, for the fuzzer
+#   --tidy      also clang-tidy
 #   --bench     also what the benchmark measures with
 #   --package   also what making and checking the release packages needs
 #               (lintian and mandoc among them)
@@ -19,13 +20,14 @@ for option in "$@"; do
       packages+=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev xz-utils
                  googletest) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev dpkg-dev xz-utils) ;;
+    --tidy) packages+=(clang-tidy) ;;
     --bench) packages+=(hyperfine time valgrind) ;;
     --package) packages+=(dpkg-dev file man-db lintian mandoc groff-base
                           unzip binutils-mingw-w64-x86-64) ;;
     --real-vcpkg) packages+=(libcurl4 ninja-build) ;;
     *)
-      echo "setup: unknown option $option (known: --windows --fuzz --bench" \
-           "--package --real-vcpkg)" >&2
+      echo "setup: unknown option $option (known: --windows --fuzz --tidy" \
+           "--bench --package --real-vcpkg)" >&2
       exit 2 ;;
   esac
 done

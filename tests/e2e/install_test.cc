@@ -285,7 +285,8 @@ TEST_F(Tolvex, InstallWhoseAnnouncementCannotBeWrittenIsNotRun) {
 // Both lists too long for a command line: each goes through a response
 // file of its own, and neither is left behind, however the install ends.
 TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
-  LongExport config = long_export();
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  ExportCase config = long_export();
   config.config += "install: true\n";
   Strings install = {"install"};
   install.insert(install.end(), config.arguments.begin() + 3,
@@ -296,15 +297,13 @@ TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
       continue;  // there it is always passed by name
     SCOPED_TRACE(by_name ? "by name" : "as /dev/fd/N");
     fs::remove(runs_);
-    ProgramRun run = long_run(config);
+    ProgramRun run = export_run(config);
     run.hide_dev_fd = by_name;
     run.environment.push_back("STAND_IN_RESPONSE_INSTALL=" +
                               install_response.string());
     run.environment.push_back("STAND_IN_RESPONSE_EXPORT=" +
                               response_record_.string());
     ProgramResult result = run_program(run);
-    if (result.exit_status == kNoNamespace)
-      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
     std::string install_announcement = "Installing packages: vcpkg";
     for (const std::string& argument : install)
       install_announcement += " " + argument;
@@ -333,13 +332,11 @@ TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
       const char* environment = ending.environment;
       SCOPED_TRACE(std::string(environment) + (by_name ? ", by name" : ""));
       fs::remove(runs_);
-      ProgramRun run = long_run(config);
+      ProgramRun run = export_run(config);
       run.hide_dev_fd = by_name;
       run.output = Output::kDiscarded;
       run.environment.push_back(environment);
       ProgramResult result = run_program(run);
-      if (result.exit_status == kNoNamespace)
-        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
       EXPECT_TRUE(result.exit_status == 2 || result.signal == 15);
       EXPECT_EQ(vcpkg_runs(), std::vector<Strings>{install});
       EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left behind";

@@ -165,7 +165,8 @@ TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
 }
 
 // The keys a repeated export needs: the archive's name, its format, and
-// several triplets. Without them the command is as it always was.
+// several triplets. Without them vcpkg gets a zip named by itself, for
+// one triplet.
 TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
   const KeyCase cases[] = {
       {"an archive name",
@@ -197,7 +198,7 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        "", 0,
        Strings{"export", "--zip", "--output-dir=", "a:x64-windows",
                "b:x64-windows", "a:x64-linux", "b:x64-linux"}},
-      {"the newer keys misspelled",
+      {"archiveName and format misspelled",
        "triplet: t\nArchiveName: n\nformats: raw\npackages: [a]\n",
        announced("vcpkg export --zip --output-dir= a:t", 4),
        "tolvex: config.yaml:2:1: warning: unknown key \"ArchiveName\" is "
@@ -366,51 +367,6 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
        1, std::nullopt},
   };
   expect_cases(cases);
-}
-
-TEST_F(LongPackageList, OnlyTheSpecificationsGoToTheResponseFile) {
-  LongExport config = long_export();
-  Strings arguments = {"export", "--7zip", "--output-dir=out dir",
-                       "--output=nightly"};
-  for (const char* triplet : {"x64-linux", "x64-windows"}) {
-    for (size_t i = 3; i < config.arguments.size(); ++i) {
-      const std::string& spec = config.arguments[i];
-      arguments.push_back(spec.substr(0, spec.find(':') + 1) + triplet);
-    }
-  }
-  config.config.replace(0, config.config.find('\n'),
-                        "triplet: [x64-linux, x64-windows]");
-  config.config += "format: 7zip\narchiveName: nightly\n";
-  std::string announcement = "Exporting packages: vcpkg";
-  for (const std::string& argument : arguments)
-    announcement += " " + argument;
-
-  ProgramResult result = export_long(config);
-  EXPECT_EQ(result.out, announcement + " \nstand-in vcpkg: 5 arguments\n");
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(vcpkg_arguments(), arguments);
-  EXPECT_TRUE(fs::exists(response_record_));
-}
-
-// vcpkg trims the lines of a response file, as the stand-in does; a name
-// with a blank at its end would reach it changed in a long list only. It
-// is refused in both, with the same line.
-TEST_F(LongPackageList, ABlankAroundANameIsRefusedInALongListToo) {
-  const std::string refusal =
-      "tolvex: config.yaml:4325:5: packages entry 4322 ends with a blank: "
-      "\"zlib \"; remove it\n";
-  ProgramResult result = export_long(long_export("zlib "));
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, refusal);
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_FALSE(vcpkg_arguments());
-
-  write_file(work_ / "config.yaml", "packages: ['zlib ']\n");
-  result = tolvex({"-c", "config.yaml"});
-  EXPECT_EQ(result.err,
-            "tolvex: config.yaml:1:12: packages entry 1 ends with a blank: "
-            "\"zlib \"; remove it\n");
 }
 
 }  // namespace

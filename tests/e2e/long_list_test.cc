@@ -5,8 +5,8 @@
 namespace {
 
 TEST_F(LongPackageList, GoesThroughAPrivateResponseFile) {
-  LongExport config = long_export();
-  ProgramResult result = export_long(config);
+  ExportCase config = long_export();
+  ProgramResult result = export_and_record(config);
   EXPECT_EQ(result.out, config.announcement + "stand-in vcpkg: 4 arguments\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, 0);
@@ -26,27 +26,24 @@ TEST_F(LongPackageList, GoesThroughAPrivateResponseFile) {
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
 }
 
-// On POSIX the file passed as /dev/fd/N has no name left by the time
-// vcpkg runs; where /dev/fd cannot reopen it, vcpkg gets its name and
-// tolvex, staying as vcpkg's parent, removes it afterwards.
-TEST_F(LongPackageList, RemovesTheResponseFileHoweverVcpkgEnds) {
-  LongExport config = long_export();
-  for (bool by_name : {false, true}) {
-    if (by_name && kWindows)
-      continue;  // there it is always passed by name
+class ResponseFile : public LongPackageList {
+ protected:
+  // Exports the long list once for each way the stand-in can end, the
+  // response file passed by name if `by_name`, and checks that the file
+  // is gone each time.
+  void expect_removed_however_vcpkg_ends(bool by_name) {
+    ExportCase config = long_export();
     for (const char* environment :
          {"STAND_IN_EXIT=2", "STAND_IN_SIGNAL=15", "STAND_IN_INTERRUPT=1"}) {
-      SCOPED_TRACE(std::string(environment) + (by_name ? ", by name" : ""));
       if (kWindows && std::string(environment) != "STAND_IN_EXIT=2")
-        continue;
+        continue;  // signals are POSIX's
+      SCOPED_TRACE(environment);
       extra_environment_ = {environment};
-      ProgramRun run = long_run(config);
+      ProgramRun run = export_run(config);
       run.environment.push_back("STAND_IN_RESPONSE=" +
                                 response_record_.string());
       run.hide_dev_fd = by_name;
       ProgramResult result = run_program(run);
-      if (result.exit_status == kNoNamespace)
-        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
       EXPECT_TRUE(result.exit_status > 0 || result.signal != 0);
       EXPECT_TRUE(fs::exists(response_record_));
       if (by_name) {
@@ -57,11 +54,70 @@ TEST_F(LongPackageList, RemovesTheResponseFileHoweverVcpkgEnds) {
       fs::remove(response_record_);
     }
   }
+};
+
+// On POSIX the file passed as /dev/fd/N has no name left by the time
+// vcpkg runs; on Windows tolvex removes it when vcpkg ends.
+TEST_F(ResponseFile, IsRemovedHoweverVcpkgEnds) {
+  expect_removed_however_vcpkg_ends(false);
+}
+
+// Where /dev/fd cannot reopen the file, vcpkg gets its name and tolvex,
+// staying as vcpkg's parent, removes it afterwards.
+TEST_F(ResponseFile, PassedByNameIsRemovedHoweverVcpkgEnds) {
+  SKIP_ON_WINDOWS();
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  expect_removed_however_vcpkg_ends(true);
+}
+
+TEST_F(LongPackageList, OnlyThePackagesGoToTheResponseFile) {
+  ExportCase config = long_export();
+  Strings arguments = {"export", "--7zip", "--output-dir=out dir",
+                       "--output=nightly"};
+  for (const char* triplet : {"x64-linux", "x64-windows"}) {
+    for (size_t i = 3; i < config.arguments.size(); ++i) {
+      const std::string& package = config.arguments[i];
+      arguments.push_back(package.substr(0, package.find(':') + 1) + triplet);
+    }
+  }
+  config.config.replace(0, config.config.find('\n'),
+                        "triplet: [x64-linux, x64-windows]");
+  config.config += "format: 7zip\narchiveName: nightly\n";
+  std::string announcement = "Exporting packages: vcpkg";
+  for (const std::string& argument : arguments)
+    announcement += " " + argument;
+
+  ProgramResult result = export_and_record(config);
+  EXPECT_EQ(result.out, announcement + " \nstand-in vcpkg: 5 arguments\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(), arguments);
+  EXPECT_TRUE(fs::exists(response_record_));
+}
+
+// vcpkg trims the lines of a response file, as the stand-in does; a name
+// with a blank at its end would reach it changed in a long list only. It
+// is refused in both, with the same line.
+TEST_F(LongPackageList, ABlankAroundANameIsRefusedInALongListToo) {
+  const std::string refusal =
+      "tolvex: config.yaml:4325:5: packages entry 4322 ends with a blank: "
+      "\"zlib \"; remove it\n";
+  ProgramResult result = export_and_record(long_export("zlib "));
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, refusal);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+
+  write_file(work_ / "config.yaml", "packages: ['zlib ']\n");
+  result = tolvex({"-c", "config.yaml"});
+  EXPECT_EQ(result.err,
+            "tolvex: config.yaml:1:12: packages entry 1 ends with a blank: "
+            "\"zlib \"; remove it\n");
 }
 
 TEST_F(LongPackageList, RefusesBeforeTheAnnouncement) {
-  LongExport config = long_export("two\nlines");
-  ProgramResult result = export_long(config);
+  ExportCase config = long_export("two\nlines");
+  ProgramResult result = export_and_record(config);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "tolvex: config.yaml:4325:5: packages entry 4322 holds a control "
@@ -72,7 +128,7 @@ TEST_F(LongPackageList, RefusesBeforeTheAnnouncement) {
 
   // A response file that cannot be made refuses the run, too.
   temp_ = root_ / "no such directory";
-  result = export_long(long_export());
+  result = export_and_record(long_export());
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.rfind("tolvex: cannot write a response file: " +
                                  (temp_ / "tolvex-").string(),
@@ -84,12 +140,14 @@ TEST_F(LongPackageList, RefusesBeforeTheAnnouncement) {
 }
 
 // Killed outright (taskkill /F, a CI timeout that ends only the top
-// process), tolvex takes vcpkg with it. POSIX has its own test below.
+// process), tolvex takes vcpkg with it. On POSIX tolvex is vcpkg, or its
+// parent; Signals.KillingTolvexLeavesNothingBehind (signals_test.cc)
+// kills it there.
 TEST_F(LongPackageList, AKilledTolvexTakesVcpkgWithIt) {
   if (!kWindows)
     GTEST_SKIP() << "on POSIX tolvex is vcpkg; see Signals";
-  LongExport config = long_export();
-  ProgramRun run = long_run(config);
+  ExportCase config = long_export();
+  ProgramRun run = export_run(config);
   run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
   run.output = Output::kDiscarded;
   StartedProgram started = start_program(run);
@@ -102,7 +160,7 @@ TEST_F(LongPackageList, AKilledTolvexTakesVcpkgWithIt) {
   // Its response file could not be removed by it; the next run that
   // writes one removes it, and its own.
   EXPECT_FALSE(fs::is_empty(temp_));
-  ProgramResult result = export_long(config);
+  ProgramResult result = export_and_record(config);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_TRUE(fs::is_empty(temp_));
 }

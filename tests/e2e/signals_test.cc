@@ -16,7 +16,6 @@ namespace {
 class Signals : public LongPackageList {
  protected:
   struct Outcome {
-    bool skipped = false;
     ProgramResult result;
     std::string received;  // the signals the stand-in noted, one a line
     bool vcpkg_alive = false;
@@ -31,13 +30,13 @@ class Signals : public LongPackageList {
 
   // Starts an export of `config`, and once vcpkg waits (the stand-in's
   // setting `waiting` says in which run) sends `signal` as `sender` does.
-  Outcome interrupt(const LongExport& config, int signal_number,
+  Outcome interrupt(const ExportCase& config, int signal_number,
                     Sender sender, bool hide_dev_fd = false,
                     const char* waiting = "STAND_IN_WAIT") {
     const fs::path wait = root_ / "wait";
     for (const char* suffix : {".pid", ".signals"})
       fs::remove(wait.string() + suffix);
-    ProgramRun run = long_run(config);
+    ProgramRun run = export_run(config);
     run.hide_dev_fd = hide_dev_fd;
     run.terminal = sender == Sender::kTerminalKey;
     // A pipe nobody reads yet would stall the long announcement.
@@ -49,11 +48,9 @@ class Signals : public LongPackageList {
     long vcpkg = wait_for_pid(wait.string() + ".pid");
     if (vcpkg == 0) {
       outcome.result = finish_program(&started);
-      outcome.skipped = outcome.result.exit_status == kNoNamespace;
-      if (!outcome.skipped)
-        ADD_FAILURE() << "vcpkg never waited: " << outcome.result.exit_status
-                      << " " << outcome.result.out.substr(0, 200)
-                      << outcome.result.err;
+      ADD_FAILURE() << "vcpkg never waited: " << outcome.result.exit_status
+                    << " " << outcome.result.out.substr(0, 200)
+                    << outcome.result.err;
       return outcome;
     }
     outcome.temp_empty_while_running = fs::is_empty(temp_);
@@ -73,8 +70,8 @@ class Signals : public LongPackageList {
     return outcome;
   }
 
-  LongExport short_export() const {
-    LongExport config;
+  ExportCase short_export() const {
+    ExportCase config;
     config.config = kReadmeConfig;
     return config;
   }
@@ -83,8 +80,8 @@ class Signals : public LongPackageList {
 const int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 TEST_F(Signals, ReachVcpkgOnceAndEndTolvexTheSameWay) {
-  const LongExport lists[] = {short_export(), long_export()};
-  for (const LongExport& config : lists) {
+  const ExportCase lists[] = {short_export(), long_export()};
+  for (const ExportCase& config : lists) {
     for (int signal_number : kStopSignals) {
       for (bool to_group : {false, true}) {
         SCOPED_TRACE(std::string(config.arguments.empty() ? "short" : "long") +
@@ -115,12 +112,11 @@ TEST_F(Signals, KillingTolvexLeavesNothingBehind) {
 // Where /dev/fd cannot reopen the response file, tolvex stays as vcpkg's
 // parent to remove it, and passes each signal sent to it on.
 TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   for (int signal_number : kStopSignals) {
     SCOPED_TRACE("signal " + std::to_string(signal_number));
     Outcome outcome =
         interrupt(long_export(), signal_number, Sender::kTolvexAlone, true);
-    if (outcome.skipped)
-      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
     EXPECT_FALSE(outcome.temp_empty_while_running);
     EXPECT_EQ(outcome.result.signal, signal_number);
     EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
@@ -139,19 +135,18 @@ TEST_F(Signals, AreRelayedWhereTheResponseFileMustBeRemovedAfterwards) {
 // is held back, and then ends the run without starting vcpkg, the file
 // removed; with an install, neither run starts and neither file is left.
 TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   for (bool install : {false, true}) {
     SCOPED_TRACE(install ? "install and export" : "export");
-    LongExport config = long_export();
+    ExportCase config = long_export();
     if (install)
       config.config += "install: true\n";
-    ProgramRun run = long_run(config);
+    ProgramRun run = export_run(config);
     run.hide_dev_fd = true;
     StartedProgram started = start_program(run);
     bool file_was_made = response_file_appears();
     kill(static_cast<pid_t>(started.id), SIGTERM);
     ProgramResult result = finish_program(&started);
-    if (result.exit_status == kNoNamespace)
-      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
     EXPECT_TRUE(file_was_made);
     EXPECT_EQ(result.signal, SIGTERM);
     EXPECT_EQ(result.err, "");
@@ -163,14 +158,13 @@ TEST_F(Signals, BeforeVcpkgStartsLeaveNothingBehind) {
 // Ctrl-C and Ctrl-\ on the terminal reach tolvex and vcpkg alike; tolvex
 // must not pass them on a second time.
 TEST_F(Signals, FromTheTerminalReachVcpkgOnce) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   for (bool hide_dev_fd : {false, true}) {
     for (int signal_number : {SIGINT, SIGQUIT}) {
       SCOPED_TRACE(std::string(hide_dev_fd ? "relayed" : "exec") +
                    ", signal " + std::to_string(signal_number));
       Outcome outcome = interrupt(long_export(), signal_number,
                                   Sender::kTerminalKey, hide_dev_fd);
-      if (outcome.skipped)
-        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
       EXPECT_EQ(outcome.result.signal, signal_number);
       EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");
       EXPECT_FALSE(outcome.vcpkg_alive);
@@ -184,8 +178,9 @@ TEST_F(Signals, FromTheTerminalReachVcpkgOnce) {
 // says so and ends by the same signal, exporting nothing and leaving no
 // response file behind.
 TEST_F(Signals, DuringTheInstallReachItOnceAndExportNothing) {
-  LongExport lists[] = {short_export(), long_export()};
-  for (LongExport& config : lists) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  ExportCase lists[] = {short_export(), long_export()};
+  for (ExportCase& config : lists) {
     config.config += "install: true\n";
     bool is_long = !config.arguments.empty();
     for (bool hide_dev_fd : {false, true}) {
@@ -204,8 +199,6 @@ TEST_F(Signals, DuringTheInstallReachItOnceAndExportNothing) {
           Outcome outcome =
               interrupt(config, signal_number, sender, hide_dev_fd,
                         "STAND_IN_WAIT_INSTALL");
-          if (outcome.skipped)
-            GTEST_SKIP() << "needs root, for a mount namespace without /proc";
           EXPECT_EQ(outcome.result.signal, signal_number);
           EXPECT_FALSE(outcome.result.core_dumped);
           EXPECT_EQ(outcome.received, std::to_string(signal_number) + "\n");

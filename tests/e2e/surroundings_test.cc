@@ -28,8 +28,8 @@ class Surroundings : public LongPackageList {
   }
 
   // An export of `count` packages into `output_dir`, and its arguments.
-  static LongExport export_of(int count, const std::string& output_dir) {
-    LongExport result;
+  static ExportCase export_of(int count, const std::string& output_dir) {
+    ExportCase result;
     result.config = "triplet: x64-linux\noutputDir: '" + output_dir +
                     "'\npackages:\n";
     result.arguments = {"export", "--zip", "--output-dir=" + output_dir};
@@ -53,8 +53,8 @@ bool starts_and_ends(const std::string& text, const std::string& start,
 // With a standard stream closed, the next descriptor opened takes its
 // number: the response file must not be that stream.
 TEST_F(Surroundings, AClosedStandardStreamNeverBecomesTheResponseFile) {
-  LongExport config = long_export();
-  ProgramRun run = long_run(config);
+  ExportCase config = long_export();
+  ProgramRun run = export_run(config);
   run.environment.push_back("STAND_IN_RESPONSE=" + response_record_.string());
   run.stdin_closed = true;
   ProgramResult result = run_program(run);
@@ -111,7 +111,7 @@ TEST_F(Surroundings, AFileSizeLimitIsAWriteError) {
   EXPECT_TRUE(work_entries().empty()) << "a template was left";
 
   // The response file.
-  run = long_run(long_export());
+  run = export_run(long_export());
   run.file_size_limit = 64 * 1024;
   run.file_size_signal = true;
   result = run_program(run);
@@ -142,8 +142,8 @@ TEST_F(Surroundings, AFileSizeLimitIsAWriteError) {
 // A slow reader of a non-blocking pipe takes the announcement piece by
 // piece; none of it may be lost, and the export still runs.
 TEST_F(Surroundings, ANonBlockingOutputGetsTheWholeAnnouncement) {
-  LongExport config = long_export();
-  ProgramRun run = long_run(config);
+  ExportCase config = long_export();
+  ProgramRun run = export_run(config);
   run.output = Output::kNonBlocking;
   ProgramResult result = run_program(run);
   EXPECT_EQ(result.err, "");
@@ -201,7 +201,7 @@ TEST_F(Surroundings, ALargeEnvironmentLeavesAShortListOnTheCommandLine) {
 TEST_F(Surroundings, ChoosesTheResponseFileByTheKernelsOwnCount) {
   const size_t kRoom = 256 * 1024;  // a quarter of a 1 MiB stack limit
   const long kSpare[] = {-6000, -1, 0, 1, 12 * 1024, 20 * 1024};
-  LongExport config = export_of(1000, "out");
+  ExportCase config = export_of(1000, "out");
   write_file(work_ / "config.yaml", config.config);
   Strings vcpkg_argv = {"vcpkg"};
   vcpkg_argv.insert(vcpkg_argv.end(), config.arguments.begin(),
@@ -242,7 +242,7 @@ TEST_F(Surroundings, RefusesACommandNoCommandLineCanCarry) {
   for (size_t size : {kLongest, kLongest + 1, size_t(140013)}) {
     SCOPED_TRACE("an argument of " + std::to_string(size) + " bytes");
     fs::remove(record_);
-    LongExport config = export_of(2, std::string(size - kOption.size(), 'd'));
+    ExportCase config = export_of(2, std::string(size - kOption.size(), 'd'));
     ProgramResult result = export_with(config.config);
     if (size <= kLongest) {
       EXPECT_EQ(result.err, "");
@@ -263,7 +263,7 @@ TEST_F(Surroundings, RefusesACommandNoCommandLineCanCarry) {
   // does.
   fs::remove(record_);
   const std::string kLongPackage(140000, 'p');
-  ProgramRun run = long_run(
+  ProgramRun run = export_run(
       {"triplet: t\npackages: [zlib, " + kLongPackage + "]\n", {}, ""});
   ProgramResult result = run_program(run);
   EXPECT_EQ(result.err, "");
@@ -275,8 +275,8 @@ TEST_F(Surroundings, RefusesACommandNoCommandLineCanCarry) {
   // 128 KiB in all (a 512 KiB stack limit): a 72,000-byte directory and
   // 60,000 bytes of environment leave no room for even "@FILE".
   fs::remove(record_);
-  LongExport config = export_of(2, std::string(72000, 'd'));
-  run = long_run(config);
+  ExportCase config = export_of(2, std::string(72000, 'd'));
+  run = export_run(config);
   Strings pad = padding(60000);
   run.environment.insert(run.environment.end(), pad.begin(), pad.end());
   result = run_program(run);
@@ -309,24 +309,23 @@ const char kIgnoredButChild[] =
 // The install, always waited for, is a relayed run; the export after it
 // is exec'd again.
 TEST_F(Surroundings, VcpkgGetsTheSignalDispositionsFoundAtStart) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   for (bool install : {false, true}) {
     for (bool relayed : {false, true}) {
       for (bool ignored : {false, true}) {
         SCOPED_TRACE(std::string(install ? "install, " : "") +
                      (relayed ? "relayed" : "exec") +
                      (ignored ? ", signals ignored" : ", default actions"));
-        LongExport config = long_export();
+        ExportCase config = long_export();
         if (install)
           config.config += "install: true\n";
-        ProgramRun run = long_run(config);
+        ProgramRun run = export_run(config);
         run.environment.push_back("STAND_IN_SIGNALS=1");
         run.hide_dev_fd = relayed;
         if (ignored)
           run.ignored_signals = {SIGINT,  SIGQUIT, SIGPIPE, SIGHUP,
                                  SIGTERM, SIGXFSZ, SIGCHLD};
         ProgramResult result = run_program(run);
-        if (result.exit_status == kNoNamespace)
-          GTEST_SKIP() << "needs root, for a mount namespace without /proc";
         EXPECT_EQ(result.exit_status, 0) << result.err;
         std::string expected =
             !ignored ? kDefaults : relayed ? kIgnoredButChild : kIgnored;
@@ -349,6 +348,7 @@ TEST_F(Surroundings, VcpkgGetsTheSignalDispositionsFoundAtStart) {
 // ignores SIGCHLD must not make vcpkg's end unknown (its status would be
 // lost, and taken for 0).
 TEST_F(Surroundings, VcpkgsEndIsPassedOnWhenTheCallerIgnoresSigchld) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   struct {
     const char* environment;
     int exit_status, signal;
@@ -366,17 +366,15 @@ TEST_F(Surroundings, VcpkgsEndIsPassedOnWhenTheCallerIgnoresSigchld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.environment);
-    LongExport config = long_export();
+    ExportCase config = long_export();
     if (std::string(c.environment).find("INSTALL") != std::string::npos)
       config.config += "install: true\n";
-    ProgramRun run = long_run(config);
+    ProgramRun run = export_run(config);
     run.output = Output::kDiscarded;
     run.hide_dev_fd = true;
     run.ignored_signals = {SIGCHLD};
     run.environment.push_back(c.environment);
     ProgramResult result = run_program(run);
-    if (result.exit_status == kNoNamespace)
-      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.signal, c.signal);
     EXPECT_EQ(result.err, c.err);
@@ -387,6 +385,7 @@ TEST_F(Surroundings, VcpkgsEndIsPassedOnWhenTheCallerIgnoresSigchld) {
 // vcpkg's core dump is what the user needs; tolvex, ending by the same
 // signal after it, must not write its own over it.
 TEST_F(Surroundings, VcpkgsCoreDumpIsNotReplacedByTolvexs) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   // Where the system writes cores: a file "core" in the working directory
   // is what can be looked at here.
   std::string core_pattern;
@@ -396,18 +395,16 @@ TEST_F(Surroundings, VcpkgsCoreDumpIsNotReplacedByTolvexs) {
       SCOPED_TRACE(std::string(install ? "install, " : "") +
                    (relayed ? "relayed" : "exec"));
       fs::remove(work_ / "core");
-      LongExport config = long_export();
+      ExportCase config = long_export();
       if (install)
         config.config += "install: true\n";
-      ProgramRun run = long_run(config);
+      ProgramRun run = export_run(config);
       run.output = Output::kDiscarded;
       run.hide_dev_fd = relayed;
       run.core_dumps = true;
       run.environment.push_back(install ? "STAND_IN_SIGNAL_INSTALL=11"
                                         : "STAND_IN_SIGNAL=11");
       ProgramResult result = run_program(run);
-      if (result.exit_status == kNoNamespace)
-        GTEST_SKIP() << "needs root, for a mount namespace without /proc";
       EXPECT_EQ(result.signal, SIGSEGV);
       EXPECT_TRUE(fs::is_empty(temp_));
 #ifndef __SANITIZE_ADDRESS__  // which turns core dumps off in vcpkg too
@@ -435,19 +432,18 @@ TEST_F(Surroundings, VcpkgsCoreDumpIsNotReplacedByTolvexs) {
 // file exists and the long announcement waits for a reader, it must not
 // end the run.
 TEST_F(Surroundings, AStopSignalIgnoredAtStartDoesNotStopTheRun) {
-  LongExport config = long_export();
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  ExportCase config = long_export();
   for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
     SCOPED_TRACE("signal " + std::to_string(signal_number));
     fs::remove(record_);
-    ProgramRun run = long_run(config);
+    ProgramRun run = export_run(config);
     run.hide_dev_fd = true;
     run.ignored_signals = {signal_number};
     StartedProgram started = start_program(run);
     bool file_was_made = response_file_appears();
     kill(static_cast<pid_t>(started.id), signal_number);
     ProgramResult result = finish_program(&started);
-    if (result.exit_status == kNoNamespace)
-      GTEST_SKIP() << "needs root, for a mount namespace without /proc";
     EXPECT_TRUE(file_was_made);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_status, 0);

@@ -58,8 +58,8 @@ long wait_for_pid(const std::string& path) {
   return 0;
 }
 
-LongExport long_export(const std::string& odd_package) {
-  LongExport result;
+ExportCase long_export(const std::string& odd_package) {
+  ExportCase result;
   result.config = "triplet: x64-linux\noutputDir: out dir\npackages:\n";
   result.arguments = {"export", "--zip", "--output-dir=out dir"};
   for (int i = 0; i < 8000; ++i) {

@@ -28,11 +28,21 @@ const char kPathSeparator[] = ":";
 #endif
 
 // Signals, /dev/full, resource limits, symbolic links and removing the
-// working directory are POSIX matters; Windows has its own tests below.
+// working directory are POSIX matters; Windows' own conditions are tested
+// in windows_test.cc.
 #define SKIP_ON_WINDOWS()                             \
   do {                                                \
     if (kWindows)                                     \
       GTEST_SKIP() << "not a Windows condition";      \
+  } while (0)
+
+// Runs with ProgramRun::hide_dev_fd need root (CI has it); Windows makes
+// none. Without root a POSIX test that makes one is skipped before it
+// checks anything, so that what is reported as skipped never ran in part.
+#define SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN()                                  \
+  do {                                                                     \
+    if (!kWindows && !can_hide_dev_fd())                                   \
+      GTEST_SKIP() << "needs root, for a mount namespace without /dev/fd"; \
   } while (0)
 
 const char kUsage[] =
@@ -155,13 +165,17 @@ class Tolvex : public testing::Test {
   Strings extra_environment_;
 };
 
-struct LongExport {
+// A configuration, the arguments vcpkg must get from it and tolvex's
+// announcement of them.
+struct ExportCase {
   std::string config;
   Strings arguments;
   std::string announcement;
 };
 
-LongExport long_export(const std::string& odd_package = "");
+// 8,000 packages, too many for one command line (on POSIX, under the
+// stack limit of export_run); entry 4322 is `odd_package` if one is given.
+ExportCase long_export(const std::string& odd_package = "");
 
 class LongPackageList : public Tolvex {
  protected:
@@ -174,7 +188,7 @@ class LongPackageList : public Tolvex {
 
   // A run of tolvex on `config` with this test's own temporary directory
   // and a stack limit under which the arguments may take 128 KiB.
-  ProgramRun long_run(const LongExport& config) const {
+  ProgramRun export_run(const ExportCase& config) const {
     write_file(work_ / "config.yaml", config.config);
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.stack_limit = 512 * 1024;
@@ -183,8 +197,9 @@ class LongPackageList : public Tolvex {
     return run;
   }
 
-  ProgramResult export_long(const LongExport& config) const {
-    ProgramRun run = long_run(config);
+  // That run, with the stand-in recording the response file it got.
+  ProgramResult export_and_record(const ExportCase& config) const {
+    ProgramRun run = export_run(config);
     run.environment.push_back("STAND_IN_RESPONSE=" +
                               response_record_.string());
     return run_program(run);

@@ -93,10 +93,10 @@ class ConsoleEvents : public LongPackageList {
 // Ctrl-Break tolvex says so and ends as the system would have ended it;
 // on closing, the system ends it once the handler has removed the file.
 TEST_F(ConsoleEvents, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
-  LongExport config = long_export();
+  ExportCase config = long_export();
   for (DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
     SCOPED_TRACE(event);
-    ProgramRun run = long_run(config);
+    ProgramRun run = export_run(config);
     run.output_pipe = true;  // read only once the event has been sent
     StartedProgram started = start_program(run);
     // Sent once the announcement has begun: an event that came while the
@@ -119,7 +119,7 @@ TEST_F(ConsoleEvents, AConsoleEventBeforeVcpkgStartsLeavesNothingBehind) {
 // well): tolvex waits and passes on how vcpkg ended.
 TEST_F(ConsoleEvents, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
   long vcpkg = 0;
-  StartedProgram started = start_waiting(long_run(long_export()), root_,
+  StartedProgram started = start_waiting(export_run(long_export()), root_,
                                          &vcpkg);
   ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
   HANDLE vcpkg_process =
@@ -142,7 +142,7 @@ TEST_F(ConsoleEvents, CtrlCWhileVcpkgRunsIsLeftToVcpkg) {
 // removes the file, and the system ends tolvex, and with it vcpkg.
 TEST_F(ConsoleEvents, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
   long vcpkg = 0;
-  StartedProgram started = start_waiting(long_run(long_export()), root_,
+  StartedProgram started = start_waiting(export_run(long_export()), root_,
                                          &vcpkg);
   ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
   ASSERT_TRUE(send_console_event(started.process, CTRL_CLOSE_EVENT));
@@ -157,7 +157,7 @@ TEST_F(ConsoleEvents, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
 // tolvex ends the install too, and no response file of either run is
 // left, the killed one's removed by the next run's sweep.
 TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported) {
-  LongExport config = long_export();
+  ExportCase config = long_export();
   config.config += "install: true\n";
   const struct {
     const char* name;
@@ -172,7 +172,7 @@ TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported)
     fs::remove(runs_);
     fs::remove(root_ / "wait.pid");
     long vcpkg = 0;
-    StartedProgram started = start_waiting(long_run(config), root_, &vcpkg,
+    StartedProgram started = start_waiting(export_run(config), root_, &vcpkg,
                                            "STAND_IN_WAIT_INSTALL");
     ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
     EXPECT_EQ(names_in(temp_).size(), 2u) << "a response file for each run";
@@ -195,7 +195,7 @@ TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported)
     }
     if (ending.kill) {
       EXPECT_EQ(names_in(temp_).size(), 2u);
-      ProgramResult next = export_long(long_export());
+      ProgramResult next = export_and_record(long_export());
       EXPECT_EQ(next.exit_status, 0) << next.err;
     }
     EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left behind";
@@ -206,9 +206,9 @@ TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported)
 // whatever process id its name has (here that of a running process, as
 // when an id has been given again), and never one in use.
 TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
-  LongExport config = long_export();
+  ExportCase config = long_export();
   long vcpkg = 0;
-  StartedProgram in_use = start_waiting(long_run(config), root_, &vcpkg);
+  StartedProgram in_use = start_waiting(export_run(config), root_, &vcpkg);
   ASSERT_NE(vcpkg, 0) << finish_program(&in_use).err;
   Strings held = names_in(temp_);
   ASSERT_EQ(held.size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
   write_file(temp_ / ("tolvex-" + std::to_string(GetCurrentProcessId()) +
                       "-7.rsp"),
              "stale\n");
-  ProgramResult result = export_long(config);
+  ProgramResult result = export_and_record(config);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(names_in(temp_), held);
 
@@ -245,10 +245,10 @@ TEST_F(Tolvex, VcpkgsDetachedProcessesOutliveTolvex) {
 // the command line longer than Windows takes: refused before anything is
 // announced, naming the argument.
 TEST_F(LongPackageList, ACommandLineTooLongEvenWithAResponseFileIsRefused) {
-  LongExport config;
+  ExportCase config;
   config.config = "triplet: t\noutputDir: " + std::string(40000, 'd') +
                   "\npackages: [zlib]\n";
-  ProgramResult result = export_long(config);
+  ProgramResult result = export_and_record(config);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,
             "tolvex: cannot pass the arguments to vcpkg: \"--output-dir=" +

@@ -25,6 +25,15 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   return pointers;
 }
 
+// Covers this process's /proc/PID/fd, and so its /dev/fd, with an empty
+// file system, in a mount namespace of its own.
+bool hide_own_dev_fd() {
+  std::string own_fds = "/proc/" + std::to_string(getpid()) + "/fd";
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("none", own_fds.c_str(), "tmpfs", 0, nullptr) == 0;
+}
+
 [[noreturn]] void start_child(const ProgramRun& run, int in_pipe, int out_fd,
                               int err_fd, const char* terminal) {
   if (terminal != nullptr)
@@ -39,11 +48,7 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings) {
   for (int signal_number : run.ignored_signals)
     signal(signal_number, SIG_IGN);
   // The program keeps this process's id, and so this /proc/PID/fd.
-  std::string own_fds = "/proc/" + std::to_string(getpid()) + "/fd";
-  if (run.hide_dev_fd &&
-      (unshare(CLONE_NEWNS) != 0 ||
-       mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-       mount("none", own_fds.c_str(), "tmpfs", 0, nullptr) != 0))
+  if (run.hide_dev_fd && !hide_own_dev_fd())
     _exit(kNoNamespace);
   if (chdir(run.directory.c_str()) != 0)
     _exit(200);
@@ -287,4 +292,16 @@ bool process_ends_within(long id, int milliseconds) {
       return false;
     usleep(10 * 1000);
   }
+}
+
+bool can_hide_dev_fd() {
+  static const bool can = [] {
+    pid_t child = fork();
+    if (child == 0)
+      _exit(hide_own_dev_fd() ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child &&
+           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }();
+  return can;
 }

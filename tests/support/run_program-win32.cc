@@ -223,3 +223,7 @@ bool process_ends_within(long id, int milliseconds) {
   CloseHandle(process);
   return ended;
 }
+
+bool can_hide_dev_fd() {
+  return false;  // a POSIX condition
+}

@@ -30,8 +30,8 @@ struct ProgramRun {
   bool file_size_signal = false;
   long stack_limit = -1;  // bytes; a quarter of it bounds the arguments
   // In a mount namespace of its own where an empty file system covers
-  // its /proc/PID/fd, so that /dev/fd reopens nothing. Needs root; the
-  // run ends with kNoNamespace otherwise.
+  // its /proc/PID/fd, so that /dev/fd reopens nothing. Needs root
+  // (can_hide_dev_fd); the run ends with kNoNamespace otherwise.
   bool hide_dev_fd = false;
   // POSIX: in a session of its own whose controlling terminal is a new
   // pseudo-terminal, on which it is the foreground group and which is its
@@ -100,6 +100,10 @@ void type_on_terminal(const StartedProgram& started, const std::string& keys);
 void kill_program(const StartedProgram& started);
 
 ProgramResult run_program(const ProgramRun& run);
+
+// Whether runs with ProgramRun::hide_dev_fd can be made here (POSIX, as
+// root); found out once, by a child that tries.
+bool can_hide_dev_fd();
 
 // Whether the process `id`, which need not be a child of this one, has
 // ended or ends within `milliseconds`.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes every release package into build-release/ and checks each one:
-#   tolvex_VERSION_amd64.deb and tolvex-VERSION-Linux.tar.gz from the
-#     release build (scripts/release-build.sh); lintian must find nothing
-#     in the .deb, info tags included;
-#   tolvex-VERSION-win64.zip, cross-built with mingw-w64 into
-#     build-release/windows/; its tolvex.exe may need no DLL beyond
+# Checks the release packages the workflows "release" and "release-mingw"
+# (CMakePresets.json) made last, as their CPack runs listed them in
+# build-release/ and build-release-windows/:
+#   tolvex_VERSION_amd64.deb and tolvex-VERSION-Linux.tar.gz; lintian must
+#     find nothing in the .deb, info tags included;
+#   tolvex-VERSION-win64.zip, whose tolvex.exe may need no DLL beyond
 #     Windows' own.
 # The man page must pass mandoc -Tlint and groff -ww and fit 80 columns,
 # and the README in each package may link only to what that package holds.
@@ -15,7 +15,6 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-out="$root/build-release"
 fail() { echo "package check: $*" >&2; exit 1; }
 
 bash "$root/scripts/setup.sh" --package --windows
@@ -27,38 +26,22 @@ problems="$(mandoc -Tlint "$man_page" 2>&1; groff -ww -z -man "$man_page" 2>&1)"
 wide="$(MANWIDTH=80 man -l "$man_page" 2>/dev/null | awk 'length > 80')"
 [ -z "$wide" ] || fail "man page lines wider than 80 columns:"$'\n'"$wide"
 
-# Packs the build in directory $1 with CPack (options after it) and
-# prints the packages it made, one a line.
-make_packages() {
-  local build="$1"
-  shift
-  rm -f "$build/packages.txt"
-  (cd "$build" && cpack "$@" >&2)
-  cat "$build/packages.txt"
+# The packages generator $2 made in directory $1, one a line.
+made_by() {
+  local list="$1/packages-$2.txt"
+  [ -s "$list" ] || fail "$list is missing: run the workflow that makes it"
+  cat "$list"
 }
-
-# The Linux packages.
-bash "$root/scripts/release-build.sh"
-mapfile -t packages < <(make_packages "$out")
-deb="$(printf '%s\n' "${packages[@]}" | grep '\.deb$')"
+deb="$(made_by "$root/build-release" DEB)"
+tgz="$(made_by "$root/build-release" TGZ)"
+zip="$(made_by "$root/build-release-windows" ZIP)"
+ls -l "$deb" "$tgz" "$zip"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 dpkg-deb --contents "$deb"
 tags="$(lintian -I -E --pedantic --fail-on error,warning,info,pedantic \
   "$deb" 2>/dev/null)" || fail "lintian:"$'\n'"$tags"
 [ -z "$tags" ] || fail "lintian:"$'\n'"$tags"
 echo "lintian: nothing to report on $(basename "$deb") (info and pedantic tags included)"
-
-# The Windows zip.
-windows="$out/windows"
-bash "$root/scripts/windows-deps.sh" "$root/build-windows/deps"
-cmake -S "$root" -B "$windows" \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_FIND_ROOT_PATH="$root/build-windows/deps/prefix" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOLVEX_STATIC=ON >&2
-cmake --build "$windows" -j "$(nproc)" >&2
-mapfile -t -O "${#packages[@]}" packages < <(make_packages "$windows" -G ZIP)
-zip="${packages[-1]}"
-ls -l "${packages[@]}"
 
 check="$(mktemp -d)"
 installed=no
@@ -120,7 +103,6 @@ fi
 mkdir "$check/deb-files" "$check/tar"
 dpkg-deb -x "$deb" "$check/deb-files"
 check_readme_links "$(basename "$deb")" "$check/deb-files/usr/share/doc/tolvex"
-tgz="$(printf '%s\n' "${packages[@]}" | grep '\.tar\.gz$')"
 tar -xzf "$tgz" -C "$check/tar"
 check_readme_links "$(basename "$tgz")" \
   "$check/tar/$(basename "$tgz" .tar.gz)/share/doc/tolvex"
@@ -140,5 +122,5 @@ echo "package check: tolvex.exe needs only $(tr '\n' ' ' <<<"$dlls")"
 # shellcheck source=scripts/wine.sh
 source "$root/scripts/wine.sh"
 wine_started=yes
-start_wine "$root/build-windows/wine"
+start_wine "$root/build-wine"
 check_help_run "$(basename "$zip") unpacked, under Wine" wine "$folder/tolvex.exe"
