@@ -87,12 +87,6 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
        "mapping with the keys triplet, outputDir, packages, archiveName, "
        "format and install\n"},
-      {"mapping as triplet", "kind.yaml", "triplet: {x64: linux}\n",
-       "tolvex: kind.yaml:1:10: triplet must be a single value or a list, "
-       "not a mapping\n"},
-      {"mapping packages", "map.yaml", "packages:\n  zlib: 1\n",
-       "tolvex: map.yaml:2:3: packages must be a list of package names, not "
-       "a mapping\n"},
       {"nesting too deep", "deep.yaml", deep,
        "tolvex: deep.yaml:1:260: values are nested too deeply\n"},
       // Windows allows no such name at all.

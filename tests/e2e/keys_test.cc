@@ -1,7 +1,8 @@
 // A user's own mistakes in the configuration: what is valid but almost
 // surely not meant runs with one warning line each; what vcpkg would
 // refuse, or what would silently read as something else, is refused
-// before anything is announced.
+// before anything is announced. Each refusal's words and position are
+// the reader's tables' (tests/config); the rows here show whole runs.
 
 #include "tolvex_fixture.h"
 
@@ -126,30 +127,6 @@ TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
        "closed, so packages entry 1 takes in the rest of the file; add the "
        "closing quote\n",
        1, std::nullopt},
-      {"features", "triplet: t\npackages:\n  - curl[ssl]\n", "",
-       "tolvex: config.yaml:3:5: packages entry 1 names features: "
-       "\"curl[ssl]\"; vcpkg exports no features on their own: name the "
-       "package alone (\"curl\"), and the archive holds every feature "
-       "installed\n",
-       1, std::nullopt},
-      {"a triplet in the name", "triplet: t\npackages: [zlib:x64-linux]\n",
-       "",
-       "tolvex: config.yaml:2:12: packages entry 1 holds a colon: "
-       "\"zlib:x64-linux\"; the triplet comes from the triplet key: name the "
-       "package alone (\"zlib\")\n",
-       1, std::nullopt},
-      {"two names in one entry", "triplet: t\npackages:\n  - fmt curl\n", "",
-       "tolvex: config.yaml:3:5: packages entry 1 holds a blank: \"fmt "
-       "curl\"; put each package in an entry of its own\n",
-       1, std::nullopt},
-      {"a blank before a name", "triplet: t\npackages: [' zlib']\n", "",
-       "tolvex: config.yaml:2:12: packages entry 1 begins with a blank: \" "
-       "zlib\"; remove it\n",
-       1, std::nullopt},
-      {"a blank in the triplet", "triplet: x64 linux\npackages: [zlib]\n", "",
-       "tolvex: config.yaml:1:10: triplet holds a blank: \"x64 linux\"; a "
-       "triplet is one word, such as x64-windows\n",
-       1, std::nullopt},
       {"a list never closed",
        "triplet: t\npackages: [zlib,\n  fmt\n", "",
        "tolvex: config.yaml: this is not valid YAML at the end of the file "
@@ -206,12 +183,6 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        "tolvex: config.yaml:3:1: warning: unknown key \"formats\" is "
        "ignored; did you mean \"format\"?\n",
        0, Strings{"export", "--zip", "--output-dir=", "a:t"}},
-      {"an archive name that is a path", "archiveName: out/x\npackages: [a]\n",
-       "",
-       "tolvex: config.yaml:1:14: archiveName holds \"/\": \"out/x\"; it "
-       "names the archive in outputDir, without its extension, such as "
-       "archiveName: my-export\n",
-       1, std::nullopt},
       {"an archive name Windows takes for a device",
        "archiveName: 'NUL '\npackages: [a]\n", "",
        "tolvex: config.yaml:1:14: archiveName is \"NUL \", which Windows takes "
@@ -225,24 +196,10 @@ TEST_F(ConfigKeys, ArchiveNameFormatAndTripletsShapeTheCommand) {
        "archive in outputDir, without its extension, such as archiveName: "
        "my-export\n",
        1, std::nullopt},
-      {"an archive name with no value", "archiveName:\npackages: [a]\n", "",
-       "tolvex: config.yaml:1:1: archiveName has no value; it names the "
-       "archive in outputDir, without its extension, such as archiveName: "
-       "my-export\n",
-       1, std::nullopt},
       {"a format vcpkg export has but tolvex does not offer",
        "format: nuget\npackages: [a]\n", "",
        "tolvex: config.yaml:1:9: format must be zip, 7zip or raw, not "
        "\"nuget\"\n",
-       1, std::nullopt},
-      {"no triplet in the list", "triplet: []\npackages: [a]\n", "",
-       "tolvex: config.yaml:1:10: triplet is an empty list; name at least "
-       "one triplet\n",
-       1, std::nullopt},
-      {"a listed triplet that is a list", "triplet: [t, [u]]\npackages: [a]\n",
-       "",
-       "tolvex: config.yaml:1:14: triplet entry 2 must be a single value, "
-       "not a list\n",
        1, std::nullopt},
   };
   expect_cases(cases);

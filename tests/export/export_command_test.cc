@@ -48,7 +48,7 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
        {{"t"}, "$HOME", {"a&b|c;d:t", "\"q'`x`:t"}},
        {"export", "--zip", "--output-dir=$HOME", "a&b|c;d:t", "\"q'`x`:t"},
        "vcpkg export --zip --output-dir=$HOME a&b|c;d:t \"q'`x`:t "},
-      {"specifications are not rebuilt from the triplet",
+      {"package arguments are not rebuilt from the triplet",
        {{"ignored"}, "o", {"zlib:other"}},
        {"export", "--zip", "--output-dir=o", "zlib:other"},
        "vcpkg export --zip --output-dir=o zlib:other "},
