@@ -83,10 +83,12 @@ bool read_entry_triplet(Reading* reading, const YAML::Node& node,
   return true;
 }
 
-// A key of a package entry that is neither name nor triplet, as words.
+// A key of a package entry that is neither name nor triplet, as words;
+// a character that shows nothing is named, or the key would read as the
+// name it is taken for.
 std::string entry_key_words(const YAML::Node& key) {
   if (key.IsScalar())
-    return "the key \"" + key.Scalar() + "\"";
+    return "the key \"" + invisible_characters_shown(key.Scalar()) + "\"";
   if (key.IsNull())
     return "a key with no value";
   return std::string(kind_name(key)) + " as a key";

@@ -716,6 +716,10 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        two + "packages: [{Name: a, triplet: x64-linux}]\n", 2, 13,
        "packages entry 1 has the key \"Name\"; an entry written as a mapping "
        "takes only name and triplet: did you mean \"name\"?"},
+      {"another key that shows as name, its invisible character named",
+       two + "packages:\n  - name\xe2\x80\x8b: a\n", 3, 5,
+       "packages entry 1 has the key \"name<U+200B>\"; an entry written as "
+       "a mapping takes only name and triplet: did you mean \"name\"?"},
       {"another key that resembles neither",
        two + "packages:\n  - name: a\n    version: 2\n", 4, 5,
        "packages entry 1 has the key \"version\"; an entry written as a "
