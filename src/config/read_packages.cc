@@ -65,8 +65,11 @@ bool read_entry_triplet(Reading* reading, const YAML::Node& node,
     return false;
   auto found = places.find(text);
   if (found == places.end()) {
+    // Shown with what does not show named, as the keys are: compared
+    // without it, it may resemble the very triplet it is refused for.
     std::string message =
-        words_for(name) + " is \"" + text + "\", which is not " +
+        words_for(name) + " is \"" + invisible_characters_shown(text) +
+        "\", which is not " +
         (triplets.size() == 1 ? "the file's triplet" : "one of the file's "
                                                        "triplets") +
         file_triplets(*reading, triplets);

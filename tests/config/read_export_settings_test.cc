@@ -654,6 +654,12 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        "the triplet of packages entry 1 is \"X64-Linux\", which is not one "
        "of the file's triplets (x64-windows, x64-linux); did you mean "
        "\"x64-linux\"?"},
+      {"a triplet that shows as one of the file's, its invisible character "
+       "named",
+       two + "packages: [{name: a, triplet: \"x64-linux\\u200b\"}]\n", 2, 31,
+       "the triplet of packages entry 1 is \"x64-linux<U+200B>\", which is "
+       "not one of the file's triplets (x64-windows, x64-linux); did you "
+       "mean \"x64-linux\"?"},
       {"a triplet that resembles none, in a list",
        two + "packages:\n  - name: libuv\n    triplet:\n      - x64-linux\n"
              "      - arm64-osx\n",
