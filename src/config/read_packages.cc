@@ -63,7 +63,10 @@ bool read_entry_triplet(Reading* reading, const YAML::Node& node,
   std::string text;
   if (!read_text(reading, node, name, &text))
     return false;
-  auto found = places.find(text);
+  // Without a triplet key the list holds only the empty text that stands
+  // in for a triplet, which no entry may name.
+  auto found =
+      reading->has_triplet_key ? places.find(text) : places.end();
   if (found == places.end()) {
     // Shown with what does not show named, as the keys are: compared
     // without it, it may resemble the very triplet it is refused for.

@@ -675,6 +675,10 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        "packages: [{name: wil, triplet: x64-windows}]\n", 1, 33,
        "the triplet of packages entry 1 is \"x64-windows\", which is not the "
        "file's triplet; the file has no triplet key"},
+      {"an empty triplet in a file without a triplet key",
+       "packages: [{name: wil, triplet: ''}]\n", 1, 33,
+       "the triplet of packages entry 1 is \"\", which is not the file's "
+       "triplet; the file has no triplet key"},
       {"a long list of the file's triplets is cut short",
        "triplet: [t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12]\n"
        "packages: [{name: z, triplet: arm64-osx}]\n",
