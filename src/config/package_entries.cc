@@ -1,7 +1,9 @@
 #include "config/package_entries.h"
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -81,13 +83,20 @@ JoinedPackages join_package_entries(const std::vector<PackageEntry>& entries,
   // in place.
   std::unordered_map<std::string_view, size_t> first;
   first.reserve(arguments.size());
+  // An argument made three times or more would have its entry named in
+  // the same words for each copy after the second: one is enough. Both
+  // numbers are far below 2^32 under the cap, so they fit in one key.
+  std::unordered_set<std::uint64_t> named;
   for (size_t i = 0; i < arguments.size(); ++i) {
     auto found = first.emplace(arguments[i], i);
     if (found.second)
       continue;
     size_t earlier = made_by[found.first->second];
-    if (entries[made_by[i]].written_as_mapping ||
-        entries[earlier].written_as_mapping)
+    std::uint64_t key =
+        static_cast<std::uint64_t>(found.first->second) << 32 | made_by[i];
+    if ((entries[made_by[i]].written_as_mapping ||
+         entries[earlier].written_as_mapping) &&
+        named.insert(key).second)
       joined.repeats.push_back({made_by[i], earlier, i});
   }
   return joined;

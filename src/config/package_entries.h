@@ -36,7 +36,8 @@ struct JoinedPackages {
   // triplet the entries for it in file order.
   std::vector<std::string> arguments;
   // Only where a mapping takes part: two plain entries of one name give
-  // their arguments twice, as they always have, without a word.
+  // their arguments twice without a word, since plain entries are
+  // passed as written.
   std::vector<RepeatedArgument> repeats;
 };
 

@@ -63,10 +63,16 @@ bool read_entry_triplet(Reading* reading, const YAML::Node& node,
   std::string text;
   if (!read_text(reading, node, name, &text))
     return false;
-  auto found = places.find(text);
+  // Without a triplet key the list holds only the empty text that stands
+  // in for a triplet, which no entry may name.
+  auto found =
+      reading->has_triplet_key ? places.find(text) : places.end();
   if (found == places.end()) {
+    // Shown with what does not show named, as the keys are: compared
+    // without it, it may resemble the very triplet it is refused for.
     std::string message =
-        words_for(name) + " is \"" + text + "\", which is not " +
+        words_for(name) + " is \"" + invisible_characters_shown(text) +
+        "\", which is not " +
         (triplets.size() == 1 ? "the file's triplet" : "one of the file's "
                                                        "triplets") +
         file_triplets(*reading, triplets);
@@ -83,10 +89,12 @@ bool read_entry_triplet(Reading* reading, const YAML::Node& node,
   return true;
 }
 
-// A key of a package entry that is neither name nor triplet, as words.
+// A key of a package entry that is neither name nor triplet, as words;
+// a character that shows nothing is named, or the key would read as the
+// name it is taken for.
 std::string entry_key_words(const YAML::Node& key) {
   if (key.IsScalar())
-    return "the key \"" + key.Scalar() + "\"";
+    return "the key \"" + invisible_characters_shown(key.Scalar()) + "\"";
   if (key.IsNull())
     return "a key with no value";
   return std::string(kind_name(key)) + " as a key";

@@ -53,7 +53,7 @@ int run_export(const ExportSettings& settings, bool dry_run) {
                : kExitFailure;
 
   // Inside a manifest project vcpkg takes no package names unless told
-  // to work in classic mode; outside one the commands stay as they were.
+  // to work in classic mode; outside one they need no switch.
   bool classic = in_vcpkg_manifest_project();
   Command export_run = export_command(settings, classic, dry_run);
   Command install_run;

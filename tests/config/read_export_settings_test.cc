@@ -654,6 +654,12 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        "the triplet of packages entry 1 is \"X64-Linux\", which is not one "
        "of the file's triplets (x64-windows, x64-linux); did you mean "
        "\"x64-linux\"?"},
+      {"a triplet that shows as one of the file's, its invisible character "
+       "named",
+       two + "packages: [{name: a, triplet: \"x64-linux\\u200b\"}]\n", 2, 31,
+       "the triplet of packages entry 1 is \"x64-linux<U+200B>\", which is "
+       "not one of the file's triplets (x64-windows, x64-linux); did you "
+       "mean \"x64-linux\"?"},
       {"a triplet that resembles none, in a list",
        two + "packages:\n  - name: libuv\n    triplet:\n      - x64-linux\n"
              "      - arm64-osx\n",
@@ -669,6 +675,10 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        "packages: [{name: wil, triplet: x64-windows}]\n", 1, 33,
        "the triplet of packages entry 1 is \"x64-windows\", which is not the "
        "file's triplet; the file has no triplet key"},
+      {"an empty triplet in a file without a triplet key",
+       "packages: [{name: wil, triplet: ''}]\n", 1, 33,
+       "the triplet of packages entry 1 is \"\", which is not the file's "
+       "triplet; the file has no triplet key"},
       {"a long list of the file's triplets is cut short",
        "triplet: [t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12]\n"
        "packages: [{name: z, triplet: arm64-osx}]\n",
@@ -716,6 +726,10 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        two + "packages: [{Name: a, triplet: x64-linux}]\n", 2, 13,
        "packages entry 1 has the key \"Name\"; an entry written as a mapping "
        "takes only name and triplet: did you mean \"name\"?"},
+      {"another key that shows as name, its invisible character named",
+       two + "packages:\n  - name\xe2\x80\x8b: a\n", 3, 5,
+       "packages entry 1 has the key \"name<U+200B>\"; an entry written as "
+       "a mapping takes only name and triplet: did you mean \"name\"?"},
       {"another key that resembles neither",
        two + "packages:\n  - name: a\n    version: 2\n", 4, 5,
        "packages entry 1 has the key \"version\"; an entry written as a "
@@ -798,6 +812,17 @@ TEST(ReadExportSettings, WarnsOfPackageEntries) {
       {"one entry that names a triplet twice",
        "triplet: [t, u]\npackages: [{name: a, triplet: [u, u]}]\n",
        {"a:u", "a:u"}, {"2:12: packages entry 1 gives a:u twice"}},
+      {"one entry that names a triplet three times is named once",
+       "triplet: [t, u]\npackages: [{name: a, triplet: [u, u, u]}]\n",
+       {"a:u", "a:u", "a:u"}, {"2:12: packages entry 1 gives a:u twice"}},
+      {"an entry that names a triplet twice after a plain one is named once",
+       "triplet: [t, u]\npackages: [a, {name: a, triplet: [u, u]}]\n",
+       {"a:t", "a:u", "a:u", "a:u"},
+       {"2:15: packages entry 2 gives a:u again, as packages entry 1 does"}},
+      {"a triplet the file lists twice names the entry once",
+       "triplet: [u, u]\npackages: [a, {name: a, triplet: u}]\n",
+       {"a:u", "a:u", "a:u", "a:u"},
+       {"2:15: packages entry 2 gives a:u again, as packages entry 1 does"}},
       {"a plain name twice stays silent beside entry mappings",
        "triplet: [t, u]\npackages: [a, a, {name: b, triplet: t}]\n",
        {"a:t", "a:t", "b:t", "a:u", "a:u"}, {}},

@@ -107,7 +107,7 @@ TEST_F(Arguments, VersionPrintsTheBuildsVersionAndDoesNothingElse) {
 }
 
 // Everything as in a normal run, and vcpkg gets --dry-run right after the
-// subcommand; its status is passed on as ever.
+// subcommand; its status is passed on as in a run.
 TEST_F(Arguments, DryRunGoesWithTheConfigurationFileInEitherOrder) {
   const ArgumentRun cases[] = {
       {"-c PATH alone: no dry run", {"-c", "config.yaml"}, kReadmeConfig,
@@ -129,12 +129,12 @@ TEST_F(Arguments, DryRunGoesWithTheConfigurationFileInEitherOrder) {
                "--output-dir=D:/export", "zlib:x64-windows",
                "fmt:x64-windows"},
        std::nullopt, true},
-      {"a warning is given as ever", {"--dry-run", "-c", "config.yaml"},
+      {"a warning is given as in a run", {"--dry-run", "-c", "config.yaml"},
        kMisspelled, kNoPackages,
        std::string("tolvex: config.yaml") + kMisspelledWarning +
            no_packages_key_warning(),
        0, std::nullopt},
-      {"a refusal is given as ever", {"-c", "config.yaml", "--dry-run"},
+      {"a refusal is given as in a run", {"-c", "config.yaml", "--dry-run"},
        kMapping, "", std::string("tolvex: config.yaml") + kMappingError, 1,
        std::nullopt},
       {"the argument after -c is the path, whatever it looks like",

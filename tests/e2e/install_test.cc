@@ -162,7 +162,7 @@ TEST_F(Tolvex, AFailedInstallExportsNothingAndPassesItsEndOn) {
     EXPECT_EQ(vcpkg_runs(), std::vector<Strings>{kInstallArguments});
   }
 
-  // A failed export after a good install is the export's own, as ever.
+  // A failed export after a good install ends with the export's status.
   fs::remove(runs_);
   extra_environment_ = {"STAND_IN_EXIT_EXPORT=4"};
   ProgramResult result = export_with(kInstallConfig);

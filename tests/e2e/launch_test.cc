@@ -25,8 +25,8 @@ TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
 }
 
 // Inside a project with a vcpkg.json, in its root or below it, vcpkg
-// takes package names only in classic mode; outside one the command is
-// the same as ever.
+// takes package names only in classic mode; outside one the command has
+// no --classic.
 TEST_F(Tolvex, AsksForClassicModeInsideAManifestProject) {
   write_file(root_ / "vcpkg.json", "{}\n");
   fs::create_directories(work_ / "sub" / "dir");
