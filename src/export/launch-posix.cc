@@ -375,7 +375,12 @@ int wait_relaying(const std::string& path, char* const argv[],
     *started = true;
     child_pid = pid;
     sigprocmask(SIG_UNBLOCK, &relayed, nullptr);
-    while (waitpid(pid, wait_status, 0) < 0) {
+    // Waited for first without being reaped: until it is, its process id
+    // stays its own, so a signal relayed meanwhile cannot reach another
+    // process that was given the id.
+    siginfo_t ended;
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) <
+           0) {
       if (errno != EINTR) {
         error = errno;
         break;
@@ -383,6 +388,10 @@ int wait_relaying(const std::string& path, char* const argv[],
     }
     sigprocmask(SIG_BLOCK, &relayed, nullptr);
     child_pid = 0;
+    while (error == 0 && waitpid(pid, wait_status, 0) < 0) {
+      if (errno != EINTR)
+        error = errno;
+    }
   }
   sigaction(SIGCHLD, &old_child_action, nullptr);
   for (size_t i = 0; i < kRelayedCount; ++i)
