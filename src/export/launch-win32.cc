@@ -324,6 +324,12 @@ std::string too_long(const std::string& program,
          std::to_string(kMaxCommandLine) + " characters Windows allows";
 }
 
+LaunchResult not_unicode(const std::string& program) {
+  return failure(kExitFailure, "cannot pass the arguments to " + program +
+                                   ": one is not valid UTF-8, and Windows "
+                                   "passes arguments as Unicode text");
+}
+
 PreparedLaunch refuse(PreparedLaunch prepared, const LaunchResult& refused) {
   discard_launch(&prepared);
   prepared.refused = refused;
@@ -348,11 +354,7 @@ PreparedLaunch prepare_launch(const Command& command) {
   full.insert(full.end(), command.operands.begin(), command.operands.end());
 
   if (!command_line_of(full, &prepared.command_line))
-    return refuse(prepared,
-                  failure(kExitFailure, "cannot pass the arguments to " +
-                                 command.program +
-                                 ": one is not valid UTF-8, and Windows "
-                                 "passes arguments as Unicode text"));
+    return refuse(prepared, not_unicode(command.program));
   // From here until the launch is discarded, a console event is this
   // run's: it must not end the process with a response file left behind.
   if (handler_users++ == 0)
@@ -378,7 +380,10 @@ PreparedLaunch prepare_launch(const Command& command) {
   // The name only: the open file is held where the handler can reach it.
   prepared.response_file.path = file.path;
   prepared.argv.push_back("@" + file.path);
-  command_line_of(prepared.argv, &prepared.command_line);
+  // The temporary directory's name may hold what Windows allows and UTF-8
+  // cannot carry (an unpaired surrogate); vcpkg would get another name.
+  if (!command_line_of(prepared.argv, &prepared.command_line))
+    return refuse(prepared, not_unicode(command.program));
   if (prepared.command_line.size() + 1 > kMaxCommandLine)
     return refuse(prepared,
                   failure(kExitFailure, too_long(command.program, prepared.argv)));
