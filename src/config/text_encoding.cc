@@ -176,10 +176,3 @@ size_t character_size(const std::string& text, size_t at) {
   }
   return size;
 }
-
-size_t characters_in(const std::string& text, size_t from, size_t to) {
-  size_t count = 0;
-  for (size_t at = from; at < to; at += character_size(text, at))
-    ++count;
-  return count;
-}

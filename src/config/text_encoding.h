@@ -23,12 +23,8 @@ struct Utf8Text {
 
 Utf8Text utf8_text_of(const std::string& bytes);
 
-// The characters in text[from, to), a character being a well-formed UTF-8
-// sequence or any other single byte, as an editor counts columns.
-size_t characters_in(const std::string& text, size_t from, size_t to);
-
 // The length of the UTF-8 sequence at `at`, or 1 for a byte that begins
-// none.
+// none: a character, as an editor counts columns.
 size_t character_size(const std::string& text, size_t at);
 
 #endif  // TOLVEX_CONFIG_TEXT_ENCODING_H_
