@@ -166,3 +166,7 @@ int write_all(int fd, const std::string& bytes) {
   }
   return 0;
 }
+
+bool drive_letters_name_drives() {
+  return false;
+}

@@ -5,75 +5,47 @@
 
 #include "config/read_packages.h"
 #include "config/source_text.h"
+#include "file.h"
 
 namespace {
 
 const size_t npos = std::string::npos;
 
 // One triplet: a single value, or an entry of a list of them.
-bool read_one_triplet(Reading* reading, const YAML::Node& node,
-                      const ValueName& name, const YAML::Mark& null_mark,
-                      std::vector<std::string>* triplets) {
-  std::string triplet;
-  if (!read_text(reading, node, name, &triplet))
+bool read_one_triplet(Findings* findings, const Value& value,
+                      const Place& place, const YAML::Mark& null_mark,
+                      std::string* triplet) {
+  if (!read_text(findings, value, place, triplet))
     return false;
-  if (triplet.empty())
-    return refuse(reading, node.Mark(),
-                  words_for(name) + " is empty; name a triplet, such as "
-                                    "x64-windows");
-  if (!check_blanks(reading, node, name, triplet,
+  if (triplet->empty())
+    return refuse(findings, value,
+                  words_for(place) + " is empty; name a triplet, such as "
+                                     "x64-windows");
+  if (!check_blanks(findings, value, place, *triplet,
                     "a triplet is one word, such as x64-windows"))
     return false;
-  if (node.IsNull())
-    warn(reading, null_mark,
-         words_for(name) + " has no value, so " +
-             (name.entry == 0 ? "every package goes"
-                              : "the packages of that entry go") +
+  if (value.is_null())
+    warn(findings, null_mark,
+         words_for(place) + " has no value, so " +
+             (place.kind == Place::kValue ? "every package goes"
+                                          : "the packages of that entry go") +
              " to vcpkg as NAME:null");
-  triplets->push_back(triplet);
   return true;
 }
 
-bool read_triplet(Reading* reading, const YAML::Node& key,
-                  const YAML::Node& value, ExportSettings* settings) {
-  std::vector<std::string>* triplets = &settings->triplets;
-  triplets->clear();
-  reading->has_triplet_key = true;
-  if (value.IsMap())
-    return refuse(reading, value.Mark(),
-                  "triplet must be a single value or a list, not a "
-                  "mapping");
-  if (!value.IsSequence())
-    return read_one_triplet(reading, value, {"triplet", 0}, key.Mark(),
-                            triplets);
-  if (value.size() == 0)
-    return refuse(reading, value.Mark(),
-                  "triplet is an empty list; name at least one triplet");
-  // Counted while reading, as the packages are: a repeated alias must not
-  // take much memory even where no package would use its copies. Each
-  // triplet is in every package argument made with it.
-  size_t bytes = 0;
-  for (const YAML::Node& entry : value) {
-    ValueName name = {"triplet", triplets->size() + 1};
-    reading->refused_entry = name.entry;
-    if (!read_one_triplet(reading, entry, name,
-                          entry_mark(reading->source, entry), triplets) ||
-        !check_size(reading, key.Mark(), "the triplets",
-                    bytes += triplets->back().size() + 2))
-      return false;
-  }
-  reading->refused_entry = 0;
-  return true;
+bool read_triplet(Findings* findings, const FoundKey& key,
+                  ExportSettings* settings) {
+  findings->has_triplet_key = true;
+  // Each triplet is in every package argument made with it.
+  return read_text_or_list(
+      findings, key,
+      {"triplet", "the triplets", "name at least one triplet"},
+      [findings](const Value& value, const Place& place,
+                 const YAML::Mark& null_mark, std::string* triplet) {
+        return read_one_triplet(findings, value, place, null_mark, triplet);
+      },
+      &settings->triplets);
 }
-
-// The template's D:/export, kept and run on Linux, exports into a folder
-// "D:" of the working directory; the path is Windows' own, and there it
-// is meant as written.
-#ifdef _WIN32
-const bool kDrivePathsAreWindows = true;
-#else
-const bool kDrivePathsAreWindows = false;
-#endif
 
 bool is_drive_path(const std::string& path) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
@@ -115,26 +87,31 @@ std::string unexpanded_part(const std::string& path) {
   return "";
 }
 
-bool read_output_dir(Reading* reading, const YAML::Node& key,
-                     const YAML::Node& value, ExportSettings* settings) {
+bool read_output_dir(Findings* findings, const FoundKey& key,
+                     ExportSettings* settings) {
+  const Value& value = key.value;
   const std::string& path = settings->output_dir;
-  if (!read_text(reading, value, {"outputDir", 0}, &settings->output_dir))
+  if (!read_text(findings, value, Place{Place::kValue, "outputDir", 0, nullptr},
+                 &settings->output_dir))
     return false;
-  if (value.IsNull()) {
-    warn(reading, key.Mark(),
+  if (value.is_null()) {
+    warn(findings, key.key.mark(),
          "outputDir has no value, so vcpkg gets --output-dir=null, a "
          "directory named \"null\"");
     return true;
   }
   const std::string quoted = "\"" + path + "\"";
-  if (!kDrivePathsAreWindows && is_drive_path(path))
-    warn(reading, value.Mark(),
+  // The template's D:/export, kept and run on Linux, exports into a
+  // folder "D:" of the working directory; the path is Windows' own, and
+  // there it is meant as written.
+  if (!drive_letters_name_drives() && is_drive_path(path))
+    warn(findings, value.mark(),
          "outputDir " + quoted + " is a Windows drive path; here it is a "
          "folder \"" + path.substr(0, path.find('/')) +
              "\" in the working directory");
   std::string unexpanded = unexpanded_part(path);
   if (!unexpanded.empty())
-    warn(reading, value.Mark(),
+    warn(findings, value.mark(),
          "outputDir " + quoted + " is taken as written: no shell runs, so "
          "nothing expands \"" + unexpanded + "\"");
   return true;
@@ -210,41 +187,47 @@ std::string archive_name_problem(const std::string& name) {
   return "";
 }
 
-bool read_archive_name(Reading* reading, const YAML::Node& key,
-                       const YAML::Node& value, ExportSettings* settings) {
+bool read_archive_name(Findings* findings, const FoundKey& key,
+                       ExportSettings* settings) {
+  const Value& value = key.value;
   const char* hint =
       "; it names the archive in outputDir, without its extension, such "
       "as archiveName: my-export";
-  if (value.IsNull())
-    return refuse(reading, key.Mark(),
-                  std::string("archiveName has no value") + hint);
-  if (!read_text(reading, value, {"archiveName", 0}, &settings->archive_name))
+  if (value.is_null())
+    return refuse_at(findings, key.key.mark(),
+                     std::string("archiveName has no value") + hint);
+  if (!read_text(findings, value,
+                 Place{Place::kValue, "archiveName", 0, nullptr},
+                 &settings->archive_name))
     return false;
   std::string problem = archive_name_problem(settings->archive_name);
   if (problem.empty())
     return true;
-  return refuse(reading, value.Mark(), problem + hint);
+  return refuse(findings, value, problem + hint);
 }
 
 // The values of format, and what each asks vcpkg for.
 const struct {
   const char* name;
   ExportFormat format;
+  const char* switch_name;
 } kFormats[] = {
-    {"zip", ExportFormat::kZip},
-    {"7zip", ExportFormat::k7Zip},
-    {"raw", ExportFormat::kRaw},
+    {"zip", ExportFormat::kZip, "--zip"},
+    {"7zip", ExportFormat::k7Zip, "--7zip"},
+    {"raw", ExportFormat::kRaw, "--raw"},
 };
 const char kFormatNames[] = "zip, 7zip or raw";
 
-bool read_format(Reading* reading, const YAML::Node& key,
-                 const YAML::Node& value, ExportSettings* settings) {
-  if (value.IsNull())
-    return refuse(reading, key.Mark(),
-                  std::string("format has no value; it must be ") +
-                      kFormatNames);
+bool read_format(Findings* findings, const FoundKey& key,
+                 ExportSettings* settings) {
+  const Value& value = key.value;
+  if (value.is_null())
+    return refuse_at(findings, key.key.mark(),
+                     std::string("format has no value; it must be ") +
+                         kFormatNames);
   std::string text;
-  if (!read_text(reading, value, {"format", 0}, &text))
+  if (!read_text(findings, value, Place{Place::kValue, "format", 0, nullptr},
+                 &text))
     return false;
   for (const auto& known : kFormats) {
     if (text == known.name) {
@@ -252,7 +235,7 @@ bool read_format(Reading* reading, const YAML::Node& key,
       return true;
     }
   }
-  return refuse(reading, value.Mark(),
+  return refuse(findings, value,
                 "format must be " + std::string(kFormatNames) + ", not \"" +
                     text + "\"");
 }
@@ -260,30 +243,73 @@ bool read_format(Reading* reading, const YAML::Node& key,
 // YAML's words for true and false as yaml-cpp reads them: y, yes, true
 // and on, n, no, false and off, each in lower case, capitalized or in
 // capitals.
-bool read_install(Reading* reading, const YAML::Node& key,
-                  const YAML::Node& value, ExportSettings* settings) {
-  if (value.IsNull())
-    return refuse(reading, key.Mark(),
-                  "install has no value; it must be true or false");
+// YAML's words for true and false as yaml-cpp reads them.
+bool read_boolean(const std::string& text, bool* value) {
+  static const struct {
+    const char* word;
+    bool value;
+  } kWords[] = {{"y", true},   {"yes", true}, {"true", true}, {"on", true},
+                {"n", false},  {"no", false}, {"false", false},
+                {"off", false}};
+  for (const auto& known : kWords) {
+    std::string capitalized = known.word, capitals = known.word;
+    capitalized[0] = static_cast<char>(std::toupper(
+        static_cast<unsigned char>(capitalized[0])));
+    for (char& c : capitals)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (text == known.word || text == capitalized || text == capitals) {
+      *value = known.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool read_install(Findings* findings, const FoundKey& key,
+                  ExportSettings* settings) {
+  const Value& value = key.value;
+  if (value.is_null())
+    return refuse_at(findings, key.key.mark(),
+                     "install has no value; it must be true or false");
   std::string text;
-  if (!read_text(reading, value, {"install", 0}, &text))
+  if (!read_text(findings, value, Place{Place::kValue, "install", 0, nullptr},
+                 &text))
     return false;
-  if (YAML::convert<bool>::decode(value, settings->install))
+  if (read_boolean(text, &settings->install))
     return true;
-  return refuse(reading, value.Mark(),
+  return refuse(findings, value,
                 "install must be true or false, not \"" + text + "\"");
+}
+
+void output_dir_arguments(const ExportSettings& settings,
+                          KeyArguments* arguments) {
+  arguments->export_options.push_back("--output-dir=" + settings.output_dir);
+}
+
+void archive_name_arguments(const ExportSettings& settings,
+                            KeyArguments* arguments) {
+  if (!settings.archive_name.empty())
+    arguments->export_options.push_back("--output=" + settings.archive_name);
+}
+
+void format_arguments(const ExportSettings& settings,
+                      KeyArguments* arguments) {
+  for (const auto& known : kFormats) {
+    if (settings.format == known.format)
+      arguments->export_switches.push_back(known.switch_name);
+  }
 }
 
 }  // namespace
 
-// Reading order matters: see Key.
+// The order matters: see Key.
 const Key kKeys[] = {
-    {"triplet", read_triplet},
-    {"outputDir", read_output_dir},
-    {"packages", read_packages},
-    {"archiveName", read_archive_name},
-    {"format", read_format},
-    {"install", read_install},
+    {"triplet", read_triplet, nullptr},
+    {"outputDir", read_output_dir, output_dir_arguments},
+    {"packages", read_packages, nullptr},
+    {"archiveName", read_archive_name, archive_name_arguments},
+    {"format", read_format, format_arguments},
+    {"install", read_install, nullptr},
 };
 const size_t kKeyCount = std::size(kKeys);
 
@@ -299,6 +325,15 @@ std::vector<std::string> key_names() {
   for (const Key& key : kKeys)
     names.push_back(key.name);
   return names;
+}
+
+KeyArguments key_arguments(const ExportSettings& settings) {
+  KeyArguments arguments;
+  for (const Key& key : kKeys) {
+    if (key.arguments != nullptr)
+      key.arguments(settings, &arguments);
+  }
+  return arguments;
 }
 
 std::string key_list() {

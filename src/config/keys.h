@@ -5,23 +5,34 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
-
+#include "config/document.h"
 #include "config/export_settings.h"
 #include "config/near_miss.h"
 #include "config/reading.h"
 
-// The one list of keys tolvex reads (keys.cc). The near-miss warnings and
-// the message for a file of a single value come from it; the keys are
-// read in its order, the triplets before the packages, whose entries may
-// name some of them.
+// What the keys add to vcpkg's commands: each command takes its switches
+// (such as --zip) first, then its options with a value, each in the
+// table's order.
+struct KeyArguments {
+  std::vector<std::string> export_switches;
+  std::vector<std::string> export_options;
+  std::vector<std::string> install_options;
+};
+
+// One key of the configuration file. The table of them (keys.cc) is the
+// one place a key is defined: the near-miss warnings and the message for
+// a file of a single value come from it, the keys are read in its order
+// (the triplets before the packages, whose entries may name some of
+// them), and the commands take its arguments in its order.
 struct Key {
   const char* name;
-  // Reads the value of the key into `settings`; called only for a key the
-  // file has, with the node of its key (its first place in the file) and
-  // of its value. Returns false once it has refused.
-  bool (*read)(Reading* reading, const YAML::Node& key,
-               const YAML::Node& value, ExportSettings* settings);
+  // Reads the key's value into `settings`; called only for a key the
+  // file has, at its first place. Returns false once it has refused.
+  bool (*read)(Findings* findings, const FoundKey& key,
+               ExportSettings* settings);
+  // Adds what the value read gives each command; null for a key that
+  // adds nothing of its own.
+  void (*arguments)(const ExportSettings& settings, KeyArguments* arguments);
 };
 
 extern const Key kKeys[];
@@ -35,5 +46,8 @@ std::vector<std::string> key_names();
 
 // "triplet, outputDir, ... and install", for a message.
 std::string key_list();
+
+// What every key of the table adds to the commands for `settings`.
+KeyArguments key_arguments(const ExportSettings& settings);
 
 #endif  // TOLVEX_CONFIG_KEYS_H_

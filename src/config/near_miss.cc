@@ -89,27 +89,39 @@ bool is_near_miss(const std::u32string& key, const std::u32string& name) {
 
 }  // namespace
 
-std::string resembled_name(const std::string& text,
-                           const std::vector<std::string>& names,
-                           const std::vector<OtherWord>& other_words) {
-  for (const std::string& name : names) {
-    if (text == name)
+NearMisses::NearMisses(const std::vector<std::string>& names,
+                       const std::vector<OtherWord>& other_words) {
+  for (const std::string& name : names)
+    names_.push_back({name, compared_form(name)});
+  for (const OtherWord& other : other_words)
+    other_words_.push_back({other.name, compared_form(other.word)});
+}
+
+std::string NearMisses::resembled_name(const std::string& text) const {
+  for (const Form& name : names_) {
+    if (text == name.name)
       return "";
   }
   const std::u32string key = compared_form(text);
-  for (const std::string& name : names) {
-    if (key == compared_form(name))
-      return name;
+  for (const Form& name : names_) {
+    if (key == name.form)
+      return name.name;
   }
-  for (const OtherWord& other : other_words) {
-    if (key == compared_form(other.word))
+  for (const Form& other : other_words_) {
+    if (key == other.form)
       return other.name;
   }
-  for (const std::string& name : names) {
-    if (is_near_miss(key, compared_form(name)))
-      return name;
+  for (const Form& name : names_) {
+    if (is_near_miss(key, name.form))
+      return name.name;
   }
   return "";
+}
+
+std::string resembled_name(const std::string& text,
+                           const std::vector<std::string>& names,
+                           const std::vector<OtherWord>& other_words) {
+  return NearMisses(names, other_words).resembled_name(text);
 }
 
 std::string invisible_characters_shown(const std::string& text) {

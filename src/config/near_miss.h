@@ -24,6 +24,23 @@ std::string resembled_name(const std::string& text,
                            const std::vector<std::string>& names,
                            const std::vector<OtherWord>& other_words);
 
+// The same for many texts against one list of names, whose compared
+// forms are made once.
+class NearMisses {
+ public:
+  NearMisses(const std::vector<std::string>& names,
+             const std::vector<OtherWord>& other_words);
+  std::string resembled_name(const std::string& text) const;
+
+ private:
+  struct Form {
+    std::string name;
+    std::u32string form;
+  };
+  std::vector<Form> names_;
+  std::vector<Form> other_words_;  // each with the name it stands for
+};
+
 // `text` with each character that shows nothing written as <U+200B>,
 // for a message that must tell two keys apart.
 std::string invisible_characters_shown(const std::string& text);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/mark.h>
 
 // One entry of the packages list, as read: a plain name, which goes to
 // every triplet, or a mapping of name and triplet, which goes to the

@@ -4,17 +4,17 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <optional>
 
 #include <yaml-cpp/depthguard.h>
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/exceptions.h>
 
+#include "config/document.h"
 #include "config/keys.h"
 #include "config/near_miss.h"
 #include "config/package_entries.h"
-#include "config/parse_events.h"
 #include "config/reading.h"
 #include "config/source_text.h"
+#include "config/text_encoding.h"
 #include "file.h"
 
 namespace {
@@ -26,137 +26,44 @@ const char kOutOfMemory[] = "there is not enough memory to read it";
 // ---------------------------------------------------------------------
 // The document.
 
-// Where a key of the table was first written in the file, and its value.
-struct FoundKey {
-  bool found = false;
-  YAML::Node key;
-  YAML::Node value;
-};
-
-// The keys of the table that the mapping `config` holds, in the order of
-// the table, the first place of a repeated one; a key that resembles one
-// of them is taken for a misspelling and named in a warning.
-std::vector<FoundKey> find_keys(Reading* reading, const YAML::Node& config) {
-  std::vector<FoundKey> found(kKeyCount);
-  const std::vector<std::string> names = key_names();
-  for (const auto& entry : config) {
-    if (!entry.first.IsScalar())
-      continue;
-    const std::string& text = entry.first.Scalar();
-    for (size_t i = 0; i < kKeyCount; ++i) {
-      if (text == kKeys[i].name && !found[i].found)
-        found[i] = {true, entry.first, entry.second};
-    }
-    std::string meant = resembled_name(text, names, kOtherWords);
+// A top-level key that resembles one of the table's is taken for a
+// misspelling and named in a warning.
+void warn_of_near_misses(Findings* findings, const Document& document) {
+  if (document.other_keys.empty())
+    return;
+  const NearMisses near_misses(key_names(), kOtherWords);
+  for (const OtherKey& key : document.other_keys) {
+    std::string meant = near_misses.resembled_name(key.text);
     if (!meant.empty())
-      warn(reading, entry.first.Mark(),
-           "unknown key \"" + invisible_characters_shown(text) +
+      warn(findings, key.mark,
+           "unknown key \"" + invisible_characters_shown(key.text) +
                "\" is ignored; did you mean \"" + meant + "\"?");
   }
-  return found;
-}
-
-// The last value of the document in file order, however deep, and where
-// it is written. A key comes before its value, and a null was written as
-// nothing (or as a word that is no quote), so either is passed over. The
-// walk goes only forwards in the file: a collection at or before the
-// place of the one it is in is an alias, whose text comes earlier.
-struct LastValue {
-  YAML::Mark mark = YAML::Mark::null_mark();
-  Place place;
-};
-
-void find_last_value(const YAML::Node& node, const Place& place,
-                     LastValue* last) {
-  if (node.IsScalar()) {
-    *last = {node.Mark(), place};
-    return;
-  }
-  std::optional<YAML::Node> child;
-  Place child_place;
-  if (node.IsSequence()) {
-    size_t number = 0;
-    for (const YAML::Node& entry : node) {
-      ++number;
-      if (!entry.IsNull()) {
-        child.emplace(entry);
-        child_place = entry_place(place, number);
-      }
-    }
-  } else if (node.IsMap()) {
-    for (const auto& pair : node) {
-      if (!pair.second.IsNull()) {
-        child.emplace(pair.second);
-        child_place = value_place(
-            place, pair.first.IsScalar() ? pair.first.Scalar() : "");
-      } else if (!pair.first.IsNull()) {
-        child.emplace(pair.first);
-        child_place = {Place::kKey, "", 0, ""};
-      }
-    }
-  }
-  if (!child || (!child->IsScalar() && child->Mark().pos <= node.Mark().pos))
-    return;
-  find_last_value(*child, child_place, last);
-}
-
-// A quote that runs on can only be in the last value, so that value is
-// the one checked, once, at any depth.
-bool check_quotes(Reading* reading, const YAML::Node& config) {
-  LastValue last;
-  find_last_value(config, Place{}, &last);
-  return last.mark.is_null() ||
-         check_quote(reading, last.mark, words_for(last.place));
 }
 
 // Every package entry joined with its triplets, grouped by triplet; an
 // argument that a mapping makes again is named.
-bool make_package_arguments(Reading* reading, ExportSettings* settings) {
-  const std::vector<PackageEntry>& entries = reading->package_entries;
+bool make_package_arguments(Findings* findings, ExportSettings* settings) {
+  const std::vector<PackageEntry>& entries = findings->package_entries;
   JoinedPackages joined = join_package_entries(entries, settings->triplets,
                                                kMaxPackageArgumentBytes);
   if (!joined.within_cap)
-    return refuse_size(reading, reading->packages_mark, "the packages");
+    return refuse_size(findings, findings->packages_mark, "the packages");
   for (const RepeatedArgument& repeat : joined.repeats) {
     const std::string entry =
-        words_for({"packages", repeat.entry + 1}) + " gives " +
-        joined.arguments[repeat.argument];
-    warn(reading, entries[repeat.entry].mark,
+        words_for(Place{Place::kEntry, "packages", repeat.entry + 1,
+                        nullptr}) +
+        " gives " + joined.arguments[repeat.argument];
+    warn(findings, entries[repeat.entry].mark,
          repeat.entry == repeat.first_entry
              ? entry + " twice"
              : entry + " again, as " +
-                   words_for({"packages", repeat.first_entry + 1}) +
+                   words_for(Place{Place::kEntry, "packages",
+                                   repeat.first_entry + 1, nullptr}) +
                    " does");
   }
   settings->packages = std::move(joined.arguments);
   return true;
-}
-
-// A value written as an alias (*name) has its anchor's place in the
-// tree. A refusal of one points where the alias is written, and names
-// it and its anchor. A refusal at the key itself stays there.
-void point_at_alias(Reading* reading, const char* key,
-                    const YAML::Mark& key_mark) {
-  Diagnostic& error = reading->result.error;
-  const std::string& text = reading->source.text;
-  if ((error.line == key_mark.line + 1 &&
-       error.column == key_mark.column + 1) ||
-      text.find('*') == npos)
-    return;
-  YAML::Mark alias =
-      parse_events(text, key, reading->refused_entry).alias;
-  size_t at = offset_of(reading->source, alias);
-  if (at == npos)
-    return;
-  size_t end = std::min(text.find_first_of(" \t\r\n,[]{}", at + 1),
-                        text.size());
-  error.message += "; it is the alias " + text.substr(at, end - at) +
-                   " of the value at line " + std::to_string(error.line) +
-                   ", column " +
-                   std::to_string(CharacterColumns(reading->source)
-                                      .of(error.line, error.column));
-  error.line = alias.line + 1;
-  error.column = alias.column + 1;
 }
 
 // In file order; what is said about the file as a whole comes last.
@@ -166,53 +73,48 @@ bool earlier(const Diagnostic& a, const Diagnostic& b) {
   return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
 
-// Interprets a loaded document; `source` is the text it was parsed from,
-// looked at to tell how a value was written (its quotes). Lookups are
-// made on the const node, so the document is left as it is.
-SettingsResult settings_from_document(const YAML::Node& config,
-                                      const Source& source) {
-  Reading reading = {source, {}, {}};
-  if (!check_quotes(&reading, config))
-    return reading.result;
-  if (config.IsScalar())
-    return failure(config.Mark(),
+// Interprets a document read whole, through the table of keys.
+SettingsResult settings_from_document(const Document& document) {
+  Findings findings = {document.source(), {}, {}};
+  const RunawayQuote& quote = document.runaway_quote;
+  if (!quote.mark.is_null() && !check_quote(&findings, quote.mark, quote.words))
+    return findings.result;
+  if (document.root_kind == ValueKind::kScalar)
+    return failure(document.root_mark,
                    "the file holds a single value; it must be a mapping "
                    "with the keys " + key_list());
 
+  warn_of_near_misses(&findings, document);
   // Every key is read before the packages are joined with the triplets,
   // so that each carries its triplet whatever the order of the keys in
   // the file.
   ExportSettings settings;
-  bool read = true;
-  if (config.IsMap()) {
-    std::vector<FoundKey> found = find_keys(&reading, config);
-    for (size_t i = 0; i < kKeyCount && read; ++i) {
-      if (!found[i].found)
-        continue;
-      read = kKeys[i].read(&reading, found[i].key, found[i].value,
-                           &settings);
-      if (!read)
-        point_at_alias(&reading, kKeys[i].name, found[i].key.Mark());
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    const FoundKey& key = document.keys[i];
+    if (key.found && !kKeys[i].read(&findings, key, &settings)) {
+      findings.result.warnings.clear();
+      return findings.result;
     }
   }
-  if (!read || !make_package_arguments(&reading, &settings)) {
-    reading.result.warnings.clear();
-    return reading.result;
+  if (!make_package_arguments(&findings, &settings)) {
+    findings.result.warnings.clear();
+    return findings.result;
   }
   // An empty file, one of comments only, or one whose packages key is
   // misspelt past recognition exports nothing, as an empty list does;
   // unlike an empty list, that is never what was meant.
-  if (reading.packages_mark.is_null())
-    warn(&reading, YAML::Mark::null_mark(),
+  if (findings.packages_mark.is_null())
+    warn(&findings, YAML::Mark::null_mark(),
          "the file has no packages key, so it exports nothing");
 
-  SettingsResult& result = reading.result;
+  SettingsResult& result = findings.result;
   result.ok = true;
   result.settings = std::move(settings);
   // Each key's warnings come as it is read, in the table's order.
   std::stable_sort(result.warnings.begin(), result.warnings.end(), earlier);
   return result;
 }
+
 // ---------------------------------------------------------------------
 // Parsing.
 
@@ -228,9 +130,9 @@ bool is_escape_error(const std::string& message) {
 
 // "; the list opened at line 2, column 11 is never closed", for the
 // innermost bracket still open where the parser stopped, or "".
-std::string unclosed_bracket(const Source& source,
-                             const ParseEvents& events) {
-  for (auto it = events.open.rbegin(); it != events.open.rend(); ++it) {
+std::string unclosed_bracket(const SourceText& source,
+                             const std::vector<OpenCollection>& open) {
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
     if (it->flow)
       return std::string("; the ") + (it->list ? "list" : "mapping") +
              " opened at line " + std::to_string(it->mark.line + 1) +
@@ -242,8 +144,29 @@ std::string unclosed_bracket(const Source& source,
   return "";
 }
 
-SettingsResult parse_failure(const Source& source,
+// The keys of the table, which the document keeps the values of.
+const std::vector<std::string>& table_keys() {
+  static const std::vector<std::string> names = key_names();
+  return names;
+}
+
+// The place of a quote that runs on to the end in `source` read with a
+// line break at its end, where the library reads the value that it
+// stops before without one.
+RunawayQuote quote_with_final_line_break(const SourceText& source) {
+  SourceText with_line_end = {source.text + "\n", source.start};
+  Document document(with_line_end);
+  try {
+    read_document(table_keys(), &document);
+  } catch (const std::exception&) {
+    // Only the quote is asked for.
+  }
+  return document.runaway_quote;
+}
+
+SettingsResult parse_failure(const Document& document,
                              const YAML::ParserException& e) {
+  const SourceText& source = document.source();
   if (!past_the_end(source, e.mark)) {
     std::string message = "this is not valid YAML (" + e.msg + ")";
     if (is_escape_error(e.msg))
@@ -253,33 +176,30 @@ SettingsResult parse_failure(const Source& source,
   // At the end of the file: most often a quote that runs on, inside
   // brackets, or in a file without a final line break, where the library
   // fails before it reads the value; read with one, the value is read.
+  Findings findings = {source, {}, {}};
+  const RunawayQuote& read = document.runaway_quote;
+  if (!read.mark.is_null() && !check_quote(&findings, read.mark, read.words))
+    return findings.result;
   const std::string& text = source.text;
-  Reading reading = {source, {}, {}};
-  ParseEvents events = parse_events(text);
-  if (!events.last_scalar.is_null() &&
-      !check_quote(&reading, events.last_scalar,
-                   words_for(events.last_scalar_place)))
-    return reading.result;
   if (!text.empty() && text.back() != '\n') {
-    ParseEvents with_line_end = parse_events(text + "\n");
-    if (!with_line_end.last_scalar.is_null() &&
-        !check_quote(&reading, with_line_end.last_scalar,
-                     words_for(with_line_end.last_scalar_place)))
-      return reading.result;
+    RunawayQuote quote = quote_with_final_line_break(source);
+    if (!quote.mark.is_null() &&
+        !check_quote(&findings, quote.mark, quote.words))
+      return findings.result;
   }
   return failure(YAML::Mark::null_mark(),
                  "this is not valid YAML at the end of the file (" + e.msg +
-                     ")" + unclosed_bracket(source, events));
+                     ")" + unclosed_bracket(source, document.open));
 }
 
 // Where the values nest one level too deep: the value after the
 // innermost collection the parser opened. The library's own mark is
 // where its reading ahead stopped, often the end of the file.
-YAML::Mark too_deep_mark(const Source& source, const YAML::Mark& mark) {
-  ParseEvents events = parse_events(source.text);
-  if (!events.too_deep || events.open.empty())
+YAML::Mark too_deep_mark(const Document& document, const YAML::Mark& mark) {
+  const SourceText& source = document.source();
+  if (document.open.empty())
     return past_the_end(source, mark) ? YAML::Mark::null_mark() : mark;
-  const ParseEvents::Open& innermost = events.open.back();
+  const OpenCollection& innermost = document.open.back();
   size_t at = offset_of(source, innermost.mark);
   if (at == npos)
     return YAML::Mark::null_mark();
@@ -293,7 +213,7 @@ YAML::Mark too_deep_mark(const Source& source, const YAML::Mark& mark) {
 }
 
 // The library's columns count bytes; an editor's count characters.
-void count_characters(const Source& source, SettingsResult* result) {
+void count_characters(const SourceText& source, SettingsResult* result) {
   Diagnostic& error = result->error;
   if (error.line > 0)
     error.column = CharacterColumns(source).of(error.line, error.column);
@@ -304,18 +224,20 @@ void count_characters(const Source& source, SettingsResult* result) {
   }
 }
 
-// Runs `read`, a reading of `source`, and turns what the library throws
-// into the refusal it means.
-template <typename Read>
-SettingsResult guarded(const Source& source, Read read) {
+// Reads `document` and interprets it with `interpret`, turning what the
+// library throws into the refusal it means.
+template <typename Interpret>
+SettingsResult read_refusing_library_errors(Document* document,
+                                            Interpret interpret) {
   try {
-    return read();
+    read_document(table_keys(), document);
+    return interpret(*document);
   } catch (const YAML::DeepRecursion& e) {
     // Its message says "bad file", which is not what happened.
-    return failure(too_deep_mark(source, e.mark),
+    return failure(too_deep_mark(*document, e.mark),
                    "values are nested too deeply");
   } catch (const YAML::ParserException& e) {
-    return parse_failure(source, e);
+    return parse_failure(*document, e);
   } catch (const std::bad_alloc&) {
     return failure(YAML::Mark::null_mark(), kOutOfMemory);
   } catch (const std::exception& e) {
@@ -342,65 +264,73 @@ size_t brackets_past_the_limit(const std::string& text) {
   return npos;
 }
 
-SettingsResult settings_from_source(const Source& source) {
+const std::string kTabRefusal = std::string("this is not valid YAML (") +
+                                YAML::ErrorMsg::TAB_IN_INDENTATION + ")";
+
+// yaml-cpp 0.7 refuses a tab on a line of nothing but blanks where YAML
+// reads the line as empty or as a comment. Such lines are made what
+// yaml-cpp reads so (`tabs_blanked`), and the file read again; no line
+// changes length, so every position stays. The lines of the block
+// scalars are then put right as YAML reads them, with a third reading;
+// where that fails after a line was made a comment, the scalar went on
+// after the tab, which YAML refuses too: the refusal of the tab stands.
+SettingsResult settings_from_tab_lines(const SourceText& tabs_blanked,
+                                       const SourceText& source,
+                                       const SettingsResult& refusal) {
+  SourceText tabs_restored = {"", source.start};
+  bool comments = false;
+  Document document(tabs_blanked);
+  SettingsResult result = read_refusing_library_errors(
+      &document, [&](const Document& read) {
+        tabs_restored.text = block_scalar_tabs(source, tabs_blanked,
+                                               read.block_scalars, &comments);
+        return tabs_restored.text == tabs_blanked.text
+                   ? settings_from_document(read)
+                   : SettingsResult();
+      });
+  if (tabs_restored.text.empty() || tabs_restored.text == tabs_blanked.text)
+    return result;
+  bool parsed = false;
+  Document restored(tabs_restored);
+  result = read_refusing_library_errors(&restored, [&](const Document& read) {
+    parsed = true;
+    return settings_from_document(read);
+  });
+  return !parsed && comments ? refusal : result;
+}
+
+SettingsResult settings_from_source(const SourceText& source) {
   // The library reads a list that opens many lists whole before it finds
   // them too deep, taking 240 bytes for each byte of the file. Where such
   // a run is, the text up to its end is read first: if that is too deep,
   // so is the file, since the brackets before are the same.
   size_t end = brackets_past_the_limit(source.text);
   if (end != npos) {
-    const Source start = {source.text.substr(0, end), source.start};
-    bool too_deep = false;
-    SettingsResult refusal = guarded(start, [&] {
-      try {
-        YAML::Load(start.text);
-      } catch (const YAML::DeepRecursion&) {
-        too_deep = true;
-        throw;
-      }
-      return SettingsResult();
-    });
-    if (too_deep)
+    const SourceText start = {source.text.substr(0, end), source.start};
+    Document document(start);
+    SettingsResult refusal = read_refusing_library_errors(
+        &document, [](const Document&) { return SettingsResult(); });
+    if (document.too_deep)
       return refusal;
   }
-  return guarded(source, [&source] {
-    return settings_from_document(YAML::Load(source.text), source);
-  });
-}
-
-const std::string kTabRefusal = std::string("this is not valid YAML (") +
-                                YAML::ErrorMsg::TAB_IN_INDENTATION + ")";
-
-// yaml-cpp 0.7 refuses a tab on a line of nothing but blanks where YAML
-// reads the line as empty or as a comment. Such lines are made what
-// yaml-cpp reads so, and the file read again; no line changes length,
-// so every position stays. Where the changed text still fails after a
-// block scalar's line was made a comment, the scalar went on after the
-// tab, which YAML refuses too: the refusal of the tab stands.
-SettingsResult read_blank_lines(const Source& source,
-                                const SettingsResult& refusal) {
-  const Source spaced = {blank_lines_without_tabs(source.text),
-                         source.start};
-  if (spaced.text == source.text)
-    return refusal;
-  Source put_right = {"", source.start};
-  bool comments = false;
-  SettingsResult result = guarded(spaced, [&] {
-    const YAML::Node document = YAML::Load(spaced.text);
-    put_right.text = block_scalar_tabs(source, spaced, document, &comments);
-    return put_right.text == spaced.text
-               ? settings_from_document(document, spaced)
-               : SettingsResult();
-  });
-  if (put_right.text.empty() || put_right.text == spaced.text)
+  // Outside a block scalar, a line of blanks reads the same with its tabs
+  // made spaces, so a file without one (no "|" or ">" anywhere) is read
+  // so at once. In a block scalar a tab can be content; only a refusal
+  // of the tab says that the file must be read again.
+  SourceText tabs_blanked = {blank_lines_without_tabs(source.text),
+                             source.start};
+  const bool has_tab_lines = tabs_blanked.text != source.text;
+  if (has_tab_lines &&
+      source.text.find_first_of("|>") == npos) {
+    Document document(tabs_blanked);
+    return read_refusing_library_errors(&document, settings_from_document);
+  }
+  Document document(source);
+  SettingsResult result =
+      read_refusing_library_errors(&document, settings_from_document);
+  if (!has_tab_lines || result.ok || result.error.message != kTabRefusal)
     return result;
-  bool parsed = false;
-  result = guarded(put_right, [&] {
-    const YAML::Node document = YAML::Load(put_right.text);
-    parsed = true;
-    return settings_from_document(document, put_right);
-  });
-  return !parsed && comments ? refusal : result;
+  return settings_from_tab_lines(tabs_blanked, source, result);
 }
 
 // Reads the text with `read` (a function of file.h, given the text and
@@ -433,15 +363,14 @@ SettingsResult read_settings(const Read& read, const std::string& what) {
 }  // namespace
 
 SettingsResult settings_from_text(const std::string& text) {
-  Source source;
+  SourceText source;
+  SettingsResult result;
   try {
-    source = source_of(text);
+    source = utf8_text_of(text);
+    result = settings_from_source(source);
   } catch (const std::bad_alloc&) {
     return failure(YAML::Mark::null_mark(), kOutOfMemory);
   }
-  SettingsResult result = settings_from_source(source);
-  if (!result.ok && result.error.message == kTabRefusal)
-    result = read_blank_lines(source, result);
   // Every text read has the lines of `source`, and the same characters
   // on each but for blanks.
   count_characters(source, &result);

@@ -11,16 +11,16 @@
 namespace {
 
 // A package entry written as a plain name: for every triplet.
-bool read_plain_package(Reading* reading, const YAML::Node& entry,
-                        const ValueName& name, PackageEntry* package) {
-  if (!read_text(reading, entry, name, &package->name) ||
-      !check_package_name(reading, entry, name, package->name))
+bool read_plain_package(Findings* findings, const Value& entry,
+                        const Place& place, PackageEntry* package) {
+  if (!read_text(findings, entry, place, &package->name) ||
+      !check_package_name(findings, entry, place, package->name))
     return false;
-  package->mark = entry_mark(reading->source, entry);
-  if (entry.IsNull())
-    warn(reading, package->mark,
-         words_for(name) + " has no value, so vcpkg gets the package name "
-                           "\"null\"");
+  package->mark = entry_mark(findings->source, entry.mark(), entry.is_null());
+  if (entry.is_null())
+    warn(findings, package->mark,
+         words_for(place) + " has no value, so vcpkg gets the package name "
+                            "\"null\"");
   return true;
 }
 
@@ -37,9 +37,9 @@ TripletPlaces places_of(const std::vector<std::string>& triplets) {
 
 // "(x64-windows, x64-linux)", the file's triplets for a message: the
 // first few of a long list.
-std::string file_triplets(const Reading& reading,
+std::string file_triplets(const Findings& findings,
                           const std::vector<std::string>& triplets) {
-  if (!reading.has_triplet_key)
+  if (!findings.has_triplet_key)
     return "; the file has no triplet key";
   const size_t shown = 10;
   std::string list;
@@ -50,145 +50,175 @@ std::string file_triplets(const Reading& reading,
   return " (" + list + ")";
 }
 
+// What the package entries read so far come to, counted as they are
+// read so that aliases that repeat a list are stopped at the cap.
+struct EntrySizes {
+  const YAML::Mark& key_mark;  // of packages, where the cap's refusal is
+  size_t bytes = 0;
+};
+
+// What an entry's package and its triplet `triplet` (of the file's list)
+// add to the packages, as a response file holds them.
+size_t argument_bytes(const std::string& name, const std::string& triplet) {
+  return name.size() + triplet.size() + 2;
+}
+
+// The file's triplets and where each stands, which an entry's own
+// triplets are looked up in.
+struct FileTriplets {
+  const std::vector<std::string>& list;
+  const TripletPlaces& places;
+};
+
 // One triplet a package entry names, which must be one of the file's.
-bool read_entry_triplet(Reading* reading, const YAML::Node& node,
-                        const YAML::Mark& null_mark, const ValueName& name,
-                        const std::vector<std::string>& triplets,
-                        const TripletPlaces& places, PackageEntry* package) {
-  if (node.IsNull())
-    return refuse(reading, null_mark,
-                  words_for(name) + " has no value; name one of the file's "
-                                    "triplets" +
-                      file_triplets(*reading, triplets));
+bool read_entry_triplet(Findings* findings, const Value& value,
+                        const YAML::Mark& null_mark, const Place& place,
+                        const FileTriplets& file, EntrySizes* sizes,
+                        PackageEntry* package) {
+  const std::vector<std::string>& triplets = file.list;
+  if (value.is_null())
+    return refuse_at(findings, null_mark,
+                     words_for(place) + " has no value; name one of the "
+                                        "file's triplets" +
+                         file_triplets(*findings, triplets));
   std::string text;
-  if (!read_text(reading, node, name, &text))
+  if (!read_text(findings, value, place, &text))
     return false;
   // Without a triplet key the list holds only the empty text that stands
   // in for a triplet, which no entry may name.
-  auto found =
-      reading->has_triplet_key ? places.find(text) : places.end();
-  if (found == places.end()) {
+  auto found = findings->has_triplet_key ? file.places.find(text)
+                                         : file.places.end();
+  if (found == file.places.end()) {
     // Shown with what does not show named, as the keys are: compared
     // without it, it may resemble the very triplet it is refused for.
     std::string message =
-        words_for(name) + " is \"" + invisible_characters_shown(text) +
+        words_for(place) + " is \"" + invisible_characters_shown(text) +
         "\", which is not " +
         (triplets.size() == 1 ? "the file's triplet" : "one of the file's "
                                                        "triplets") +
-        file_triplets(*reading, triplets);
+        file_triplets(*findings, triplets);
     // Triplet names are short; a long text resembles none, and is not
     // compared letter by letter with every triplet.
     std::string meant =
         text.size() > 64 ? "" : resembled_name(text, triplets, {});
-    if (!meant.empty() && reading->has_triplet_key)
+    if (!meant.empty() && findings->has_triplet_key)
       message += "; did you mean \"" + meant + "\"?";
-    return refuse(reading, node.Mark(), message);
+    return refuse(findings, value, message);
   }
-  for (size_t place : found->second)
-    package->triplets.push_back(place);
+  for (size_t at : found->second) {
+    package->triplets.push_back(at);
+    if (!check_size(findings, sizes->key_mark, "the packages",
+                    sizes->bytes += argument_bytes(package->name,
+                                                   triplets[at])))
+      return false;
+  }
   return true;
 }
 
 // A key of a package entry that is neither name nor triplet, as words;
 // a character that shows nothing is named, or the key would read as the
 // name it is taken for.
-std::string entry_key_words(const YAML::Node& key) {
-  if (key.IsScalar())
-    return "the key \"" + invisible_characters_shown(key.Scalar()) + "\"";
-  if (key.IsNull())
+std::string entry_key_words(const Value& key) {
+  if (key.is_scalar())
+    return "the key \"" + invisible_characters_shown(std::string(key.text())) +
+           "\"";
+  if (key.is_null())
     return "a key with no value";
-  return std::string(kind_name(key)) + " as a key";
+  return std::string(list_or_mapping(key)) + " as a key";
 }
 
 // A key of a package entry, at its first place, and its value.
 struct EntryKey {
   bool found = false;
-  YAML::Node key;
-  YAML::Node value;
+  Value key;
+  Value value;
 };
 
 const char kEntryKeys[] =
     "; an entry written as a mapping takes only name and triplet";
 
+// The entry's triplets: one of the file's, or a list of them.
+bool read_entry_triplets(Findings* findings, const EntryKey& triplet,
+                         const Place& entry_place, const FileTriplets& file,
+                         EntrySizes* sizes, PackageEntry* package) {
+  const Place place = {Place::kValue, "triplet", 0, &entry_place};
+  const Value& value = triplet.value;
+  const char* every = ", or leave triplet out to export it for every triplet";
+  if (value.is_mapping())
+    return refuse(findings, value,
+                  words_for(place) +
+                      " must be a single value or a list, not a mapping");
+  if (!value.is_list())
+    return read_entry_triplet(findings, value, triplet.key.mark(), place,
+                              file, sizes, package);
+  if (value.size() == 0)
+    return refuse(findings, value,
+                  words_for(place) +
+                      " is an empty list, so the entry exports nothing; name "
+                      "at least one triplet" + every);
+  for (size_t i = 0; i < value.size(); ++i) {
+    const Value listed = value.entry(i);
+    const Place listed_place = {Place::kEntry, "triplet", i + 1,
+                                &entry_place};
+    if (!read_entry_triplet(
+            findings, listed,
+            entry_mark(findings->source, listed.mark(), listed.is_null()),
+            listed_place, file, sizes, package))
+      return false;
+  }
+  return true;
+}
+
 // A package entry written as a mapping: its name, and the triplets it
 // is for (all of them without a triplet key). The name follows every
 // rule of a plain entry, with the same words.
-bool read_package_mapping(Reading* reading, const YAML::Node& entry,
-                          const ValueName& name,
-                          const std::vector<std::string>& triplets,
-                          const TripletPlaces& places,
-                          PackageEntry* package) {
+bool read_package_mapping(Findings* findings, const Value& entry,
+                          const Place& place, const FileTriplets& file,
+                          EntrySizes* sizes, PackageEntry* package) {
   package->written_as_mapping = true;
-  package->mark = entry.Mark();
+  package->mark = entry.mark();
   static const std::vector<std::string> keys = {"name", "triplet"};
   // Of a repeated key the first counts, as at the top of the file.
   EntryKey found[2];
-  for (const auto& pair : entry) {
-    const std::string text = pair.first.IsScalar() ? pair.first.Scalar() : "";
+  for (size_t pair = 0; pair < entry.size(); ++pair) {
+    const Value key = entry.key(pair);
+    const std::string text = key.is_scalar() ? std::string(key.text()) : "";
     size_t known = 0;
-    while (known < keys.size() &&
-           !(pair.first.IsScalar() && text == keys[known]))
+    while (known < keys.size() && !(key.is_scalar() && text == keys[known]))
       ++known;
     if (known < keys.size()) {
       if (!found[known].found)
-        found[known] = {true, pair.first, pair.second};
+        found[known] = {true, key, entry.value(pair)};
       continue;
     }
-    std::string meant =
-        pair.first.IsScalar() ? resembled_name(text, keys, {}) : "";
-    return refuse(reading, pair.first.Mark(),
-                  words_for(name) + " has " + entry_key_words(pair.first) +
+    std::string meant = key.is_scalar() ? resembled_name(text, keys, {}) : "";
+    return refuse(findings, key,
+                  words_for(place) + " has " + entry_key_words(key) +
                       kEntryKeys +
                       (meant.empty() ? "" : ": did you mean \"" + meant +
                                                 "\"?"));
   }
-  const YAML::Node& name_key = found[0].key;
-  const YAML::Node& name_value = found[0].value;
-  const YAML::Node& triplet_key = found[1].key;
-  const YAML::Node& triplet_value = found[1].value;
   if (!found[0].found)
-    return refuse(reading, entry.Mark(),
-                  words_for(name) + " has no name" + kEntryKeys +
+    return refuse(findings, entry,
+                  words_for(place) + " has no name" + kEntryKeys +
                       ", such as {name: zlib, triplet: x64-windows}");
 
-  const ValueName name_name = {"name", 0, &name};
-  if (!name_value.IsScalar() && !name_value.IsNull())
-    return refuse(reading, name_value.Mark(),
-                  words_for(name_name) + " must be a single value, not " +
-                      kind_name(name_value));
-  if (!read_text(reading, name_value, name, &package->name) ||
-      !check_package_name(reading, name_value, name, package->name))
+  const Value& name = found[0].value;
+  const Place name_place = {Place::kValue, "name", 0, &place};
+  if (!name.is_scalar() && !name.is_null())
+    return refuse(findings, name,
+                  words_for(name_place) + " must be a single value, not " +
+                      list_or_mapping(name));
+  if (!read_text(findings, name, place, &package->name) ||
+      !check_package_name(findings, name, place, package->name))
     return false;
-  if (name_value.IsNull())
-    warn(reading, name_key.Mark(),
-         words_for(name_name) + " has no value, so vcpkg gets the package "
-                                "name \"null\"");
+  if (name.is_null())
+    warn(findings, found[0].key.mark(),
+         words_for(name_place) + " has no value, so vcpkg gets the package "
+                                 "name \"null\"");
   if (!found[1].found)
     return true;
-
-  const ValueName triplet_name = {"triplet", 0, &name};
-  const char* every = ", or leave triplet out to export it for every triplet";
-  if (triplet_value.IsMap())
-    return refuse(reading, triplet_value.Mark(),
-                  words_for(triplet_name) +
-                      " must be a single value or a list, not a mapping");
-  if (!triplet_value.IsSequence())
-    return read_entry_triplet(reading, triplet_value, triplet_key.Mark(),
-                              triplet_name, triplets, places, package);
-  if (triplet_value.size() == 0)
-    return refuse(reading, triplet_value.Mark(),
-                  words_for(triplet_name) +
-                      " is an empty list, so the entry exports nothing; name "
-                      "at least one triplet" + every);
-  size_t number = 0;
-  for (const YAML::Node& listed : triplet_value) {
-    const ValueName listed_name = {"triplet", ++number, &name};
-    if (!read_entry_triplet(reading, listed,
-                            entry_mark(reading->source, listed), listed_name,
-                            triplets, places, package))
-      return false;
-  }
-  return true;
+  return read_entry_triplets(findings, found[1], place, file, sizes, package);
 }
 
 }  // namespace
@@ -197,50 +227,48 @@ bool read_package_mapping(Reading* reading, const YAML::Node& entry,
 // once every key is read. A single value, null or an empty mapping under
 // packages holds none. The triplets are read first (see kKeys), so that
 // an entry's own triplets are checked against them here, where they are.
-bool read_packages(Reading* reading, const YAML::Node& key,
-                   const YAML::Node& value, ExportSettings* settings) {
-  reading->packages_mark = key.Mark();
-  if (value.IsMap() && value.size() > 0)
-    return refuse(reading, value.Mark(),
+bool read_packages(Findings* findings, const FoundKey& key,
+                   ExportSettings* settings) {
+  const Value& value = key.value;
+  findings->packages_mark = key.key.mark();
+  if (value.is_mapping() && value.size() > 0)
+    return refuse(findings, value,
                   "packages must be a list of package names, not a "
                   "mapping");
-  if (value.IsScalar() || value.IsNull()) {
-    warn(reading, value.IsNull() ? key.Mark() : value.Mark(),
+  if (value.is_scalar() || value.is_null()) {
+    warn(findings, value.is_null() ? key.key.mark() : value.mark(),
          std::string("packages must be a list of package names; ") +
-             (value.IsNull() ? "with no value" : "as a single value") +
+             (value.is_null() ? "with no value" : "as a single value") +
              " it exports nothing");
     return true;
   }
-  if (!value.IsSequence())
+  if (!value.is_list())
     return true;
   // Counted while reading, so that a repeated alias is stopped before its
   // copies take much memory: a plain entry's triplet adds at least its
   // colon, an entry's own triplets each an argument.
   const std::vector<std::string>& triplets = settings->triplets;
-  std::vector<PackageEntry>* entries = &reading->package_entries;
+  std::vector<PackageEntry>* entries = &findings->package_entries;
   TripletPlaces places;
-  size_t bytes = 0;
-  for (const YAML::Node& entry : value) {
-    ValueName name = {"packages", entries->size() + 1};
-    reading->refused_entry = name.entry;
+  EntrySizes sizes = {key.key.mark()};
+  for (size_t i = 0; i < value.size(); ++i) {
+    const Value entry = value.entry(i);
+    const Place place = {Place::kEntry, "packages", i + 1, nullptr};
     PackageEntry package;
-    if (entry.IsMap()) {
+    if (entry.is_mapping()) {
       if (places.empty())
         places = places_of(triplets);
-      if (!read_package_mapping(reading, entry, name, triplets, places,
-                                &package))
+      if (!read_package_mapping(findings, entry, place, {triplets, places},
+                                &sizes, &package))
         return false;
-    } else if (!read_plain_package(reading, entry, name, &package)) {
+    } else if (!read_plain_package(findings, entry, place, &package)) {
       return false;
     }
-    if (package.triplets.empty())
-      bytes += package.name.size() + 2;
-    for (size_t place : package.triplets)
-      bytes += package.name.size() + triplets[place].size() + 2;
-    if (!check_size(reading, key.Mark(), "the packages", bytes))
+    if (package.triplets.empty() &&
+        !check_size(findings, sizes.key_mark, "the packages",
+                    sizes.bytes += package.name.size() + 2))
       return false;
     entries->push_back(std::move(package));
   }
-  reading->refused_entry = 0;
   return true;
 }

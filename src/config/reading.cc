@@ -1,5 +1,7 @@
 #include "config/reading.h"
 
+#include <algorithm>
+
 #include "control_characters.h"
 
 namespace {
@@ -29,41 +31,57 @@ SettingsResult failure(const YAML::Mark& mark, const std::string& message) {
   return result;
 }
 
-bool refuse(Reading* reading, const YAML::Mark& mark,
-            const std::string& message) {
-  reading->result.error = diagnostic_at(mark, message);
+bool refuse_at(Findings* findings, const YAML::Mark& mark,
+               const std::string& message) {
+  findings->result.error = diagnostic_at(mark, message);
   return false;
 }
 
-void warn(Reading* reading, const YAML::Mark& mark,
+// The alias as written ("*name"), at `mark`.
+std::string alias_text(const SourceText& source, const YAML::Mark& mark) {
+  const std::string& text = source.text;
+  size_t at = offset_of(source, mark);
+  if (at == npos)
+    return "";
+  size_t end =
+      std::min(text.find_first_of(" \t\r\n,[]{}", at + 1), text.size());
+  return text.substr(at, end - at);
+}
+
+bool refuse(Findings* findings, const Value& at, const std::string& message) {
+  if (at.via_alias == Value::kNone)
+    return refuse_at(findings, at.mark(), message);
+  const Value alias = {at.document, at.via_alias, at.via_alias};
+  const YAML::Mark& written = alias.alias_mark();
+  // The place in the anchor's value, as an editor counts its columns.
+  const YAML::Mark& named = at.mark();
+  std::string words = "; it is the alias " +
+                      alias_text(findings->source, written) +
+                      " of the value at line " + std::to_string(named.line + 1) +
+                      ", column " +
+                      std::to_string(CharacterColumns(findings->source)
+                                         .of(named.line + 1, named.column + 1));
+  return refuse_at(findings, written, message + words);
+}
+
+void warn(Findings* findings, const YAML::Mark& mark,
           const std::string& message) {
-  reading->result.warnings.push_back(diagnostic_at(mark, message));
+  findings->result.warnings.push_back(diagnostic_at(mark, message));
 }
 
-const char* kind_name(const YAML::Node& node) {
-  return node.IsSequence() ? "a list" : "a mapping";
-}
-
-std::string words_for(const ValueName& name) {
-  std::string words = name.key;
-  if (name.entry != 0)
-    words += " entry " + std::to_string(name.entry);
-  if (name.of == nullptr)
-    return words;
-  return (name.entry == 0 ? "the " : "") + words + " of " +
-         words_for(*name.of);
+const char* list_or_mapping(const Value& value) {
+  return value.is_list() ? "a list" : "a mapping";
 }
 
 // yaml-cpp 0.7 lets a quote that is never closed run on to the end of the
 // file when the file ends with a line break: the value then takes in
 // every key after it. Such a value has no closing quote in the text after
 // its opening one, and, taking in the rest, it is the last value of the
-// document, wherever it is. Records the refusal for the value written at
-// `mark` (named `what`) when it is one.
-bool check_quote(Reading* reading, const YAML::Mark& mark,
+// document, wherever it is.
+bool check_quote(Findings* findings, const YAML::Mark& mark,
                  const std::string& what) {
-  const std::string& text = reading->source.text;
-  size_t at = value_start(reading->source, mark);
+  const std::string& text = findings->source.text;
+  size_t at = value_start(findings->source, mark);
   if (at == npos || (text[at] != '\'' && text[at] != '"') ||
       closing_quote(text, at) != npos)
     return true;
@@ -75,32 +93,30 @@ bool check_quote(Reading* reading, const YAML::Mark& mark,
     message += kBackslashHint;
   else
     message += "; add the closing quote";
-  return refuse(reading, mark, message);
+  return refuse_at(findings, mark, message);
 }
 
-// Reads a value that must be a single text; null reads as "null".
-bool read_text(Reading* reading, const YAML::Node& node,
-               const ValueName& name, std::string* text) {
-  if (!node.IsScalar() && !node.IsNull())
-    return refuse(reading, node.Mark(),
-                  words_for(name) + " must be a single value, not " +
-                      kind_name(node));
-  *text = node.as<std::string>();
+bool read_text(Findings* findings, const Value& value, const Place& place,
+               std::string* text) {
+  if (!value.is_scalar() && !value.is_null())
+    return refuse(findings, value,
+                  words_for(place) + " must be a single value, not " +
+                      list_or_mapping(value));
+  *text = value.is_null() ? "null" : std::string(value.text());
   if (find_control_character(*text) == npos)
     return true;
-  std::string message = words_for(name) + " holds a control character: \"" +
+  std::string message = words_for(place) + " holds a control character: \"" +
                         escape_control_characters(*text) + "\"";
-  if (has_escape(reading->source, node.Mark()))
+  if (has_escape(findings->source, value.mark()))
     message += kBackslashHint;
-  return refuse(reading, node.Mark(), message);
+  return refuse(findings, value, message);
 }
 
 // A triplet or a package name is one word: vcpkg refuses a blank inside,
 // and trims one at either end from a response file's lines only, so that
 // a short and a long list would pass different names.
-bool check_blanks(Reading* reading, const YAML::Node& node,
-                  const ValueName& name, const std::string& text,
-                  const char* inside_hint) {
+bool check_blanks(Findings* findings, const Value& value, const Place& place,
+                  const std::string& text, const char* inside_hint) {
   if (text.empty())
     return true;
   const char* where = nullptr;
@@ -115,60 +131,58 @@ bool check_blanks(Reading* reading, const YAML::Node& node,
   }
   if (where == nullptr)
     return true;
-  return refuse(reading, node.Mark(),
-                words_for(name) + " " + where + " a blank: \"" + text +
+  return refuse(findings, value,
+                words_for(place) + " " + where + " a blank: \"" + text +
                     "\"; " + hint);
 }
 
 // What vcpkg refuses in a package of an export, or would read as
 // something else than a package name.
-bool check_package_name(Reading* reading, const YAML::Node& node,
-                        const ValueName& name, const std::string& text) {
+bool check_package_name(Findings* findings, const Value& value,
+                        const Place& place, const std::string& text) {
   const std::string quoted = "\"" + text + "\"";
   if (text.empty())
-    return refuse(reading, node.Mark(),
-                  words_for(name) + " is empty; name a package, or remove "
-                                    "the entry");
+    return refuse(findings, value,
+                  words_for(place) + " is empty; name a package, or remove "
+                                     "the entry");
   if (text[0] == '-' || text[0] == '@') {
     const char* meaning =
         text[0] == '-' ? "vcpkg would take it as an option"
                        : "vcpkg would read arguments from a file of that name";
-    return refuse(reading, node.Mark(),
-                  words_for(name) + " begins with \"" + text[0] + "\", so " +
+    return refuse(findings, value,
+                  words_for(place) + " begins with \"" + text[0] + "\", so " +
                       meaning + ": " + quoted);
   }
   size_t features = text.find('[');
   if (features != npos)
-    return refuse(reading, node.Mark(),
-                  words_for(name) + " names features: " + quoted +
+    return refuse(findings, value,
+                  words_for(place) + " names features: " + quoted +
                       "; vcpkg exports no features on their own: name the "
                       "package alone (\"" + text.substr(0, features) +
                       "\"), and the archive holds every feature installed");
   size_t colon = text.find(':');
   if (colon != npos)
-    return refuse(reading, node.Mark(),
-                  words_for(name) + " holds a colon: " + quoted +
+    return refuse(findings, value,
+                  words_for(place) + " holds a colon: " + quoted +
                       "; the triplet comes from the triplet key: name the "
                       "package alone (\"" + text.substr(0, colon) + "\")");
-  return check_blanks(reading, node, name, text,
+  return check_blanks(findings, value, place, text,
                       "put each package in an entry of its own");
 }
 
-// Refuses the values under the key at `key_mark` (`what` they are, in a
-// message) for taking more than the cap.
-bool refuse_size(Reading* reading, const YAML::Mark& key_mark,
+bool refuse_size(Findings* findings, const YAML::Mark& key_mark,
                  const char* what) {
-  return refuse(reading, key_mark,
-                std::string(what) + " come to more than " +
-                    std::to_string(kMaxPackageArgumentBytes >> 20) +
-                    " MiB, far more than any export needs; is an alias "
-                    "(*name) repeated?");
+  return refuse_at(findings, key_mark,
+                   std::string(what) + " come to more than " +
+                       std::to_string(kMaxPackageArgumentBytes >> 20) +
+                       " MiB, far more than any export needs; is an alias "
+                       "(*name) repeated?");
 }
 
-// The same when `bytes`, which counts the values as a response file holds
-// them (a line end each), is over the cap.
-bool check_size(Reading* reading, const YAML::Mark& key_mark,
+// `bytes` counts the values as a response file holds them, a line end
+// each.
+bool check_size(Findings* findings, const YAML::Mark& key_mark,
                 const char* what, size_t bytes) {
   return bytes <= kMaxPackageArgumentBytes ||
-         refuse_size(reading, key_mark, what);
+         refuse_size(findings, key_mark, what);
 }

@@ -1,16 +1,18 @@
 #ifndef TOLVEX_CONFIG_READING_H_
 #define TOLVEX_CONFIG_READING_H_
 
-// What the readers of the keys share: one reading of a document, and the
+// What the readers of the keys share: what they found so far, and the
 // checks and words for a value that every key's reader uses.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include <yaml-cpp/mark.h>
 
+#include "config/document.h"
 #include "config/package_entries.h"
+#include "config/place.h"
 #include "config/read_export_settings.h"
 #include "config/source_text.h"
 
@@ -22,67 +24,109 @@ extern const char kBackslashHint[];
 Diagnostic diagnostic_at(const YAML::Mark& mark, const std::string& message);
 SettingsResult failure(const YAML::Mark& mark, const std::string& message);
 
-// One reading of a document: the text it was parsed from, what was said
-// about it so far, and what the keys gave that is put together only once
+// What the readers of one document's keys found: the refusal, or the
+// warnings so far, and what the keys gave that is put together only once
 // every key is read.
-struct Reading {
-  const Source& source;
+struct Findings {
+  const SourceText& source;
   SettingsResult result;
   std::vector<PackageEntry> package_entries;
   YAML::Mark packages_mark = YAML::Mark::null_mark();
   bool has_triplet_key = false;
-  // The entry of a list whose refusal is the result, counted from 1; 0
-  // when the refusal is of a key's value as a whole.
-  size_t refused_entry = 0;
+  // Whether the file has an alias anywhere, which the cap's message asks
+  // about.
+  bool has_alias = false;
 };
 
-// Records the refusal; returns false so that a check can end with it.
-bool refuse(Reading* reading, const YAML::Mark& mark,
-            const std::string& message);
-void warn(Reading* reading, const YAML::Mark& mark,
+// Records the refusal of the value `at`, or of something written at its
+// place, and returns false, so that a check can end with it. Reached
+// through an alias, it is placed where the alias is written, and names
+// the place in the anchor's value.
+bool refuse(Findings* findings, const Value& at, const std::string& message);
+// The same at `mark`, which is no value's (a key's place for a value
+// that is missing).
+bool refuse_at(Findings* findings, const YAML::Mark& mark,
+               const std::string& message);
+void warn(Findings* findings, const YAML::Mark& mark,
           const std::string& message);
 
-// "a list" or "a mapping", for a message about a value of that kind.
-const char* kind_name(const YAML::Node& node);
+// "a list" or "a mapping", for a message about a collection.
+const char* list_or_mapping(const Value& value);
 
-// A value as the user knows it: a key, or an entry of the list under a
-// key, counted from 1; either of them inside the value `of` names (a key
-// of a package entry). The words are made only for a message.
-struct ValueName {
-  const char* key;
-  size_t entry;
-  const ValueName* of = nullptr;
-};
-
-std::string words_for(const ValueName& name);
-
-// Refuses the value written at `mark` (named `what`) when its quote is
-// never closed and so takes in the rest of the file.
-bool check_quote(Reading* reading, const YAML::Mark& mark,
+// Refuses the value written at `mark` when its quote is never closed,
+// and so takes in the rest of the file; `what` names it.
+bool check_quote(Findings* findings, const YAML::Mark& mark,
                  const std::string& what);
 
 // Reads a value that must be a single text; null reads as "null". A
 // control character is refused.
-bool read_text(Reading* reading, const YAML::Node& node,
-               const ValueName& name, std::string* text);
+bool read_text(Findings* findings, const Value& value, const Place& place,
+               std::string* text);
 
 // Refuses a blank at either end of `text`, or inside it with
 // `inside_hint` as the advice.
-bool check_blanks(Reading* reading, const YAML::Node& node,
-                  const ValueName& name, const std::string& text,
-                  const char* inside_hint);
+bool check_blanks(Findings* findings, const Value& value, const Place& place,
+                  const std::string& text, const char* inside_hint);
 
 // Refuses what vcpkg refuses in a package name, or would read as
 // something else.
-bool check_package_name(Reading* reading, const YAML::Node& node,
-                        const ValueName& name, const std::string& text);
+bool check_package_name(Findings* findings, const Value& value,
+                        const Place& place, const std::string& text);
 
 // Refuses the values under the key at `key_mark` (`what` they are) for
 // taking more than kMaxPackageArgumentBytes; check_size does so only when
 // `bytes`, counted as a response file holds them, is over it.
-bool refuse_size(Reading* reading, const YAML::Mark& key_mark,
+bool refuse_size(Findings* findings, const YAML::Mark& key_mark,
                  const char* what);
-bool check_size(Reading* reading, const YAML::Mark& key_mark,
+bool check_size(Findings* findings, const YAML::Mark& key_mark,
                 const char* what, size_t bytes);
+
+// The words of a key whose value is one text or a list of them.
+struct TextListWords {
+  const char* key;         // "triplet"
+  const char* what;        // "the triplets", for the cap
+  const char* empty_hint;  // "name at least one triplet"
+};
+
+// Reads the value of `key`, one text or a list of texts, with `read_one`
+// (`bool read_one(const Value& value, const Place& place, const
+// YAML::Mark& null_mark, std::string* text)`) for each, into `texts`: a
+// mapping and an empty list are refused, and so is a list that comes to
+// more than the cap. `null_mark` is where a message about a null entry
+// points: the key for a single value, its dash for a list's entry.
+template <typename ReadOne>
+bool read_text_or_list(Findings* findings, const FoundKey& key,
+                       const TextListWords& words, ReadOne read_one,
+                       std::vector<std::string>* texts) {
+  const Value& value = key.value;
+  texts->clear();
+  if (value.is_mapping())
+    return refuse(findings, value,
+                  std::string(words.key) +
+                      " must be a single value or a list, not a mapping");
+  if (!value.is_list()) {
+    texts->emplace_back();
+    return read_one(value, Place{Place::kValue, words.key, 0, nullptr},
+                    key.key.mark(), &texts->back());
+  }
+  if (value.size() == 0)
+    return refuse(findings, value,
+                  std::string(words.key) + " is an empty list; " +
+                      words.empty_hint);
+  // Counted while reading, so that a repeated alias is stopped before
+  // its copies take much memory.
+  size_t bytes = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const Value entry = value.entry(i);
+    texts->emplace_back();
+    if (!read_one(entry, Place{Place::kEntry, words.key, i + 1, nullptr},
+                  entry_mark(findings->source, entry.mark(), entry.is_null()),
+                  &texts->back()) ||
+        !check_size(findings, key.key.mark(), words.what,
+                    bytes += texts->back().size() + 2))
+      return false;
+  }
+  return true;
+}
 
 #endif  // TOLVEX_CONFIG_READING_H_

@@ -12,19 +12,14 @@ const size_t npos = std::string::npos;
 
 }  // namespace
 
-Source source_of(const std::string& bytes) {
-  Utf8Text utf8 = utf8_text_of(bytes);
-  return {std::move(utf8.text), utf8.start};
-}
-
-size_t offset_of(const Source& source, const YAML::Mark& mark) {
+size_t offset_of(const SourceText& source, const YAML::Mark& mark) {
   if (mark.is_null())
     return npos;
   size_t at = source.start + static_cast<size_t>(mark.pos);
   return at < source.text.size() ? at : npos;
 }
 
-bool past_the_end(const Source& source, const YAML::Mark& mark) {
+bool past_the_end(const SourceText& source, const YAML::Mark& mark) {
   return !mark.is_null() &&
          source.start + static_cast<size_t>(mark.pos) >= source.text.size();
 }
@@ -37,7 +32,7 @@ bool is_blank_or_break(char c) {
   return is_blank(c) || c == '\r' || c == '\n';
 }
 
-size_t value_start(const Source& source, const YAML::Mark& mark) {
+size_t value_start(const SourceText& source, const YAML::Mark& mark) {
   const std::string& text = source.text;
   size_t at = offset_of(source, mark);
   while (at != npos && (text[at] == '&' || text[at] == '!'))
@@ -71,7 +66,7 @@ bool has_escaped_quote(const std::string& text, size_t at, size_t end) {
   return false;
 }
 
-bool has_escape(const Source& source, const YAML::Mark& mark) {
+bool has_escape(const SourceText& source, const YAML::Mark& mark) {
   size_t at = value_start(source, mark);
   if (at == npos || source.text[at] != '"')
     return false;
@@ -83,9 +78,9 @@ bool has_escape(const Source& source, const YAML::Mark& mark) {
 // or the end of the file. For a "-" with nothing after it, the dash is
 // the place to point at. Between the dash and that token there are only
 // blanks, line breaks and comments: the walk back passes each line once.
-YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
-  YAML::Mark mark = entry.Mark();
-  if (!entry.IsNull() || mark.is_null())
+YAML::Mark entry_mark(const SourceText& source, const YAML::Mark& mark,
+                      bool is_null) {
+  if (!is_null || mark.is_null())
     return mark;
   const std::string& text = source.text;
   const size_t at = source.start + static_cast<size_t>(mark.pos);
@@ -129,7 +124,7 @@ YAML::Mark entry_mark(const Source& source, const YAML::Node& entry) {
   }
 }
 
-YAML::Mark mark_after(const Source& source, const YAML::Mark& from,
+YAML::Mark mark_after(const SourceText& source, const YAML::Mark& from,
                       size_t offset) {
   YAML::Mark mark = from;
   size_t at = source.start + static_cast<size_t>(from.pos);
@@ -145,7 +140,7 @@ YAML::Mark mark_after(const Source& source, const YAML::Mark& from,
   return mark;
 }
 
-CharacterColumns::CharacterColumns(const Source& source)
+CharacterColumns::CharacterColumns(const SourceText& source)
     : source_(source),
       line_start_(source.start),
       counted_to_(source.start) {}
@@ -175,7 +170,7 @@ int CharacterColumns::of(int line, int column) {
   return characters_ + 1 + static_cast<int>(wanted - target);
 }
 
-size_t next_token(const Source& source, size_t at) {
+size_t next_token(const SourceText& source, size_t at) {
   const std::string& text = source.text;
   while (at < text.size()) {
     if (text[at] == '#')
@@ -209,52 +204,6 @@ std::string blank_lines_without_tabs(const std::string& text) {
 }
 
 namespace {
-
-struct BlockScalar {
-  size_t header;      // the offset of its | or >
-  int parent_column;  // of the block collection it is in, or -1
-};
-
-// The block scalars of the document, each once: a collection at or before
-// the furthest place walked is an alias of one walked already.
-void find_block_scalars(const Source& source, const YAML::Node& node,
-                        int parent_column, int* furthest,
-                        std::vector<BlockScalar>* found) {
-  const YAML::Mark mark = node.Mark();
-  if (node.IsScalar()) {
-    size_t at = value_start(source, mark);
-    if (at != npos && (source.text[at] == '|' || source.text[at] == '>'))
-      found->push_back({at, parent_column});
-    return;
-  }
-  if (mark.pos < *furthest)
-    return;
-  *furthest = mark.pos;
-  if (node.IsMap()) {
-    for (const auto& pair : node) {
-      // The keys of a block mapping begin at its column.
-      find_block_scalars(source, pair.first, parent_column, furthest, found);
-      find_block_scalars(source, pair.second, pair.first.Mark().column,
-                         furthest, found);
-    }
-  } else if (node.IsSequence()) {
-    for (const YAML::Node& entry : node) {
-      // The column of the entry's dash, on its line before it.
-      int column = -1;
-      size_t at = offset_of(source, entry.Mark());
-      while (at != npos && at > source.start && source.text[at - 1] == ' ')
-        --at;
-      if (at != npos && at > source.start && source.text[at - 1] == '-') {
-        size_t line_start = at - 1;
-        while (line_start > source.start &&
-               source.text[line_start - 1] != '\n')
-          --line_start;
-        column = static_cast<int>(at - 1 - line_start);
-      }
-      find_block_scalars(source, entry, column, furthest, found);
-    }
-  }
-}
 
 // Reads the lines of one block scalar in `original` as yaml-cpp does:
 // its indentation given after the indicator or found from its first
@@ -312,22 +261,12 @@ void put_block_scalar_right(const std::string& original,
 
 }  // namespace
 
-std::string block_scalar_tabs(const Source& source, const Source& spaced,
-                              const YAML::Node& document, bool* comments) {
-  std::vector<BlockScalar> scalars;
-  int furthest = -1;
-  find_block_scalars(spaced, document, -1, &furthest, &scalars);
-  std::sort(scalars.begin(), scalars.end(),
-            [](const BlockScalar& a, const BlockScalar& b) {
-              return a.header < b.header;
-            });
+std::string block_scalar_tabs(const SourceText& source,
+                              const SourceText& spaced,
+                              const std::vector<BlockScalar>& scalars,
+                              bool* comments) {
   std::string text = spaced.text;
-  size_t done = 0;
-  for (const BlockScalar& scalar : scalars) {
-    if (scalar.header < done)
-      continue;  // an alias of one put right already
+  for (const BlockScalar& scalar : scalars)
     put_block_scalar_right(source.text, scalar, &text, comments);
-    done = scalar.header + 1;
-  }
   return text;
 }

@@ -139,11 +139,11 @@ bool is_continuation(unsigned char b) {
 
 }  // namespace
 
-Utf8Text utf8_text_of(const std::string& bytes) {
+SourceText utf8_text_of(const std::string& bytes) {
   const Detected detected = detect(bytes);
   if (detected.encoding == Encoding::kUtf8)
     return {bytes, detected.start};
-  Utf8Text result = {"\xef\xbb\xbf", 3};
+  SourceText result = {"\xef\xbb\xbf", 3};
   result.text.reserve(bytes.size() * 3 / 2 + 3);
   switch (detected.encoding) {
     case Encoding::kUtf16Le:

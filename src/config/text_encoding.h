@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "config/source_text.h"
+
 // A configuration file may be written in UTF-8, UTF-16 or UTF-32 (what
 // Windows PowerShell 5.1's ">" and Notepad's "Unicode" write), with or
 // without a byte order mark. yaml-cpp tells them apart by their first
@@ -16,12 +18,7 @@
 // U+FFFD, and so does U+0004, which the library keeps for the end of its
 // input), after a UTF-8 byte order mark so that the library reads the
 // result as UTF-8 too.
-struct Utf8Text {
-  std::string text;
-  size_t start;  // the first byte after a byte order mark
-};
-
-Utf8Text utf8_text_of(const std::string& bytes);
+SourceText utf8_text_of(const std::string& bytes);
 
 // The length of the UTF-8 sequence at `at`, or 1 for a byte that begins
 // none: a character, as an editor counts columns.
