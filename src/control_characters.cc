@@ -15,8 +15,12 @@ size_t find_control_character(const std::string& text) {
 
 std::string escape_control_characters(const std::string& text) {
   static const char kHex[] = "0123456789abcdef";
-  std::string escaped;
-  for (char c : text) {
+  size_t at = find_control_character(text);
+  if (at == std::string::npos)
+    return text;
+  std::string escaped = text.substr(0, at);
+  for (; at < text.size(); ++at) {
+    char c = text[at];
     if (!is_control_character(c)) {
       escaped.push_back(c);
       continue;

@@ -14,14 +14,15 @@ struct EntriesByTriplet {
   std::vector<std::vector<size_t>> listed;
 };
 
-EntriesByTriplet by_triplet(const std::vector<PackageEntry>& entries,
-                            size_t triplet_count) {
+EntriesByTriplet by_triplet(const PackageEntries& read, size_t triplet_count) {
   EntriesByTriplet by = {{}, std::vector<std::vector<size_t>>(triplet_count)};
+  const std::vector<PackageEntry>& entries = read.entries;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].triplets.empty())
+    const PackageEntry& entry = entries[i];
+    if (entry.triplet_count == 0)
       by.every.push_back(i);
-    for (size_t triplet : entries[i].triplets)
-      by.listed[triplet].push_back(i);
+    for (size_t k = 0; k < entry.triplet_count; ++k)
+      by.listed[read.triplets[entry.first_triplet + k]].push_back(i);
   }
   return by;
 }
@@ -47,11 +48,12 @@ bool visit_pairs(const EntriesByTriplet& by, Visit visit) {
 
 }  // namespace
 
-JoinedPackages join_package_entries(const std::vector<PackageEntry>& entries,
+JoinedPackages join_package_entries(const PackageEntries& read,
                                     const std::vector<std::string>& triplets,
                                     size_t cap) {
   JoinedPackages joined;
-  const EntriesByTriplet pairs = by_triplet(entries, triplets.size());
+  const std::vector<PackageEntry>& entries = read.entries;
+  const EntriesByTriplet pairs = by_triplet(read, triplets.size());
   size_t bytes = 0;
   size_t count = 0;
   joined.within_cap = visit_pairs(pairs, [&](size_t entry, size_t triplet) {
@@ -71,7 +73,9 @@ JoinedPackages join_package_entries(const std::vector<PackageEntry>& entries,
   if (mapping)
     made_by.reserve(count);
   visit_pairs(pairs, [&](size_t entry, size_t triplet) {
-    arguments.push_back(entries[entry].name + ":" + triplets[triplet]);
+    std::string& argument = arguments.emplace_back(entries[entry].name);
+    argument += ':';
+    argument += triplets[triplet];
     if (mapping)
       made_by.push_back(entry);
     return true;

@@ -2,7 +2,9 @@
 #define TOLVEX_CONFIG_PACKAGE_ENTRIES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <yaml-cpp/mark.h>
@@ -11,12 +13,22 @@
 // every triplet, or a mapping of name and triplet, which goes to the
 // triplets it names.
 struct PackageEntry {
-  std::string name;
+  // The text it was read from, which outlives the entries.
+  std::string_view name;
   // Where the entry's triplets stand in the file's list of triplets, in
-  // the entry's order; empty for every triplet.
-  std::vector<size_t> triplets;
+  // the entry's order: `triplet_count` places of PackageEntries'
+  // `triplets` from `first_triplet`; none for every triplet.
+  std::uint32_t first_triplet = 0;
+  std::uint32_t triplet_count = 0;
   bool written_as_mapping = false;
   YAML::Mark mark;  // where to point for a message about the entry
+};
+
+// The entries in file order, and the places of their own triplets,
+// kept together so that an entry for every triplet takes no list.
+struct PackageEntries {
+  std::vector<PackageEntry> entries;
+  std::vector<std::uint32_t> triplets;
 };
 
 // A package argument made a second time, by `entry`, which `first_entry`
@@ -44,7 +56,7 @@ struct JoinedPackages {
 // Joins every entry with each of its triplets ("name:triplet"). The cap
 // is checked while the sizes are summed, so a file whose aliases would
 // make far too many arguments is stopped after as many as the cap holds.
-JoinedPackages join_package_entries(const std::vector<PackageEntry>& entries,
+JoinedPackages join_package_entries(const PackageEntries& entries,
                                     const std::vector<std::string>& triplets,
                                     size_t cap);
 

@@ -1,31 +1,54 @@
 #include "config/place.h"
 
-std::string words_for(const Place& place) {
-  // Each `of` is an entry, so the words are built from the outside in
-  // without recursion, however deep the lists.
-  std::string of;
-  for (const Place* outer = place.of; outer != nullptr; outer = outer->of) {
-    std::string words =
-        (outer->key.empty() ? "entry " : outer->key + " entry ") +
-        std::to_string(outer->entry);
-    if (outer->key.empty() && outer->of == nullptr)
-      words += " of a list";
-    of += " of " + words;
+namespace {
+
+// "packages entry 2", "entry 1" (of a list that is no key's value).
+void append_entry(const Place& place, std::string* words) {
+  if (!place.key.empty()) {
+    *words += place.key;
+    *words += ' ';
   }
+  *words += "entry ";
+  *words += std::to_string(place.entry);
+}
+
+// " of packages entry 2 ...": what the value is inside of. Each `of` is
+// an entry, so the words are made from the inside out without recursion,
+// however deep the lists.
+void append_of(const Place& place, std::string* words) {
+  for (const Place* outer = place.of; outer != nullptr; outer = outer->of) {
+    *words += " of ";
+    append_entry(*outer, words);
+    if (outer->key.empty() && outer->of == nullptr)
+      *words += " of a list";
+  }
+}
+
+}  // namespace
+
+std::string words_for(const Place& place) {
+  std::string words;
+  // Room for what a message adds, so that it grows once.
+  words.reserve(96);
   switch (place.kind) {
     case Place::kDocument:
       return "the value";
     case Place::kKey:
       return "this key";
     case Place::kValue:
-      return of.empty() ? place.key : "the " + place.key + of;
+      if (place.of == nullptr)
+        return place.key;
+      words = "the " + place.key;
+      append_of(place, &words);
+      return words;
     case Place::kEntry:
       break;
   }
-  const std::string entry = "entry " + std::to_string(place.entry);
-  if (place.key.empty())
-    return entry + (of.empty() ? " of a list" : of);
-  return place.key + " " + entry + of;
+  append_entry(place, &words);
+  if (place.key.empty() && place.of == nullptr)
+    words += " of a list";
+  append_of(place, &words);
+  return words;
 }
 
 std::string value_words_for(const Place& place) {

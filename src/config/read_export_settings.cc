@@ -44,9 +44,9 @@ void warn_of_near_misses(Findings* findings, const Document& document) {
 // Every package entry joined with its triplets, grouped by triplet; an
 // argument that a mapping makes again is named.
 bool make_package_arguments(Findings* findings, ExportSettings* settings) {
-  const std::vector<PackageEntry>& entries = findings->package_entries;
-  JoinedPackages joined = join_package_entries(entries, settings->triplets,
-                                               kMaxPackageArgumentBytes);
+  const std::vector<PackageEntry>& entries = findings->package_entries.entries;
+  JoinedPackages joined = join_package_entries(
+      findings->package_entries, settings->triplets, kMaxPackageArgumentBytes);
   if (!joined.within_cap)
     return refuse_size(findings, findings->packages_mark, "the packages");
   for (const RepeatedArgument& repeat : joined.repeats) {
@@ -112,7 +112,7 @@ SettingsResult settings_from_document(const Document& document) {
   result.settings = std::move(settings);
   // Each key's warnings come as it is read, in the table's order.
   std::stable_sort(result.warnings.begin(), result.warnings.end(), earlier);
-  return result;
+  return std::move(result);
 }
 
 // ---------------------------------------------------------------------
@@ -317,9 +317,11 @@ SettingsResult settings_from_source(const SourceText& source) {
   // made spaces, so a file without one (no "|" or ">" anywhere) is read
   // so at once. In a block scalar a tab can be content; only a refusal
   // of the tab says that the file must be read again.
-  SourceText tabs_blanked = {blank_lines_without_tabs(source.text),
-                             source.start};
-  const bool has_tab_lines = tabs_blanked.text != source.text;
+  SourceText tabs_blanked;
+  if (source.text.find('\t') != npos)
+    tabs_blanked = {blank_lines_without_tabs(source.text), source.start};
+  const bool has_tab_lines =
+      !tabs_blanked.text.empty() && tabs_blanked.text != source.text;
   if (has_tab_lines &&
       source.text.find_first_of("|>") == npos) {
     Document document(tabs_blanked);

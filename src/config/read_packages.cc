@@ -1,6 +1,8 @@
 #include "config/read_packages.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,7 +61,7 @@ struct EntrySizes {
 
 // What an entry's package and its triplet `triplet` (of the file's list)
 // add to the packages, as a response file holds them.
-size_t argument_bytes(const std::string& name, const std::string& triplet) {
+size_t argument_bytes(std::string_view name, const std::string& triplet) {
   return name.size() + triplet.size() + 2;
 }
 
@@ -75,6 +77,7 @@ bool read_entry_triplet(Findings* findings, const Value& value,
                         const YAML::Mark& null_mark, const Place& place,
                         const FileTriplets& file, EntrySizes* sizes,
                         PackageEntry* package) {
+  std::vector<std::uint32_t>& places = findings->package_entries.triplets;
   const std::vector<std::string>& triplets = file.list;
   if (value.is_null())
     return refuse_at(findings, null_mark,
@@ -106,7 +109,8 @@ bool read_entry_triplet(Findings* findings, const Value& value,
     return refuse(findings, value, message);
   }
   for (size_t at : found->second) {
-    package->triplets.push_back(at);
+    places.push_back(static_cast<std::uint32_t>(at));
+    ++package->triplet_count;
     if (!check_size(findings, sizes->key_mark, "the packages",
                     sizes->bytes += argument_bytes(package->name,
                                                    triplets[at])))
@@ -177,6 +181,8 @@ bool read_package_mapping(Findings* findings, const Value& entry,
                           EntrySizes* sizes, PackageEntry* package) {
   package->written_as_mapping = true;
   package->mark = entry.mark();
+  package->first_triplet =
+      static_cast<std::uint32_t>(findings->package_entries.triplets.size());
   static const std::vector<std::string> keys = {"name", "triplet"};
   // Of a repeated key the first counts, as at the top of the file.
   EntryKey found[2];
@@ -248,7 +254,8 @@ bool read_packages(Findings* findings, const FoundKey& key,
   // copies take much memory: a plain entry's triplet adds at least its
   // colon, an entry's own triplets each an argument.
   const std::vector<std::string>& triplets = settings->triplets;
-  std::vector<PackageEntry>* entries = &findings->package_entries;
+  std::vector<PackageEntry>* entries = &findings->package_entries.entries;
+  entries->reserve(value.size());
   TripletPlaces places;
   EntrySizes sizes = {key.key.mark()};
   for (size_t i = 0; i < value.size(); ++i) {
@@ -264,7 +271,7 @@ bool read_packages(Findings* findings, const FoundKey& key,
     } else if (!read_plain_package(findings, entry, place, &package)) {
       return false;
     }
-    if (package.triplets.empty() &&
+    if (package.triplet_count == 0 &&
         !check_size(findings, sizes.key_mark, "the packages",
                     sizes.bytes += package.name.size() + 2))
       return false;

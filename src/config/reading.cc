@@ -15,13 +15,13 @@ const char kBackslashHint[] =
     "value in single quotes ('D:\\export') or with forward slashes "
     "(D:/export)";
 
-Diagnostic diagnostic_at(const YAML::Mark& mark, const std::string& message) {
+Diagnostic diagnostic_at(const YAML::Mark& mark, std::string message) {
   Diagnostic diagnostic;
   if (!mark.is_null()) {
     diagnostic.line = mark.line + 1;
     diagnostic.column = mark.column + 1;
   }
-  diagnostic.message = message;
+  diagnostic.message = std::move(message);
   return diagnostic;
 }
 
@@ -64,9 +64,8 @@ bool refuse(Findings* findings, const Value& at, const std::string& message) {
   return refuse_at(findings, written, message + words);
 }
 
-void warn(Findings* findings, const YAML::Mark& mark,
-          const std::string& message) {
-  findings->result.warnings.push_back(diagnostic_at(mark, message));
+void warn(Findings* findings, const YAML::Mark& mark, std::string message) {
+  findings->result.warnings.push_back(diagnostic_at(mark, std::move(message)));
 }
 
 const char* list_or_mapping(const Value& value) {
@@ -97,26 +96,36 @@ bool check_quote(Findings* findings, const YAML::Mark& mark,
 }
 
 bool read_text(Findings* findings, const Value& value, const Place& place,
-               std::string* text) {
+               std::string_view* text) {
   if (!value.is_scalar() && !value.is_null())
     return refuse(findings, value,
                   words_for(place) + " must be a single value, not " +
                       list_or_mapping(value));
-  *text = value.is_null() ? "null" : std::string(value.text());
-  if (find_control_character(*text) == npos)
+  *text = value.is_null() ? std::string_view("null") : value.text();
+  if (std::none_of(text->begin(), text->end(), is_control_character))
     return true;
-  std::string message = words_for(place) + " holds a control character: \"" +
-                        escape_control_characters(*text) + "\"";
+  std::string message =
+      words_for(place) + " holds a control character: \"" +
+      escape_control_characters(std::string(*text)) + "\"";
   if (has_escape(findings->source, value.mark()))
     message += kBackslashHint;
   return refuse(findings, value, message);
+}
+
+bool read_text(Findings* findings, const Value& value, const Place& place,
+               std::string* text) {
+  std::string_view view;
+  if (!read_text(findings, value, place, &view))
+    return false;
+  *text = view;
+  return true;
 }
 
 // A triplet or a package name is one word: vcpkg refuses a blank inside,
 // and trims one at either end from a response file's lines only, so that
 // a short and a long list would pass different names.
 bool check_blanks(Findings* findings, const Value& value, const Place& place,
-                  const std::string& text, const char* inside_hint) {
+                  std::string_view text, const char* inside_hint) {
   if (text.empty())
     return true;
   const char* where = nullptr;
@@ -132,15 +141,15 @@ bool check_blanks(Findings* findings, const Value& value, const Place& place,
   if (where == nullptr)
     return true;
   return refuse(findings, value,
-                words_for(place) + " " + where + " a blank: \"" + text +
-                    "\"; " + hint);
+                words_for(place) + " " + where + " a blank: \"" +
+                    std::string(text) + "\"; " + hint);
 }
 
 // What vcpkg refuses in a package of an export, or would read as
 // something else than a package name.
 bool check_package_name(Findings* findings, const Value& value,
-                        const Place& place, const std::string& text) {
-  const std::string quoted = "\"" + text + "\"";
+                        const Place& place, std::string_view text) {
+  auto quoted = [&text] { return "\"" + std::string(text) + "\""; };
   if (text.empty())
     return refuse(findings, value,
                   words_for(place) + " is empty; name a package, or remove "
@@ -151,21 +160,23 @@ bool check_package_name(Findings* findings, const Value& value,
                        : "vcpkg would read arguments from a file of that name";
     return refuse(findings, value,
                   words_for(place) + " begins with \"" + text[0] + "\", so " +
-                      meaning + ": " + quoted);
+                      meaning + ": " + quoted());
   }
   size_t features = text.find('[');
   if (features != npos)
     return refuse(findings, value,
-                  words_for(place) + " names features: " + quoted +
+                  words_for(place) + " names features: " + quoted() +
                       "; vcpkg exports no features on their own: name the "
-                      "package alone (\"" + text.substr(0, features) +
+                      "package alone (\"" +
+                      std::string(text.substr(0, features)) +
                       "\"), and the archive holds every feature installed");
   size_t colon = text.find(':');
   if (colon != npos)
     return refuse(findings, value,
-                  words_for(place) + " holds a colon: " + quoted +
+                  words_for(place) + " holds a colon: " + quoted() +
                       "; the triplet comes from the triplet key: name the "
-                      "package alone (\"" + text.substr(0, colon) + "\")");
+                      "package alone (\"" +
+                      std::string(text.substr(0, colon)) + "\")");
   return check_blanks(findings, value, place, text,
                       "put each package in an entry of its own");
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <yaml-cpp/mark.h>
@@ -21,7 +22,7 @@
 extern const char kBackslashHint[];
 
 // What is said at `mark` (no position for a null mark).
-Diagnostic diagnostic_at(const YAML::Mark& mark, const std::string& message);
+Diagnostic diagnostic_at(const YAML::Mark& mark, std::string message);
 SettingsResult failure(const YAML::Mark& mark, const std::string& message);
 
 // What the readers of one document's keys found: the refusal, or the
@@ -30,7 +31,7 @@ SettingsResult failure(const YAML::Mark& mark, const std::string& message);
 struct Findings {
   const SourceText& source;
   SettingsResult result;
-  std::vector<PackageEntry> package_entries;
+  PackageEntries package_entries;
   YAML::Mark packages_mark = YAML::Mark::null_mark();
   bool has_triplet_key = false;
   // Whether the file has an alias anywhere, which the cap's message asks
@@ -47,8 +48,7 @@ bool refuse(Findings* findings, const Value& at, const std::string& message);
 // that is missing).
 bool refuse_at(Findings* findings, const YAML::Mark& mark,
                const std::string& message);
-void warn(Findings* findings, const YAML::Mark& mark,
-          const std::string& message);
+void warn(Findings* findings, const YAML::Mark& mark, std::string message);
 
 // "a list" or "a mapping", for a message about a collection.
 const char* list_or_mapping(const Value& value);
@@ -59,19 +59,21 @@ bool check_quote(Findings* findings, const YAML::Mark& mark,
                  const std::string& what);
 
 // Reads a value that must be a single text; null reads as "null". A
-// control character is refused.
+// control character is refused. The view is of the document's text.
+bool read_text(Findings* findings, const Value& value, const Place& place,
+               std::string_view* text);
 bool read_text(Findings* findings, const Value& value, const Place& place,
                std::string* text);
 
 // Refuses a blank at either end of `text`, or inside it with
 // `inside_hint` as the advice.
 bool check_blanks(Findings* findings, const Value& value, const Place& place,
-                  const std::string& text, const char* inside_hint);
+                  std::string_view text, const char* inside_hint);
 
 // Refuses what vcpkg refuses in a package name, or would read as
 // something else.
 bool check_package_name(Findings* findings, const Value& value,
-                        const Place& place, const std::string& text);
+                        const Place& place, std::string_view text);
 
 // Refuses the values under the key at `key_mark` (`what` they are) for
 // taking more than kMaxPackageArgumentBytes; check_size does so only when

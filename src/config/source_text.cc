@@ -86,7 +86,10 @@ YAML::Mark entry_mark(const SourceText& source, const YAML::Mark& mark,
   const size_t at = source.start + static_cast<size_t>(mark.pos);
   if (at > text.size())
     return mark;
+  const char first = at < text.size() ? text[at] : '\0';
   for (const char* word : {"~", "null", "Null", "NULL"}) {
+    if (first != word[0])
+      continue;
     size_t end = at + std::strlen(word);
     if (text.compare(at, std::strlen(word), word) == 0 &&
         (end == text.size() ||
