@@ -1,7 +1,9 @@
 #ifndef TOLVEX_CONFIG_EXPORT_SETTINGS_H_
 #define TOLVEX_CONFIG_EXPORT_SETTINGS_H_
 
+#include <cstddef>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // How vcpkg writes the export: an archive of either kind, or a plain
@@ -43,6 +45,21 @@ struct ExportSettings {
   // Whether the packages are installed before they are exported.
   bool install = false;
 };
+
+// Every field, in order: what a comparison or a printout of the settings
+// goes through, so that a new field is named once more, here.
+inline auto fields_of(const ExportSettings& settings) {
+  return std::tie(settings.triplets, settings.output_dir, settings.packages,
+                  settings.format, settings.archive_name, settings.install);
+}
+
+inline bool operator==(const ExportSettings& a, const ExportSettings& b) {
+  return fields_of(a) == fields_of(b);
+}
+
+inline bool operator!=(const ExportSettings& a, const ExportSettings& b) {
+  return !(a == b);
+}
 
 // Far above any real export (20,000 packages of 50 characters are 1 MB),
 // yet a small file whose aliases repeat a long value thousands of times

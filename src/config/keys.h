@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "config/document.h"
 #include "config/export_settings.h"
 #include "config/near_miss.h"
-#include "config/reading.h"
+
+struct Findings;
+struct FoundKey;
 
 // What the keys add to vcpkg's commands: each command takes its switches
 // (such as --zip) first, then its options with a value, each in the

@@ -1,23 +1,13 @@
 #include "export/export_command.h"
 
+#include "config/keys.h"
+
 const char kPackageManager[] = "vcpkg";
 
 namespace {
 
-const char* format_switch(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::k7Zip:
-      return "--7zip";
-    case ExportFormat::kRaw:
-      return "--raw";
-    case ExportFormat::kZip:
-      break;
-  }
-  return "--zip";
-}
-
 // The subcommand, then "--dry-run" when `dry_run` and "--classic" when
-// `classic`; the packages as operands.
+// `classic`, then `options`; the packages as operands.
 Command package_command(const char* subcommand,
                         const ExportSettings& settings, bool classic,
                         bool dry_run) {
@@ -29,20 +19,26 @@ Command package_command(const char* subcommand,
   return command;
 }
 
+void append(const std::vector<std::string>& arguments, Command* command) {
+  command->options.insert(command->options.end(), arguments.begin(),
+                          arguments.end());
+}
+
 }  // namespace
 
 Command install_command(const ExportSettings& settings, bool classic,
                         bool dry_run) {
-  return package_command("install", settings, classic, dry_run);
+  Command command = package_command("install", settings, classic, dry_run);
+  append(key_arguments(settings).install_options, &command);
+  return command;
 }
 
 Command export_command(const ExportSettings& settings, bool classic,
                        bool dry_run) {
   Command command = package_command("export", settings, classic, dry_run);
-  command.options.push_back(format_switch(settings.format));
-  command.options.push_back("--output-dir=" + settings.output_dir);
-  if (!settings.archive_name.empty())
-    command.options.push_back("--output=" + settings.archive_name);
+  const KeyArguments arguments = key_arguments(settings);
+  append(arguments.export_switches, &command);
+  append(arguments.export_options, &command);
   return command;
 }
 

@@ -12,10 +12,10 @@ extern const char kPackageManager[];
 // The export as one command: the package manager; as options the export
 // subcommand, then "--dry-run" when `dry_run` (vcpkg checks that every
 // package is installed and lists what it would export, writing nothing),
-// then "--classic" when `classic`, the format's switch (--zip, --7zip or
-// --raw), the joined output-directory option, and "--output=NAME" when
-// the archive has a name of the user's; as operands every package, one
-// argument each. Inside a manifest project (a "vcpkg.json" in the working
+// then "--classic" when `classic`, then what the keys add (config/keys.h:
+// the format's switch, --output-dir=DIR, --output=NAME when the archive
+// has a name of the user's); as operands every package, one argument
+// each. Inside a manifest project (a "vcpkg.json" in the working
 // directory or above) vcpkg takes no package names unless told to work in
 // classic mode, which then exports them and leaves nothing in the
 // project.
@@ -26,8 +26,8 @@ Command export_command(const ExportSettings& settings, bool classic,
 // order: the package manager; as options the install subcommand, then
 // "--dry-run" when `dry_run` (vcpkg shows its plan and installs nothing),
 // then "--classic" when `classic` (in a manifest project vcpkg installs
-// named packages only so, and then leaves nothing in the project); as
-// operands every package.
+// named packages only so, and then leaves nothing in the project), then
+// what the keys add to an install; as operands every package.
 Command install_command(const ExportSettings& settings, bool classic,
                         bool dry_run);
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include "config/keys.h"
+#include "settings_printer.h"
 #include "test_files.h"
 
 namespace {
@@ -28,10 +30,7 @@ void expect_reads(const ReadCase (&cases)[count]) {
     SCOPED_TRACE(c.name);
     SettingsResult read = settings_from_text(c.yaml);
     ASSERT_TRUE(read.ok) << read.error.message;
-    const ExportSettings& settings = read.settings;
-    EXPECT_EQ(settings.triplets, c.expected.triplets);
-    EXPECT_EQ(settings.output_dir, c.expected.output_dir);
-    EXPECT_EQ(settings.packages, c.expected.packages);
+    EXPECT_EQ(read.settings, c.expected);
   }
 }
 
@@ -147,8 +146,8 @@ const char kHint[] =
 TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
   const RefusalCase cases[] = {
       {"scalar root", "just text\n", 1, 1,
-       "the file holds a single value; it must be a mapping with the keys "
-       "triplet, outputDir, packages, archiveName, format and install"},
+       "the file holds a single value; it must be a mapping with the keys " +
+           key_list()},
       {"mapping as triplet", "triplet: {a: b}\n", 1, 10,
        "triplet must be a single value or a list, not a mapping"},
       {"empty list of triplets", "triplet: []\npackages: [a]\n", 1, 10,
@@ -772,6 +771,25 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        two + "packages: [{triplet: nope, name: 'a b'}]\n", 2, 34,
        "packages entry 1 holds a blank: \"a b\"; put each package in an entry "
        "of its own"},
+      // An alias is named where it is written, inside an entry too.
+      {"a name that is an alias of a list",
+       "notes: &x [a]\npackages:\n  - name: *x\n", 3, 11,
+       "the name of packages entry 1 must be a single value, not a list; it "
+       "is the alias *x of the value at line 1, column 8"},
+      {"a triplet that is an alias of a mapping",
+       "notes: &x {a: b}\npackages:\n  - {name: z, triplet: *x}\n", 3, 24,
+       "the triplet of packages entry 1 must be a single value or a list, "
+       "not a mapping; it is the alias *x of the value at line 1, column 8"},
+      {"a listed triplet refused inside the list an alias names",
+       "triplet: [t]\nnotes: &x [t, u]\npackages: [{name: z, triplet: *x}]\n",
+       3, 31,
+       "triplet entry 2 of packages entry 1 is \"u\", which is not the file's "
+       "triplet (t); it is the alias *x of the value at line 2, column 15"},
+      {"an entry that is an alias of a mapping with another key",
+       "m: &m {name: z, version: 2}\npackages: [*m]\n", 2, 12,
+       "packages entry 1 has the key \"version\"; an entry written as a "
+       "mapping takes only name and triplet; it is the alias *m of the value "
+       "at line 1, column 17"},
       {"an unclosed quote in a name",
        two + "packages:\n  - name: 'wil\n    triplet: x64-windows\n", 3, 11,
        "the quote (') opened here is never closed, so the name of packages "
@@ -967,72 +985,66 @@ TEST(ReadExportSettings, WarnsOfAnOutputDirThatIsNotWhatItSeems) {
   }
 }
 
-TEST(ReadExportSettings, ReadsTheFormatAndTheArchiveName) {
-  const struct {
-    std::string yaml;
-    ExportFormat format;
-    std::string archive_name;
-  } cases[] = {
-      {"", ExportFormat::kZip, ""},
-      {"format: zip\n", ExportFormat::kZip, ""},
-      {"format: 7zip\narchiveName: zlib-fmt\n", ExportFormat::k7Zip,
-       "zlib-fmt"},
-      {"format: raw\n", ExportFormat::kRaw, ""},
-      {"archiveName: 'my export.v2'\n", ExportFormat::kZip, "my export.v2"},
+// The keys that only shape the command: each read whole, and nothing
+// warned of.
+TEST(ReadExportSettings, ReadsTheKeysThatShapeTheCommand) {
+  const std::vector<std::string> a = {"a:"};
+  auto archive = [&a](const std::string& name) {
+    return ExportSettings{{""}, "", a, ExportFormat::kZip, name};
+  };
+  auto install = [&a](bool value) {
+    return ExportSettings{{""}, "", a, ExportFormat::kZip, "", value};
+  };
+  const ReadCase cases[] = {
+      {"none of them", "", archive("")},
+      {"zip", "format: zip\n", archive("")},
+      {"7zip and a name", "format: 7zip\narchiveName: zlib-fmt\n",
+       {{""}, "", a, ExportFormat::k7Zip, "zlib-fmt"}},
+      {"raw", "format: raw\n", {{""}, "", a, ExportFormat::kRaw}},
+      {"blanks and dots inside", "archiveName: 'my export.v2'\n",
+       archive("my export.v2")},
       // Only the device names themselves are Windows' devices, and only
       // the end of a name loses its dots and blanks.
-      {"archiveName: COM10\n", ExportFormat::kZip, "COM10"},
-      {"archiveName: COM0\n", ExportFormat::kZip, "COM0"},
-      {"archiveName: COM\n", ExportFormat::kZip, "COM"},
-      {"archiveName: console.nul\n", ExportFormat::kZip, "console.nul"},
-      {"archiveName: 'xNUL'\n", ExportFormat::kZip, "xNUL"},
-      {"archiveName: CONIN\n", ExportFormat::kZip, "CONIN"},
-      {"archiveName: 'LPT\u2074'\n", ExportFormat::kZip, "LPT\xe2\x81\xb4"},
-      {"archiveName: ' .deps'\n", ExportFormat::kZip, " .deps"},
-      {"archiveName: '.. a'\n", ExportFormat::kZip, ".. a"},
-      {"archiveName: 'v1.0 final'\n", ExportFormat::kZip, "v1.0 final"},
-      {"archiveName: '$&#%!()[]{}=+,;@~'\n", ExportFormat::kZip,
-       "$&#%!()[]{}=+,;@~"},
-      {"archiveName: \"\u00e9\"\n", ExportFormat::kZip, "\xc3\xa9"},
-      {"archiveName: " + std::string(251, 'a') + "\n", ExportFormat::kZip,
-       std::string(251, 'a')},
+      {"COM10", "archiveName: COM10\n", archive("COM10")},
+      {"COM0", "archiveName: COM0\n", archive("COM0")},
+      {"COM", "archiveName: COM\n", archive("COM")},
+      {"a device name after a dot", "archiveName: console.nul\n",
+       archive("console.nul")},
+      {"a device name after a letter", "archiveName: 'xNUL'\n",
+       archive("xNUL")},
+      {"CONIN", "archiveName: CONIN\n", archive("CONIN")},
+      {"a superscript 4", "archiveName: 'LPT\u2074'\n",
+       archive("LPT\xe2\x81\xb4")},
+      {"a leading blank and dot", "archiveName: ' .deps'\n",
+       archive(" .deps")},
+      {"dots, then a letter", "archiveName: '.. a'\n", archive(".. a")},
+      {"a version", "archiveName: 'v1.0 final'\n", archive("v1.0 final")},
+      {"what Windows allows", "archiveName: '$&#%!()[]{}=+,;@~'\n",
+       archive("$&#%!()[]{}=+,;@~")},
+      {"letters beyond ASCII", "archiveName: \"\u00e9\"\n",
+       archive("\xc3\xa9")},
+      {"the longest name", "archiveName: " + std::string(251, 'a') + "\n",
+       archive(std::string(251, 'a'))},
+      // YAML's words for true and false, as yaml-cpp reads them.
+      {"install true", "install: true\n", install(true)},
+      {"install false", "install: false\n", install(false)},
+      {"install capitalized", "install: True\n", install(true)},
+      {"install in capitals", "install: FALSE\n", install(false)},
+      {"install yes", "install: yes\n", install(true)},
+      {"install No", "install: No\n", install(false)},
+      {"install ON", "install: ON\n", install(true)},
+      {"install off", "install: off\n", install(false)},
+      {"install y", "install: y\n", install(true)},
+      {"install n", "install: n\n", install(false)},
+      {"install quoted", "install: 'true'\n", install(true)},
+      {"install repeated: the first counts",
+       "install: true\ninstall: false\n", install(true)},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.yaml);
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
     SettingsResult read = settings_from_text("packages: [a]\n" + c.yaml);
     ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings.format, c.format);
-    EXPECT_EQ(read.settings.archive_name, c.archive_name);
-    EXPECT_TRUE(read.warnings.empty());
-  }
-}
-
-// YAML's words for true and false, as yaml-cpp reads them; no key is
-// false.
-TEST(ReadExportSettings, ReadsInstall) {
-  const struct {
-    std::string yaml;
-    bool install;
-  } cases[] = {
-      {"", false},
-      {"install: true\n", true},
-      {"install: false\n", false},
-      {"install: True\n", true},
-      {"install: FALSE\n", false},
-      {"install: yes\n", true},
-      {"install: No\n", false},
-      {"install: ON\n", true},
-      {"install: off\n", false},
-      {"install: y\n", true},
-      {"install: n\n", false},
-      {"install: 'true'\n", true},
-      {"install: true\ninstall: false\n", true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.yaml);
-    SettingsResult read = settings_from_text("packages: [a]\n" + c.yaml);
-    ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings.install, c.install);
+    EXPECT_EQ(read.settings, c.expected);
     EXPECT_TRUE(read.warnings.empty());
   }
 }
@@ -1040,13 +1052,15 @@ TEST(ReadExportSettings, ReadsInstall) {
 // A small file of one long anchor and many aliases would expand to
 // megabytes of arguments.
 TEST(ReadExportSettings, RefusesPackagesPastTheCap) {
-  SettingsResult read =
-      read_export_settings(TOLVEX_FIXTURES "/alias-bomb.yaml");
+  std::string bomb = "triplet: x64-linux\npackages:\n  - &a " +
+                     std::string(5000, 'a') + "\n";
+  for (int i = 0; i < 1000; ++i)
+    bomb += "  - *a\n";
+  SettingsResult read = settings_from_text(bomb);
   EXPECT_FALSE(read.ok);
-  EXPECT_EQ(config_error_text("alias-bomb.yaml", read.error),
-            "alias-bomb.yaml:2:1: the packages come to more than 4 "
-            "MiB, far more than any export needs; is an alias (*name) "
-            "repeated?");
+  EXPECT_EQ(config_error_text("c.yaml", read.error),
+            "c.yaml:2:1: the packages come to more than 4 MiB, far more than "
+            "any export needs; is an alias (*name) repeated?");
 
   // Just at the cap, and one byte past it (each package argument counted
   // with a line end), in aliases to keep the text small.

@@ -1,6 +1,7 @@
 // Reading the configuration: what is accepted, and what is refused
 // before anything runs.
 
+#include "config/keys.h"
 #include "tolvex_fixture.h"
 
 namespace {
@@ -85,8 +86,7 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        "tolvex: bad.yaml:2:4: this is not valid YAML (illegal map value)\n"},
       {"scalar root", "scalar.yaml", "zlib fmt\n",
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
-       "mapping with the keys triplet, outputDir, packages, archiveName, "
-       "format and install\n"},
+       "mapping with the keys " + key_list() + "\n"},
       {"nesting too deep", "deep.yaml", deep,
        "tolvex: deep.yaml:1:260: values are nested too deeply\n"},
       // Windows allows no such name at all.

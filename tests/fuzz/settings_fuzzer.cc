@@ -130,11 +130,7 @@ bool same_reading(const SettingsResult& a, const SettingsResult& b) {
     if (!same_diagnostic(a.warnings[i], b.warnings[i]))
       return false;
   }
-  const ExportSettings& x = a.settings;
-  const ExportSettings& y = b.settings;
-  return x.triplets == y.triplets && x.output_dir == y.output_dir &&
-         x.packages == y.packages && x.format == y.format &&
-         x.archive_name == y.archive_name;
+  return a.settings == b.settings;
 }
 
 }  // namespace
