@@ -56,6 +56,8 @@ const char kStandardInputName[] = "<stdin>";
 
 int run_export_mode(const Invocation& invocation) {
   std::string config_name = invocation.config_file_path;
+  ReadOptions options;
+  options.triplets = invocation.triplets;
   SettingsResult read;
   if (invocation.config_from_standard_input) {
     // A user at a terminal would be waited on with no prompt, which is
@@ -66,9 +68,9 @@ int run_export_mode(const Invocation& invocation) {
       return kExitFailure;
     }
     config_name = kStandardInputName;
-    read = read_export_settings_from_standard_input();
+    read = read_export_settings_from_standard_input(options);
   } else {
-    read = read_export_settings(config_name);
+    read = read_export_settings(config_name, options);
   }
   if (!read.ok) {
     report(config_error_text(config_name, read.error));
@@ -76,7 +78,11 @@ int run_export_mode(const Invocation& invocation) {
   }
   for (const Diagnostic& warning : read.warnings)
     report(config_warning_text(config_name, warning));
-  return run_export(read.settings, invocation.dry_run);
+  // A CI job that asked for strictness fails where another would go on:
+  // nothing it did not mean runs.
+  if (invocation.strict && !read.warnings.empty())
+    return kExitFailure;
+  return run_export(read.settings, invocation.dry_run, invocation.strict);
 }
 
 int run(int argc, char** argv) {
@@ -90,10 +96,10 @@ int run(int argc, char** argv) {
     case Mode::kExport:
       return run_export_mode(invocation);
     case Mode::kUnrecognized:
-      // Still status 0, which scripts may rely on; but a mistyped option
-      // should not pass unnoticed.
+      // Still status 0 unless --strict asks otherwise, which scripts may
+      // rely on; but a mistyped option should not pass unnoticed.
       report(invocation.problem);
-      break;
+      return invocation.strict ? kExitFailure : kExitSuccess;
   }
   return kExitSuccess;
 }

@@ -1,51 +1,146 @@
 #include "mode.h"
 
-#include <vector>
+#include <iterator>
 
 namespace {
 
 const char kUsageHint[] = "; tolvex --help shows the usage";
 
-Invocation unrecognized(const std::string& problem) {
+Invocation unrecognized(const std::string& problem, bool strict) {
   Invocation invocation;
   invocation.problem = problem + kUsageHint;
+  invocation.strict = strict;
   return invocation;
 }
 
-Invocation unexpected(const std::string& argument, const std::string& after) {
+Invocation unexpected(const std::string& argument, const std::string& after,
+                      bool strict) {
   std::string problem = "unexpected argument \"" + argument + "\"";
   if (!after.empty())
     problem += " after " + after;
-  return unrecognized(problem);
+  return unrecognized(problem, strict);
 }
 
-// "-c PATH" once and "--dry-run" at most once, in either order. The
-// argument after "-c" is the path whatever it looks like, so that every
-// "-c PATH" reads the file it names.
-Invocation export_invocation(const std::vector<std::string>& arguments) {
+}  // namespace
+
+const Option kOptions[] = {
+    {"--help", nullptr, nullptr, false, true, nullptr,
+     [](Invocation* invocation, const std::string&) {
+       invocation->mode = Mode::kUsage;
+     }},
+    {"--version", nullptr, nullptr, false, true, nullptr,
+     [](Invocation* invocation, const std::string&) {
+       invocation->mode = Mode::kVersion;
+     }},
+    // The argument after -c is the path whatever it looks like, so that
+    // every "-c PATH" reads the file it names.
+    {"-c", "config-file-path", "the path of a configuration file", false,
+     false, "the configuration file",
+     [](Invocation* invocation, const std::string& path) {
+       invocation->config_file_path = path;
+       invocation->config_from_standard_input = path == "-";
+     }},
+    {"--dry-run", nullptr, nullptr, false, false, nullptr,
+     [](Invocation* invocation, const std::string&) {
+       invocation->dry_run = true;
+     }},
+    {"--triplet", "triplet", "a triplet, such as x64-linux", true, false,
+     nullptr,
+     [](Invocation* invocation, const std::string& triplet) {
+       invocation->triplets.push_back(triplet);
+     }},
+    {"--strict", nullptr, nullptr, false, false, nullptr,
+     [](Invocation* invocation, const std::string&) {
+       invocation->strict = true;
+     }},
+};
+const size_t kOptionCount = std::size(kOptions);
+
+namespace {
+
+// The option `argument` is, alone or with its value after "=" (which
+// `joined_value` is then set to), or null.
+const Option* option_of(const std::string& argument,
+                        const std::string** joined_value,
+                        std::string* value_after_equals) {
+  *joined_value = nullptr;
+  for (const Option& option : kOptions) {
+    const std::string name = option.name;
+    if (argument == name)
+      return &option;
+    if (option.value != nullptr && name.compare(0, 2, "--") == 0 &&
+        argument.compare(0, name.size() + 1, name + "=") == 0) {
+      *value_after_equals = argument.substr(name.size() + 1);
+      *joined_value = value_after_equals;
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// Whether "--strict" is among the arguments as an option: not the value
+// of an option that takes one.
+bool has_strict(const std::vector<std::string>& arguments) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string joined;
+    const std::string* value = nullptr;
+    const Option* option = option_of(arguments[i], &value, &joined);
+    if (option == nullptr)
+      continue;
+    if (std::string(option->name) == "--strict")
+      return true;
+    if (option->value != nullptr && value == nullptr)
+      ++i;
+  }
+  return false;
+}
+
+// The options of an export, each once unless it may repeat, with -c
+// among them, in any order.
+Invocation export_invocation(const std::vector<std::string>& arguments,
+                             bool strict) {
   Invocation invocation;
-  bool have_path = false;
+  invocation.strict = strict;
+  std::vector<const Option*> given;
   std::string last;  // what the next argument follows, for a message
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "-c" && !have_path) {
-      if (i + 1 == arguments.size())
-        return unrecognized("-c needs the path of a configuration file");
-      have_path = true;
-      invocation.config_file_path = arguments[++i];
-      last = "the configuration file";
-    } else if (argument == "--dry-run" && !invocation.dry_run) {
-      invocation.dry_run = true;
-      last = "--dry-run";
-    } else {
-      return unexpected(argument, last);
+    std::string joined;
+    const std::string* value = nullptr;
+    const Option* option = option_of(argument, &value, &joined);
+    bool again = false;
+    for (const Option* earlier : given)
+      again = again || earlier == option;
+    if (option == nullptr || option->alone || (again && !option->may_repeat))
+      return unexpected(argument, last, strict);
+    std::string taken;
+    if (option->value != nullptr) {
+      if (value == nullptr && i + 1 < arguments.size())
+        value = &arguments[++i];
+      // A long option's value names something, never nothing; the path
+      // after -c is taken whatever it is.
+      const bool is_long = option->name[1] == '-';
+      if (value == nullptr || (is_long && value->empty()))
+        return unrecognized(std::string(option->name) + " needs " +
+                                option->value_words,
+                            strict);
+      taken = *value;
     }
+    option->take(&invocation, taken);
+    given.push_back(option);
+    last = option->followed_as != nullptr ? option->followed_as
+           : option->value != nullptr     ? std::string(option->name) + " " +
+                                            taken
+                                          : option->name;
   }
+  bool have_path = false;
+  for (const Option* option : given)
+    have_path = have_path || std::string(option->name) == "-c";
   if (!have_path)
-    return unrecognized(
-        "--dry-run needs -c and the path of a configuration file");
+    return unrecognized(std::string(given.front()->name) +
+                            " needs -c and the path of a configuration file",
+                        strict);
   invocation.mode = Mode::kExport;
-  invocation.config_from_standard_input = invocation.config_file_path == "-";
   return invocation;
 }
 
@@ -55,6 +150,7 @@ Invocation select_mode(int argc, const char* const* argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
     arguments.push_back(argv[i]);
+  const bool strict = has_strict(arguments);
 
   Invocation invocation;
   if (arguments.empty()) {
@@ -62,15 +158,18 @@ Invocation select_mode(int argc, const char* const* argv) {
     return invocation;
   }
   const std::string& first = arguments[0];
-  if (first == "--help" || first == "--version") {
+  std::string joined;
+  const std::string* value = nullptr;
+  const Option* option = option_of(first, &value, &joined);
+  if (option != nullptr && option->alone) {
     if (arguments.size() > 1)
-      return unexpected(arguments[1], first);
-    invocation.mode = first == "--help" ? Mode::kUsage : Mode::kVersion;
+      return unexpected(arguments[1], first, strict);
+    option->take(&invocation, "");
     return invocation;
   }
-  if (first == "-c" || first == "--dry-run")
-    return export_invocation(arguments);
+  if (option != nullptr)
+    return export_invocation(arguments, strict);
   if (first.size() > 1 && first[0] == '-')
-    return unrecognized("unknown option \"" + first + "\"");
-  return unexpected(first, "");
+    return unrecognized("unknown option \"" + first + "\"", strict);
+  return unexpected(first, "", strict);
 }

@@ -13,6 +13,8 @@ struct ModeCase {
   std::string config_file_path = "";
   bool dry_run = false;
   bool from_standard_input = false;
+  std::vector<std::string> triplets = {};
+  bool strict = false;
 };
 
 Invocation select(const std::vector<const char*>& user_arguments) {
@@ -69,6 +71,34 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"config.yaml", "-c"}, Mode::kUnrecognized},
       {{"-c", "config.yaml", "extra"}, Mode::kUnrecognized},
       {{"--help", "--help", "--help"}, Mode::kUnrecognized},
+      // Triplets chosen, in the order given, either form, either side.
+      {{"-c", "cfg", "--triplet", "x64-linux"}, Mode::kExport, "cfg", false,
+       false, {"x64-linux"}},
+      {{"--triplet=b", "-c", "-", "--dry-run", "--triplet", "a"},
+       Mode::kExport, "-", true, true, {"b", "a"}},
+      {{"--triplet", "-c", "-c", "cfg"}, Mode::kExport, "cfg", false, false,
+       {"-c"}},
+      {{"-c", "--triplet"}, Mode::kExport, "--triplet"},
+      {{"-c", "cfg", "--triplet"}, Mode::kUnrecognized},
+      {{"-c", "cfg", "--triplet="}, Mode::kUnrecognized},
+      {{"-c", "cfg", "--triplet", ""}, Mode::kUnrecognized},
+      {{"--triplet", "x"}, Mode::kUnrecognized},
+      // --strict, anywhere, even where nothing else is understood.
+      {{"-c", "cfg", "--strict"}, Mode::kExport, "cfg", false, false, {},
+       true},
+      {{"--strict", "--dry-run", "-c", "cfg"}, Mode::kExport, "cfg", true,
+       false, {}, true},
+      {{"-c", "--strict"}, Mode::kExport, "--strict"},
+      {{"--triplet", "--strict", "-c", "cfg"}, Mode::kExport, "cfg", false,
+       false, {"--strict"}},
+      {{"--dryrun", "--strict"}, Mode::kUnrecognized, "", false, false, {},
+       true},
+      {{"--help", "--strict"}, Mode::kUnrecognized, "", false, false, {},
+       true},
+      {{"--strict"}, Mode::kUnrecognized, "", false, false, {}, true},
+      {{"--strict=yes", "-c", "cfg"}, Mode::kUnrecognized},
+      {{"-c", "cfg", "--strict", "--strict"}, Mode::kUnrecognized, "", false,
+       false, {}, true},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(joined(c.user_arguments));
@@ -77,7 +107,43 @@ TEST(SelectMode, FollowsTheArgumentTable) {
     EXPECT_EQ(invocation.config_file_path, c.config_file_path);
     EXPECT_EQ(invocation.dry_run, c.dry_run);
     EXPECT_EQ(invocation.config_from_standard_input, c.from_standard_input);
+    EXPECT_EQ(invocation.triplets, c.triplets);
+    EXPECT_EQ(invocation.strict, c.strict);
     EXPECT_EQ(invocation.problem.empty(), c.expected != Mode::kUnrecognized);
+  }
+}
+
+// The first argument that fits nowhere is named, with what it follows.
+TEST(SelectMode, SaysWhatWasNotUnderstood) {
+  const struct {
+    std::vector<const char*> user_arguments;
+    const char* problem;  // before "; tolvex --help shows the usage"
+  } cases[] = {
+      {{"-C"}, "unknown option \"-C\""},
+      {{"--dry-run=x"}, "unknown option \"--dry-run=x\""},
+      {{"-c"}, "-c needs the path of a configuration file"},
+      {{"--dry-run"}, "--dry-run needs -c and the path of a configuration "
+                      "file"},
+      {{"--strict", "--triplet", "t"},
+       "--strict needs -c and the path of a configuration file"},
+      {{"help"}, "unexpected argument \"help\""},
+      {{"--help", "x"}, "unexpected argument \"x\" after --help"},
+      {{"--version", "-c", "c"}, "unexpected argument \"-c\" after --version"},
+      {{"-c", "a", "b"},
+       "unexpected argument \"b\" after the configuration file"},
+      {{"-c", "a", "--dry-run", "--dry-run"},
+       "unexpected argument \"--dry-run\" after --dry-run"},
+      {{"--triplet", "t", "x"}, "unexpected argument \"x\" after --triplet t"},
+      {{"-c", "a", "--triplet=u", "--help"},
+       "unexpected argument \"--help\" after --triplet u"},
+      {{"-c", "a", "--triplet"}, "--triplet needs a triplet, such as x64-linux"},
+      {{"-c", "a", "--triplet="},
+       "--triplet needs a triplet, such as x64-linux"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.user_arguments));
+    EXPECT_EQ(select(c.user_arguments).problem,
+              std::string(c.problem) + "; tolvex --help shows the usage");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "config/package_entries.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -72,7 +73,9 @@ JoinedPackages join_package_entries(const PackageEntries& read,
   std::vector<size_t> made_by;
   if (mapping)
     made_by.reserve(count);
+  joined.group_ends.assign(triplets.size(), 0);
   visit_pairs(pairs, [&](size_t entry, size_t triplet) {
+    joined.group_ends[triplet] = arguments.size() + 1;
     std::string& argument = arguments.emplace_back(entries[entry].name);
     argument += ':';
     argument += triplets[triplet];
@@ -80,6 +83,9 @@ JoinedPackages join_package_entries(const PackageEntries& read,
       made_by.push_back(entry);
     return true;
   });
+  // A triplet no entry is for ends its group where the one before ended.
+  for (size_t i = 1; i < joined.group_ends.size(); ++i)
+    joined.group_ends[i] = std::max(joined.group_ends[i], joined.group_ends[i - 1]);
   if (!mapping)
     return joined;
 

@@ -47,6 +47,8 @@ struct JoinedPackages {
   // Grouped by triplet in the order of the file's list, and within each
   // triplet the entries for it in file order.
   std::vector<std::string> arguments;
+  // Where the group of each triplet of the list ends in `arguments`.
+  std::vector<size_t> group_ends;
   // Only where a mapping takes part: two plain entries of one name give
   // their arguments twice without a word, since plain entries are
   // passed as written.

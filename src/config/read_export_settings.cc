@@ -26,6 +26,18 @@ const char kOutOfMemory[] = "there is not enough memory to read it";
 // ---------------------------------------------------------------------
 // The document.
 
+// The keys of the table, which the document keeps the values of.
+const std::vector<std::string>& table_keys() {
+  static const std::vector<std::string> names = key_names();
+  return names;
+}
+
+size_t key_index(const char* name) {
+  const std::vector<std::string>& names = table_keys();
+  return static_cast<size_t>(
+      std::find(names.begin(), names.end(), name) - names.begin());
+}
+
 // A top-level key that resembles one of the table's is taken for a
 // misspelling and named in a warning.
 void warn_of_near_misses(Findings* findings, const Document& document) {
@@ -39,6 +51,65 @@ void warn_of_near_misses(Findings* findings, const Document& document) {
            "unknown key \"" + invisible_characters_shown(key.text) +
                "\" is ignored; did you mean \"" + meant + "\"?");
   }
+}
+
+// "x64-windows, x64-linux", the file's triplets for a message: the first
+// few of a long list.
+std::string triplet_list(const std::vector<std::string>& triplets) {
+  const size_t shown = 10;
+  std::string list;
+  for (size_t i = 0; i < triplets.size() && i < shown; ++i)
+    list += (i == 0 ? "" : ", ") + triplets[i];
+  if (triplets.size() > shown)
+    list += " and " + std::to_string(triplets.size() - shown) + " more";
+  return list;
+}
+
+// Each triplet chosen on the command line must be one of the file's.
+bool check_chosen_triplets(Findings* findings, const FoundKey& triplet_key,
+                           const std::vector<std::string>& triplets) {
+  for (const std::string& chosen : findings->options.triplets) {
+    if (!findings->has_triplet_key)
+      return refuse_at(findings, YAML::Mark::null_mark(),
+                       "--triplet " + chosen +
+                           " chooses among the file's triplets, and the file "
+                           "has no triplet key");
+    if (std::find(triplets.begin(), triplets.end(), chosen) != triplets.end())
+      continue;
+    std::string message =
+        "--triplet " + invisible_characters_shown(chosen) + " is not " +
+        (triplets.size() == 1 ? "the file's triplet (" : "one of the file's "
+                                                         "triplets (") +
+        triplet_list(triplets) + ")";
+    std::string meant =
+        chosen.size() > 64 ? "" : resembled_name(chosen, triplets, {});
+    if (!meant.empty())
+      message += "; did you mean \"" + meant + "\"?";
+    return refuse_at(findings, triplet_key.value.mark(), message);
+  }
+  return true;
+}
+
+// The packages of the chosen triplets only, in the file's order of its
+// triplets, as if its list held only those; `group_ends` tells where
+// each triplet's packages end.
+void keep_chosen_triplets(const std::vector<std::string>& chosen,
+                          const std::vector<size_t>& group_ends,
+                          ExportSettings* settings) {
+  std::vector<std::string> triplets;
+  std::vector<std::string> packages;
+  size_t begin = 0;
+  for (size_t i = 0; i < settings->triplets.size(); ++i) {
+    const std::string& triplet = settings->triplets[i];
+    if (std::find(chosen.begin(), chosen.end(), triplet) != chosen.end()) {
+      triplets.push_back(triplet);
+      for (size_t k = begin; k < group_ends[i]; ++k)
+        packages.push_back(std::move(settings->packages[k]));
+    }
+    begin = group_ends[i];
+  }
+  settings->triplets = std::move(triplets);
+  settings->packages = std::move(packages);
 }
 
 // Every package entry joined with its triplets, grouped by triplet; an
@@ -63,6 +134,9 @@ bool make_package_arguments(Findings* findings, ExportSettings* settings) {
                    " does");
   }
   settings->packages = std::move(joined.arguments);
+  if (!findings->options.triplets.empty())
+    keep_chosen_triplets(findings->options.triplets, joined.group_ends,
+                         settings);
   return true;
 }
 
@@ -74,8 +148,9 @@ bool earlier(const Diagnostic& a, const Diagnostic& b) {
 }
 
 // Interprets a document read whole, through the table of keys.
-SettingsResult settings_from_document(const Document& document) {
-  Findings findings = {document.source(), {}, {}};
+SettingsResult settings_from_document(const Document& document,
+                                      const ReadOptions& options) {
+  Findings findings = {document.source(), options, {}, {}};
   const RunawayQuote& quote = document.runaway_quote;
   if (!quote.mark.is_null() && !check_quote(&findings, quote.mark, quote.words))
     return findings.result;
@@ -96,7 +171,9 @@ SettingsResult settings_from_document(const Document& document) {
       return findings.result;
     }
   }
-  if (!make_package_arguments(&findings, &settings)) {
+  const FoundKey& triplet_key = document.keys[key_index("triplet")];
+  if (!check_chosen_triplets(&findings, triplet_key, settings.triplets) ||
+      !make_package_arguments(&findings, &settings)) {
     findings.result.warnings.clear();
     return findings.result;
   }
@@ -144,12 +221,6 @@ std::string unclosed_bracket(const SourceText& source,
   return "";
 }
 
-// The keys of the table, which the document keeps the values of.
-const std::vector<std::string>& table_keys() {
-  static const std::vector<std::string> names = key_names();
-  return names;
-}
-
 // The place of a quote that runs on to the end in `source` read with a
 // line break at its end, where the library reads the value that it
 // stops before without one.
@@ -176,7 +247,8 @@ SettingsResult parse_failure(const Document& document,
   // At the end of the file: most often a quote that runs on, inside
   // brackets, or in a file without a final line break, where the library
   // fails before it reads the value; read with one, the value is read.
-  Findings findings = {source, {}, {}};
+  const ReadOptions no_options;
+  Findings findings = {source, no_options, {}, {}};
   const RunawayQuote& read = document.runaway_quote;
   if (!read.mark.is_null() && !check_quote(&findings, read.mark, read.words))
     return findings.result;
@@ -276,6 +348,7 @@ const std::string kTabRefusal = std::string("this is not valid YAML (") +
 // after the tab, which YAML refuses too: the refusal of the tab stands.
 SettingsResult settings_from_tab_lines(const SourceText& tabs_blanked,
                                        const SourceText& source,
+                                       const ReadOptions& options,
                                        const SettingsResult& refusal) {
   SourceText tabs_restored = {"", source.start};
   bool comments = false;
@@ -285,7 +358,7 @@ SettingsResult settings_from_tab_lines(const SourceText& tabs_blanked,
         tabs_restored.text = block_scalar_tabs(source, tabs_blanked,
                                                read.block_scalars, &comments);
         return tabs_restored.text == tabs_blanked.text
-                   ? settings_from_document(read)
+                   ? settings_from_document(read, options)
                    : SettingsResult();
       });
   if (tabs_restored.text.empty() || tabs_restored.text == tabs_blanked.text)
@@ -294,12 +367,16 @@ SettingsResult settings_from_tab_lines(const SourceText& tabs_blanked,
   Document restored(tabs_restored);
   result = read_refusing_library_errors(&restored, [&](const Document& read) {
     parsed = true;
-    return settings_from_document(read);
+    return settings_from_document(read, options);
   });
   return !parsed && comments ? refusal : result;
 }
 
-SettingsResult settings_from_source(const SourceText& source) {
+SettingsResult settings_from_source(const SourceText& source,
+                                    const ReadOptions& options) {
+  auto interpret = [&options](const Document& read) {
+    return settings_from_document(read, options);
+  };
   // The library reads a list that opens many lists whole before it finds
   // them too deep, taking 240 bytes for each byte of the file. Where such
   // a run is, the text up to its end is read first: if that is too deep,
@@ -325,21 +402,21 @@ SettingsResult settings_from_source(const SourceText& source) {
   if (has_tab_lines &&
       source.text.find_first_of("|>") == npos) {
     Document document(tabs_blanked);
-    return read_refusing_library_errors(&document, settings_from_document);
+    return read_refusing_library_errors(&document, interpret);
   }
   Document document(source);
-  SettingsResult result =
-      read_refusing_library_errors(&document, settings_from_document);
+  SettingsResult result = read_refusing_library_errors(&document, interpret);
   if (!has_tab_lines || result.ok || result.error.message != kTabRefusal)
     return result;
-  return settings_from_tab_lines(tabs_blanked, source, result);
+  return settings_from_tab_lines(tabs_blanked, source, options, result);
 }
 
 // Reads the text with `read` (a function of file.h, given the text and
 // the too-large flag to fill) and interprets it; `what` names what was
 // read in the messages: "the file", "standard input".
 template <typename Read>
-SettingsResult read_settings(const Read& read, const std::string& what) {
+SettingsResult read_settings(const Read& read, const std::string& what,
+                             const ReadOptions& options) {
   // Read whole and parsed from memory rather than through the library's
   // file loading: its message for a file it cannot open gives no reason,
   // and a read error part-way leaks its stream reader's buffer.
@@ -359,17 +436,18 @@ SettingsResult read_settings(const Read& read, const std::string& what) {
   if (!error.empty())
     return failure(YAML::Mark::null_mark(),
                    "cannot read " + what + ": " + error);
-  return settings_from_text(text);
+  return settings_from_text(text, options);
 }
 
 }  // namespace
 
-SettingsResult settings_from_text(const std::string& text) {
+SettingsResult settings_from_text(const std::string& text,
+                                  const ReadOptions& options) {
   SourceText source;
   SettingsResult result;
   try {
     source = utf8_text_of(text);
-    result = settings_from_source(source);
+    result = settings_from_source(source, options);
   } catch (const std::bad_alloc&) {
     return failure(YAML::Mark::null_mark(), kOutOfMemory);
   }
@@ -379,21 +457,23 @@ SettingsResult settings_from_text(const std::string& text) {
   return result;
 }
 
-SettingsResult read_export_settings(const std::string& config_file_path) {
+SettingsResult read_export_settings(const std::string& config_file_path,
+                                    const ReadOptions& options) {
   return read_settings(
       [&](std::string* text, bool* too_large) {
         return read_whole_file(config_file_path, kMaxConfigFileBytes, text,
                                too_large);
       },
-      "the file");
+      "the file", options);
 }
 
-SettingsResult read_export_settings_from_standard_input() {
+SettingsResult read_export_settings_from_standard_input(
+    const ReadOptions& options) {
   return read_settings(
       [](std::string* text, bool* too_large) {
         return read_standard_input(kMaxConfigFileBytes, text, too_large);
       },
-      "standard input");
+      "standard input", options);
 }
 
 std::string config_error_text(const std::string& config_file_path,

@@ -24,12 +24,21 @@ struct SettingsResult {
   std::vector<Diagnostic> warnings;
 };
 
+// What the command line asks of the reading.
+struct ReadOptions {
+  // The triplets to export, each one of the file's; none for all of
+  // them. The packages are then those the file gives for them, in the
+  // file's order of its triplets.
+  std::vector<std::string> triplets;
+};
+
 // Parses and interprets a configuration document held in memory.
 //
 // Every value must be fit to pass on as a program argument, and every
 // package a name vcpkg can export: what is not is refused with its
 // position (see export_settings.h for what that guarantees).
-SettingsResult settings_from_text(const std::string& text);
+SettingsResult settings_from_text(const std::string& text,
+                                  const ReadOptions& options = {});
 
 // No configuration needs more: 8,000 packages take about 200 KB. The cap
 // keeps a file like /dev/zero from taking all memory before it fails.
@@ -37,10 +46,12 @@ const size_t kMaxConfigFileBytes = 4 << 20;
 
 // Reads, parses and interprets the configuration file at
 // `config_file_path`.
-SettingsResult read_export_settings(const std::string& config_file_path);
+SettingsResult read_export_settings(const std::string& config_file_path,
+                                    const ReadOptions& options = {});
 
 // The same for a configuration read from standard input, to its end.
-SettingsResult read_export_settings_from_standard_input();
+SettingsResult read_export_settings_from_standard_input(
+    const ReadOptions& options = {});
 
 // The one-line diagnostic for `error` in the file `config_file_path`:
 // "PATH:LINE:COLUMN: message", without a position when it has none.

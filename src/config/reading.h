@@ -30,6 +30,7 @@ SettingsResult failure(const YAML::Mark& mark, const std::string& message);
 // every key is read.
 struct Findings {
   const SourceText& source;
+  const ReadOptions& options;
   SettingsResult result;
   PackageEntries package_entries;
   YAML::Mark packages_mark = YAML::Mark::null_mark();

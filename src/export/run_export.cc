@@ -46,9 +46,9 @@ void report_failed_install(const Command& command,
 
 }  // namespace
 
-int run_export(const ExportSettings& settings, bool dry_run) {
+int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
   if (settings.packages.empty())
-    return print_line("No packages specified in config file.")
+    return print_line("No packages specified in config file.") && !strict
                ? kExitSuccess
                : kExitFailure;
 

@@ -11,10 +11,11 @@
 // `dry_run` each command has "--dry-run", so vcpkg only checks and lists
 // what it would do; with an install, the export is then not run (it would
 // only find the packages not installed yet). Returns the exit status for
-// the tool: kExitSuccess when there is nothing to export, else as
+// the tool: when there is nothing to export kExitSuccess, or with
+// `strict` kExitFailure; else as
 // LaunchResult describes it, and kExitFailure also when standard output
 // cannot be written. Diagnostics go to standard error. On POSIX an export
 // that starts takes this process over, so the call then does not return.
-int run_export(const ExportSettings& settings, bool dry_run);
+int run_export(const ExportSettings& settings, bool dry_run, bool strict);
 
 #endif  // TOLVEX_EXPORT_RUN_EXPORT_H_
