@@ -53,18 +53,6 @@ void warn_of_near_misses(Findings* findings, const Document& document) {
   }
 }
 
-// "x64-windows, x64-linux", the file's triplets for a message: the first
-// few of a long list.
-std::string triplet_list(const std::vector<std::string>& triplets) {
-  const size_t shown = 10;
-  std::string list;
-  for (size_t i = 0; i < triplets.size() && i < shown; ++i)
-    list += (i == 0 ? "" : ", ") + triplets[i];
-  if (triplets.size() > shown)
-    list += " and " + std::to_string(triplets.size() - shown) + " more";
-  return list;
-}
-
 // Each triplet chosen on the command line must be one of the file's.
 bool check_chosen_triplets(Findings* findings, const FoundKey& triplet_key,
                            const std::vector<std::string>& triplets) {

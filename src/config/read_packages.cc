@@ -37,19 +37,12 @@ TripletPlaces places_of(const std::vector<std::string>& triplets) {
   return places;
 }
 
-// "(x64-windows, x64-linux)", the file's triplets for a message: the
-// first few of a long list.
+// " (x64-windows, x64-linux)", the file's triplets for a message.
 std::string file_triplets(const Findings& findings,
                           const std::vector<std::string>& triplets) {
   if (!findings.has_triplet_key)
     return "; the file has no triplet key";
-  const size_t shown = 10;
-  std::string list;
-  for (size_t i = 0; i < triplets.size() && i < shown; ++i)
-    list += (i == 0 ? "" : ", ") + triplets[i];
-  if (triplets.size() > shown)
-    list += " and " + std::to_string(triplets.size() - shown) + " more";
-  return " (" + list + ")";
+  return " (" + triplet_list(triplets) + ")";
 }
 
 // What the package entries read so far come to, counted as they are

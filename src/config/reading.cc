@@ -68,6 +68,16 @@ void warn(Findings* findings, const YAML::Mark& mark, std::string message) {
   findings->result.warnings.push_back(diagnostic_at(mark, std::move(message)));
 }
 
+std::string triplet_list(const std::vector<std::string>& triplets) {
+  const size_t shown = 10;
+  std::string list;
+  for (size_t i = 0; i < triplets.size() && i < shown; ++i)
+    list += (i == 0 ? "" : ", ") + triplets[i];
+  if (triplets.size() > shown)
+    list += " and " + std::to_string(triplets.size() - shown) + " more";
+  return list;
+}
+
 const char* list_or_mapping(const Value& value) {
   return value.is_list() ? "a list" : "a mapping";
 }

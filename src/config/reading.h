@@ -51,6 +51,10 @@ bool refuse_at(Findings* findings, const YAML::Mark& mark,
                const std::string& message);
 void warn(Findings* findings, const YAML::Mark& mark, std::string message);
 
+// "x64-windows, x64-linux", the file's triplets for a message: the first
+// few of a long list.
+std::string triplet_list(const std::vector<std::string>& triplets);
+
 // "a list" or "a mapping", for a message about a collection.
 const char* list_or_mapping(const Value& value);
 
