@@ -9,9 +9,9 @@
 # The man page must pass mandoc -Tlint and groff -ww and fit 80 columns,
 # and the README in each package may link only to what that package holds.
 # The .deb is installed (as root, with no tolvex package there already;
-# otherwise unpacked) and the zip unpacked; the tolvex of each, the zip's
-# under Wine, must print the usage and write the template when run with
-# --help in an empty directory.
+# otherwise unpacked), after any other apt at work has finished, and the
+# zip unpacked; the tolvex of each, the zip's under Wine, must print the
+# usage and write the template when run with --help in an empty directory.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -44,11 +44,25 @@ tags="$(lintian -I -E --pedantic --fail-on error,warning,info,pedantic \
 echo "lintian: nothing to report on $(basename "$deb") (info and pedantic tags included)"
 
 check="$(mktemp -d)"
+# apt-get installs and removes the .deb rather than dpkg, since it waits
+# for another apt's lock (unattended upgrades on a fresh machine) where
+# dpkg fails at once. It waits for the dpkg lock only, not for that of
+# the downloaded archives, which it takes even for a local .deb: an
+# archives directory of its own, where only the .deb is copied (as root:
+# the sandbox's user cannot reach this directory), takes the place of the
+# shared one. What it says is shown only when it fails.
+mkdir -p "$check/apt-archives/partial"
+apt_get() {  # apt_get ARGUMENT...
+  DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=600 \
+    -o "Dir::Cache::Archives=$check/apt-archives/" \
+    -o APT::Sandbox::User=root "$@" >"$check/apt.log" 2>&1 ||
+    fail "apt-get $*:"$'\n'"$(cat "$check/apt.log")"
+}
 installed=no
 wine_started=no
 cleanup() {
-  [ "$installed" = yes ] && dpkg -r tolvex >/dev/null
   [ "$wine_started" = yes ] && stop_wine
+  [ "$installed" = yes ] && apt_get remove tolvex
   rm -rf "$check"
 }
 trap cleanup EXIT
@@ -92,7 +106,7 @@ check_readme_links() {  # check_readme_links NAME DIRECTORY
 # check ends.
 if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W tolvex >/dev/null 2>&1; then
   installed=yes
-  dpkg -i "$deb" >/dev/null
+  apt_get install "$deb"
   man -w tolvex >/dev/null
   check_help_run "$(basename "$deb") installed" /usr/bin/tolvex
 else

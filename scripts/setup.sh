@@ -45,7 +45,32 @@ done
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# Another apt may be running, as unattended upgrades do on a fresh
+# machine: apt-get is made to wait for it rather than fail. It waits for
+# the dpkg lock itself (DPkg::Lock::Timeout), but not for the lock of the
+# package lists (an update) or of the downloaded archives (an install),
+# so a run that found one of those held is tried again until the same
+# time has passed. Everything apt-get says goes to standard error.
+lock_wait=600
+apt_get() {  # apt_get ARGUMENT...
+  local deadline=$((SECONDS + lock_wait)) log status
+  log="$(mktemp)"
+  while :; do
+    status=0
+    "${as_root[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive \
+      apt-get -o "DPkg::Lock::Timeout=$lock_wait" "$@" 2>&1 |
+      tee "$log" >&2 || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q '^E: Could not get lock ' "$log" ||
+        [ "$SECONDS" -ge "$deadline" ]; then
+      rm -f "$log"
+      return "$status"
+    fi
+    echo "setup: another apt holds its lock; trying again in 5 seconds" >&2
+    sleep 5
+  done
+}
+
 echo "setup: installing ${missing[*]}" >&2
-"${as_root[@]}" apt-get update >&2
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y --no-install-recommends "${missing[@]}" >&2
+apt_get update
+apt_get install -y --no-install-recommends "${missing[@]}"
