@@ -44,13 +44,18 @@ struct ExportSettings {
   std::string archive_name = {};
   // Whether the packages are installed before they are exported.
   bool install = false;
+  // The folders of the team's own ports and triplets, absolute, in file
+  // order; each was an existing folder when the file was read.
+  std::vector<std::string> overlay_ports = {};
+  std::vector<std::string> overlay_triplets = {};
 };
 
 // Every field, in order: what a comparison or a printout of the settings
 // goes through, so that a new field is named once more, here.
 inline auto fields_of(const ExportSettings& settings) {
   return std::tie(settings.triplets, settings.output_dir, settings.packages,
-                  settings.format, settings.archive_name, settings.install);
+                  settings.format, settings.archive_name, settings.install,
+                  settings.overlay_ports, settings.overlay_triplets);
 }
 
 inline bool operator==(const ExportSettings& a, const ExportSettings& b) {

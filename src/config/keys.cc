@@ -3,6 +3,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "config/folders.h"
 #include "config/read_packages.h"
 #include "config/source_text.h"
 #include "file.h"
@@ -281,6 +282,53 @@ bool read_install(Findings* findings, const FoundKey& key,
                 "install must be true or false, not \"" + text + "\"");
 }
 
+// A folder of the team's own ports or triplets, taken against the
+// configuration file's folder as vcpkg's own configuration takes its
+// overlays, and passed on absolute, so that it means the same from any
+// working directory.
+bool read_overlay(Findings* findings, const Value& value, const Place& place,
+                  const YAML::Mark& null_mark, std::string* folder) {
+  if (value.is_null())
+    return refuse_at(findings, null_mark,
+                     words_for(place) + " has no value; name a folder");
+  std::string written;
+  if (!read_text(findings, value, place, &written))
+    return false;
+  if (written.empty())
+    return refuse(findings, value,
+                  words_for(place) + " is empty; name a folder");
+  std::string problem;
+  *folder = existing_folder(findings->options.base_directory, written,
+                            &problem);
+  if (problem.empty())
+    return true;
+  return refuse(findings, value,
+                words_for(place) + " \"" + written + "\" is no folder: \"" +
+                    *folder + "\" " + problem);
+}
+
+// overlayPorts or overlayTriplets: one folder, or a list of them.
+bool read_overlays(Findings* findings, const FoundKey& key, const char* name,
+                   std::vector<std::string>* folders) {
+  return read_text_or_list(
+      findings, key, {name, "the overlay folders", "name at least one folder"},
+      [findings](const Value& value, const Place& place,
+                 const YAML::Mark& null_mark, std::string* folder) {
+        return read_overlay(findings, value, place, null_mark, folder);
+      },
+      folders);
+}
+
+void overlay_arguments(const char* option,
+                       const std::vector<std::string>& folders,
+                       KeyArguments* arguments) {
+  for (const std::string& folder : folders) {
+    std::string argument = std::string(option) + folder;
+    arguments->export_options.push_back(argument);
+    arguments->install_options.push_back(argument);
+  }
+}
+
 void output_dir_arguments(const ExportSettings& settings,
                           KeyArguments* arguments) {
   arguments->export_options.push_back("--output-dir=" + settings.output_dir);
@@ -310,6 +358,24 @@ const Key kKeys[] = {
     {"archiveName", read_archive_name, archive_name_arguments},
     {"format", read_format, format_arguments},
     {"install", read_install, nullptr},
+    {"overlayPorts",
+     [](Findings* findings, const FoundKey& key, ExportSettings* settings) {
+       return read_overlays(findings, key, "overlayPorts",
+                            &settings->overlay_ports);
+     },
+     [](const ExportSettings& settings, KeyArguments* arguments) {
+       overlay_arguments("--overlay-ports=", settings.overlay_ports,
+                         arguments);
+     }},
+    {"overlayTriplets",
+     [](Findings* findings, const FoundKey& key, ExportSettings* settings) {
+       return read_overlays(findings, key, "overlayTriplets",
+                            &settings->overlay_triplets);
+     },
+     [](const ExportSettings& settings, KeyArguments* arguments) {
+       overlay_arguments("--overlay-triplets=", settings.overlay_triplets,
+                         arguments);
+     }},
 };
 const size_t kKeyCount = std::size(kKeys);
 

@@ -47,6 +47,87 @@ bool visit_pairs(const EntriesByTriplet& by, Visit visit) {
   return true;
 }
 
+// A triplet no entry is for ends its group where the one before ended.
+void ends_of_empty_groups(std::vector<size_t>* group_ends) {
+  for (size_t i = 1; i < group_ends->size(); ++i)
+    (*group_ends)[i] = std::max((*group_ends)[i], (*group_ends)[i - 1]);
+}
+
+// The arguments that `arguments` (made by the entries `made_by`) holds
+// again where a mapping takes part, each entry named once for one.
+std::vector<RepeatedArgument> repeated_arguments(
+    const std::vector<PackageEntry>& entries,
+    const std::vector<std::string>& arguments,
+    const std::vector<size_t>& made_by) {
+  std::vector<RepeatedArgument> repeats;
+  // Every argument is made and none moves again: they can be looked up
+  // in place.
+  std::unordered_map<std::string_view, size_t> first;
+  first.reserve(arguments.size());
+  // An argument made three times or more would have its entry named in
+  // the same words for each copy after the second: one is enough. Both
+  // numbers are far below 2^32 under the cap, so they fit in one key.
+  std::unordered_set<std::uint64_t> named;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    auto found = first.emplace(arguments[i], i);
+    if (found.second)
+      continue;
+    size_t earlier = made_by[found.first->second];
+    std::uint64_t key =
+        static_cast<std::uint64_t>(found.first->second) << 32 | made_by[i];
+    if ((entries[made_by[i]].written_as_mapping ||
+         entries[earlier].written_as_mapping) &&
+        named.insert(key).second)
+      repeats.push_back({made_by[i], earlier, arguments[i]});
+  }
+  return repeats;
+}
+
+// Where the entry's name names features, how much of it is the package.
+size_t package_size(std::string_view name) {
+  return std::min(name.find('['), name.size());
+}
+
+// The arguments made as written become the install's; the export's are
+// the packages alone. A package that a plain entry gives is exported as
+// that entry gives it, and one only entries with features give is
+// exported once, where the first of them gives it.
+void without_features(const std::vector<PackageEntry>& entries,
+                      const std::vector<size_t>& made_by,
+                      const std::vector<size_t>& triplet_of,
+                      const std::vector<std::string>& triplets,
+                      JoinedPackages* joined) {
+  joined->install_arguments = std::move(joined->arguments);
+  joined->install_group_ends = joined->group_ends;
+  const std::vector<std::string>& written = joined->install_arguments;
+  auto featured = [&](size_t i) {
+    const std::string_view name = entries[made_by[i]].name;
+    return package_size(name) < name.size();
+  };
+  std::unordered_set<std::string_view> plain;
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (!featured(i))
+      plain.insert(written[i]);
+  }
+  std::vector<std::string>& arguments = joined->arguments;
+  arguments.clear();
+  std::unordered_set<std::string> exported;  // by entries with features
+  joined->group_ends.assign(triplets.size(), 0);
+  for (size_t i = 0; i < written.size(); ++i) {
+    std::string argument = written[i];
+    if (featured(i)) {
+      const std::string_view name = entries[made_by[i]].name;
+      argument = std::string(name.substr(0, package_size(name))) + ":" +
+                 triplets[triplet_of[i]];
+      if (plain.count(argument) > 0 || !exported.insert(argument).second)
+        continue;
+    }
+    arguments.push_back(std::move(argument));
+    joined->group_ends[triplet_of[i]] = arguments.size();
+  }
+  ends_of_empty_groups(&joined->group_ends);
+}
+
 }  // namespace
 
 JoinedPackages join_package_entries(const PackageEntries& read,
@@ -71,43 +152,28 @@ JoinedPackages join_package_entries(const PackageEntries& read,
   std::vector<std::string>& arguments = joined.arguments;
   arguments.reserve(count);
   std::vector<size_t> made_by;
-  if (mapping)
+  const bool by_entry = mapping || read.features;
+  if (by_entry)
     made_by.reserve(count);
+  std::vector<size_t> triplet_of;  // for each argument, where features are
+  if (read.features)
+    triplet_of.reserve(count);
   joined.group_ends.assign(triplets.size(), 0);
   visit_pairs(pairs, [&](size_t entry, size_t triplet) {
     joined.group_ends[triplet] = arguments.size() + 1;
     std::string& argument = arguments.emplace_back(entries[entry].name);
     argument += ':';
     argument += triplets[triplet];
-    if (mapping)
+    if (by_entry)
       made_by.push_back(entry);
+    if (read.features)
+      triplet_of.push_back(triplet);
     return true;
   });
-  // A triplet no entry is for ends its group where the one before ended.
-  for (size_t i = 1; i < joined.group_ends.size(); ++i)
-    joined.group_ends[i] = std::max(joined.group_ends[i], joined.group_ends[i - 1]);
-  if (!mapping)
-    return joined;
-
-  // Every argument is made and none moves again: they can be looked up
-  // in place.
-  std::unordered_map<std::string_view, size_t> first;
-  first.reserve(arguments.size());
-  // An argument made three times or more would have its entry named in
-  // the same words for each copy after the second: one is enough. Both
-  // numbers are far below 2^32 under the cap, so they fit in one key.
-  std::unordered_set<std::uint64_t> named;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    auto found = first.emplace(arguments[i], i);
-    if (found.second)
-      continue;
-    size_t earlier = made_by[found.first->second];
-    std::uint64_t key =
-        static_cast<std::uint64_t>(found.first->second) << 32 | made_by[i];
-    if ((entries[made_by[i]].written_as_mapping ||
-         entries[earlier].written_as_mapping) &&
-        named.insert(key).second)
-      joined.repeats.push_back({made_by[i], earlier, i});
-  }
+  ends_of_empty_groups(&joined.group_ends);
+  if (mapping)
+    joined.repeats = repeated_arguments(entries, arguments, made_by);
+  if (read.features)
+    without_features(entries, made_by, triplet_of, triplets, &joined);
   return joined;
 }

@@ -29,6 +29,8 @@ struct PackageEntry {
 struct PackageEntries {
   std::vector<PackageEntry> entries;
   std::vector<std::uint32_t> triplets;
+  // Whether a name names features to install ("curl[ssl]").
+  bool features = false;
 };
 
 // A package argument made a second time, by `entry`, which `first_entry`
@@ -37,7 +39,7 @@ struct PackageEntries {
 struct RepeatedArgument {
   size_t entry;
   size_t first_entry;
-  size_t argument;  // the second one, in `arguments`
+  std::string argument;
 };
 
 struct JoinedPackages {
@@ -49,9 +51,17 @@ struct JoinedPackages {
   std::vector<std::string> arguments;
   // Where the group of each triplet of the list ends in `arguments`.
   std::vector<size_t> group_ends;
+  // Where a name names features: the install's arguments, as written,
+  // and where each group ends there. `arguments` are then the export's,
+  // each package without its features, and a package that an entry names
+  // features of once for each triplet: vcpkg exports the features
+  // installed with it. Empty where no name names features.
+  std::vector<std::string> install_arguments;
+  std::vector<size_t> install_group_ends;
   // Only where a mapping takes part: two plain entries of one name give
   // their arguments twice without a word, since plain entries are
-  // passed as written.
+  // passed as written. Arguments as written count: curl[ssl] and curl
+  // are no repeat, but the way to ask for a feature.
   std::vector<RepeatedArgument> repeats;
 };
 

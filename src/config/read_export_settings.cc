@@ -9,6 +9,7 @@
 #include <yaml-cpp/exceptions.h>
 
 #include "config/document.h"
+#include "config/folders.h"
 #include "config/keys.h"
 #include "config/near_miss.h"
 #include "config/package_entries.h"
@@ -112,7 +113,7 @@ bool make_package_arguments(Findings* findings, ExportSettings* settings) {
     const std::string entry =
         words_for(Place{Place::kEntry, "packages", repeat.entry + 1,
                         nullptr}) +
-        " gives " + joined.arguments[repeat.argument];
+        " gives " + repeat.argument;
     warn(findings, entries[repeat.entry].mark,
          repeat.entry == repeat.first_entry
              ? entry + " twice"
@@ -447,12 +448,15 @@ SettingsResult settings_from_text(const std::string& text,
 
 SettingsResult read_export_settings(const std::string& config_file_path,
                                     const ReadOptions& options) {
+  ReadOptions with_base = options;
+  if (with_base.base_directory.empty())
+    with_base.base_directory = directory_of(config_file_path);
   return read_settings(
       [&](std::string* text, bool* too_large) {
         return read_whole_file(config_file_path, kMaxConfigFileBytes, text,
                                too_large);
       },
-      "the file", options);
+      "the file", with_base);
 }
 
 SettingsResult read_export_settings_from_standard_input(

@@ -30,6 +30,10 @@ struct ReadOptions {
   // them. The packages are then those the file gives for them, in the
   // file's order of its triplets.
   std::vector<std::string> triplets;
+  // The folder that relative paths in the file are taken against: the
+  // configuration file's own, or for standard input the working
+  // directory; "" for the working directory.
+  std::string base_directory;
 };
 
 // Parses and interprets a configuration document held in memory.

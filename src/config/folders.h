@@ -1,0 +1,18 @@
+#ifndef TOLVEX_CONFIG_FOLDERS_H_
+#define TOLVEX_CONFIG_FOLDERS_H_
+
+#include <string>
+
+// Paths named by the configuration, as UTF-8 text.
+
+// The folder of the file at `file_path`, absolute.
+std::string directory_of(const std::string& file_path);
+
+// `path` taken against `base` (the working directory when "") and made
+// absolute, without "." or ".." steps, in the system's own separators.
+// `*problem` is "" when it names an existing folder, else why not ("does
+// not exist", "is a file").
+std::string existing_folder(const std::string& base, const std::string& path,
+                            std::string* problem);
+
+#endif  // TOLVEX_CONFIG_FOLDERS_H_
