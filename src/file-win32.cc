@@ -287,3 +287,6 @@ void remove_file(const std::string& path) {
     DeleteFileW(name.c_str());
 }
 
+bool drive_letters_name_drives() {
+  return true;
+}
