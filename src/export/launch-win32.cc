@@ -262,7 +262,8 @@ LaunchResult start_and_wait(const std::string& program,
   if (!started)
     return failure(error == ERROR_FILE_NOT_FOUND ? kExitNotFound
                                                  : kExitCannotStart,
-                   "cannot run " + program + ": " + windows_error_text(error));
+                   "cannot run " + program + ": " +
+                       windows_error_text(error, to_utf8(executable)));
 
   // Assigning fails where a parent's job forbids jobs inside it (before
   // Windows 8) or breaking away; the program then runs without the
