@@ -152,6 +152,34 @@ TEST_F(Surroundings, ANonBlockingOutputGetsTheWholeAnnouncement) {
   EXPECT_EQ(vcpkg_arguments(), config.arguments);
 }
 
+// "ulimit -s 64", under which ls runs: tolvex reads its configuration and
+// runs vcpkg with no large buffer on its stack.
+TEST_F(Surroundings, ASmallStackLimitStillRuns) {
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  write_file(work_ / "empty.yaml", "");
+  const struct {
+    Strings arguments;
+    std::string out, err;
+  } runs[] = {
+      {{"-c", "config.yaml"},
+       "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+       "zlib:x64-windows fmt:x64-windows \nstand-in vcpkg: 5 arguments\n",
+       readme_warning()},
+      {{"-c", "empty.yaml"}, kNoPackages, no_packages_key_warning("empty.yaml")},
+      {{"--version"}, "tolvex " TOLVEX_VERSION "\n", ""},
+  };
+  for (const auto& c : runs) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+    ProgramRun run = run_of(c.arguments);
+    run.stack_limit = 64 * 1024;
+    ProgramResult result = run_program(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, 0);
+  }
+}
+
 // The size of `strings` on a command line as Linux counts it: each with
 // its NUL and a pointer.
 size_t counted(const Strings& strings) {
