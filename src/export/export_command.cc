@@ -16,8 +16,6 @@ const char* format_switch(ExportFormat format) {
   return "--zip";
 }
 
-// The subcommand, then "--dry-run" when `dry_run` and "--classic" when
-// `classic`; the packages as operands.
 Command package_command(const char* subcommand,
                         const ExportSettings& settings, bool classic,
                         bool dry_run) {

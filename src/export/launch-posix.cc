@@ -44,7 +44,8 @@ struct LaunchState {
 
 namespace {
 
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT: the signals that stop a run.
+// What users, terminals and supervisors send to stop a run: relayed to a
+// child, and held back while a response file has its name.
 const int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr size_t kStopSignalCount = std::size(kStopSignals);
 
