@@ -331,8 +331,9 @@ TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
       EXPECT_EQ(vcpkg_runs(), runs);
       EXPECT_TRUE(fs::exists(install_response));
       EXPECT_EQ(fs::exists(response_record_), !dry_run);
-      if (!dry_run)
+      if (!dry_run) {
         EXPECT_NE(read_file(install_response), read_file(response_record_));
+      }
       EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left behind";
     }
   }
