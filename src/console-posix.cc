@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "file.h"
+#include "posix_streams.h"
 
 namespace {
 

@@ -4,20 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 // Sets up the standard streams so that a failed write is seen as an error
 // return rather than ending the process, and bytes pass unchanged.
 void prepare_standard_streams();
-
-#ifndef _WIN32
-// POSIX: the signals that prepare_standard_streams made this process
-// ignore though they had their default action at start (of SIGPIPE and
-// SIGXFSZ). A program run from here gets them back as they were found.
-sigset_t signals_ignored_here_only();
-#endif
 
 // Whether standard input is a terminal (on Windows, a console), where
 // reading would wait on whoever sits at it rather than on a pipe or file.

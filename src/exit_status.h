@@ -17,16 +17,14 @@ constexpr int kExitFailure = 1;
 constexpr int kExitCannotStart = 126;
 constexpr int kExitNotFound = 127;
 
-#ifdef _WIN32
 // Windows: a console event (Ctrl-C, Ctrl-Break) stopped the run before
 // the program started; the status the system's own handling of the event
 // gives a process (STATUS_CONTROL_C_EXIT).
 constexpr int kExitControlC = static_cast<int>(0xC000013AU);
-#else
+
 // POSIX: a program ended by signal N ends this process by the same signal;
 // should that signal not end a process, the status is kExitSignalBase + N,
 // as a shell reports it.
 constexpr int kExitSignalBase = 128;
-#endif
 
 #endif  // TOLVEX_EXIT_STATUS_H_

@@ -1,5 +1,6 @@
 #include "file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -7,6 +8,8 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "posix_streams.h"
 
 namespace {
 
@@ -26,44 +29,42 @@ int above_standard_streams(int fd) {
   return moved;
 }
 
-// `*fd` was just created under `path` by this process: moves it above
-// the standard streams, writes `bytes` to it, and on failure closes it
+// `fd` was just created under `path` by this process, and moved above
+// the standard streams: writes `bytes` to it, and on failure closes it
 // and removes the name, so that no half file is ever left as if it were
-// whole. `keep_open` leaves the descriptor, as moved, open at offset 0.
-std::string fill_new_file(int* fd, const std::string& path,
+// whole. `keep_open` leaves the descriptor open at offset 0.
+std::string fill_new_file(int fd, const std::string& path,
                           const std::string& bytes, bool keep_open) {
-  *fd = above_standard_streams(*fd);
-  if (*fd < 0) {
-    int error = errno;
-    unlink(path.c_str());
-    return strerror(error);
-  }
-  int error = write_all(*fd, bytes);
-  if (error == 0 && keep_open && lseek(*fd, 0, SEEK_SET) != 0)
+  int error = write_all(fd, bytes);
+  if (error == 0 && keep_open && lseek(fd, 0, SEEK_SET) != 0)
     error = errno;
   if (error == 0 && keep_open)
     return "";
-  if (close(*fd) != 0 && error == 0)
+  if (close(fd) != 0 && error == 0)
     error = errno;
-  *fd = -1;
   if (error == 0)
     return "";
   unlink(path.c_str());
   return strerror(error);
 }
 
-// Reads `fd` to its end into `bytes`, `limit` bytes at most. Returns 0
-// or the errno of the failure, `bytes` then emptied.
+// Reads `fd` to its end into `bytes`, `limit` bytes at most, in pieces
+// read straight into it (no buffer on the stack, which "ulimit -s" may
+// make small). Returns 0 or the errno of the failure, `bytes` then
+// emptied.
 int read_to_end(int fd, size_t limit, std::string* bytes, bool* too_large) {
-  char buffer[65536];
+  const size_t kPiece = 65536;
   int error = 0;
   while (error == 0) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0 && bytes->size() + static_cast<size_t>(n) > limit) {
+    size_t had = bytes->size();
+    bytes->resize(had + kPiece);
+    ssize_t n = read(fd, &(*bytes)[had], kPiece);
+    bytes->resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
+    if (n > 0 && bytes->size() > limit) {
       *too_large = true;
       error = EFBIG;
     } else if (n > 0) {
-      bytes->append(buffer, static_cast<size_t>(n));
+      continue;
     } else if (n == 0) {
       break;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -79,6 +80,119 @@ int read_to_end(int fd, size_t limit, std::string* bytes, bool* too_large) {
   if (error != 0)
     bytes->clear();
   return error;
+}
+
+// A response file's name is "tolvex-PID-XXXXXX": the process id of the
+// tolvex that made it, and mkstemp's six letters or digits.
+const char kTempPrefix[] = "tolvex-";
+
+bool is_temp_file_name(const std::string& name) {
+  const size_t prefix = sizeof kTempPrefix - 1;
+  size_t dash = name.find('-', prefix);
+  if (name.compare(0, prefix, kTempPrefix) != 0 || dash == prefix ||
+      dash == std::string::npos || name.size() != dash + 7)
+    return false;
+  for (size_t i = prefix; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    bool digit = c >= '0' && c <= '9';
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (i < dash ? !digit : i > dash && !digit && !letter)
+      return false;
+  }
+  return true;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name `path` still leads to the open file `fd`.
+bool still_named(const std::string& path, int fd) {
+  struct stat by_name, open_file;
+  return lstat(path.c_str(), &by_name) == 0 && fstat(fd, &open_file) == 0 &&
+         same_file(by_name, open_file);
+}
+
+// Takes a write lock on the whole of `fd` without waiting; 0 or errno.
+int lock_whole_file(int fd) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return fcntl(fd, F_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+bool is_lock_conflict(int error) {
+  return error == EAGAIN || error == EACCES;
+}
+
+// A tolvex killed outright (SIGKILL, a CI timeout) cannot remove a
+// response file that had to keep its name. Every tolvex holds a lock on
+// its own file from before it is written until its name is removed, and
+// the system drops a process's locks however it ends; so a file of that
+// name that can be locked is one whose owner is gone, and one in use
+// refuses. Only regular files of this user are looked at, by their own
+// name (a link is not followed), and none of this process's, for whose
+// locks its own would not wait. No process id is trusted otherwise: one
+// given to another process since, or one of another PID namespace
+// sharing the directory, would mislead.
+void remove_orphaned_files(const std::string& directory) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr)
+    return;
+  const std::string own = kTempPrefix + std::to_string(getpid()) + "-";
+  while (const struct dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (!is_temp_file_name(name) || name.compare(0, own.size(), own) == 0)
+      continue;
+    const std::string path = directory + "/" + name;
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != geteuid())
+      continue;
+    int fd = open(path.c_str(),
+                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+      continue;
+    if (lock_whole_file(fd) == 0 && still_named(path, fd))
+      unlink(path.c_str());
+    close(fd);
+  }
+  closedir(listing);
+}
+
+// Creates a new file "tolvex-PID-XXXXXX" in `directory`, mode 0600, above
+// the standard streams and locked (where the file system has locks) for
+// as long as it is open. A sweep that takes the file between its making
+// and its lock removes it; another is made then. Returns the descriptor
+// and sets `path`, or -1 with the reason in `error`.
+int make_locked_temp_file(const std::string& directory, std::string* path,
+                          std::string* error) {
+  for (int attempt = 0;; ++attempt) {
+    *path = directory + "/" + kTempPrefix + std::to_string(getpid()) +
+            "-XXXXXX";
+    // mkstemp creates the file exclusively, with mode 0600.
+    int fd = mkostemp(&(*path)[0], O_CLOEXEC);
+    if (fd >= 0 && (fd = above_standard_streams(fd)) < 0) {
+      int lost = errno;
+      unlink(path->c_str());
+      errno = lost;
+    }
+    if (fd < 0) {
+      *error = *path + ": " + strerror(errno);
+      return -1;
+    }
+    int locked = lock_whole_file(fd);
+    if (!is_lock_conflict(locked) && still_named(*path, fd))
+      return fd;
+    bool ours = still_named(*path, fd);
+    close(fd);
+    if (ours)
+      unlink(path->c_str());
+    if (attempt == 100) {
+      *error = *path + ": " + strerror(locked != 0 ? locked : ENOENT);
+      return -1;
+    }
+  }
 }
 
 }  // namespace
@@ -117,7 +231,13 @@ std::string write_new_file(const std::string& path, const std::string& bytes,
   *existed = fd < 0 && errno == EEXIST;
   if (fd < 0)
     return strerror(errno);
-  return fill_new_file(&fd, path, bytes, false);
+  fd = above_standard_streams(fd);
+  if (fd < 0) {
+    int error = errno;
+    unlink(path.c_str());
+    return strerror(error);
+  }
+  return fill_new_file(fd, path, bytes, false);
 }
 
 std::string write_private_temp_file(const std::string& bytes,
@@ -125,13 +245,13 @@ std::string write_private_temp_file(const std::string& bytes,
   const char* directory = getenv("TMPDIR");
   if (directory == nullptr || *directory == '\0')
     directory = "/tmp";
-  std::string name = std::string(directory) + "/tolvex-XXXXXX";
+  remove_orphaned_files(directory);
 
-  // mkstemp creates the file exclusively, with mode 0600.
-  int fd = mkostemp(&name[0], O_CLOEXEC);
+  std::string name, error;
+  int fd = make_locked_temp_file(directory, &name, &error);
   if (fd < 0)
-    return name + ": " + strerror(errno);
-  std::string error = fill_new_file(&fd, name, bytes, true);
+    return error;
+  error = fill_new_file(fd, name, bytes, true);
   if (!error.empty())
     return name + ": " + error;
   file->path = name;

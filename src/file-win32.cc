@@ -18,6 +18,8 @@
 namespace {
 
 const wchar_t kPrefix[] = L"tolvex-";
+// What one read asks for.
+const unsigned kPiece = 65536;
 const wchar_t kSuffix[] = L".rsp";
 
 // Writes all of `bytes` to `file`. Returns 0 or the error.
@@ -148,18 +150,19 @@ std::string read_whole_file(const std::string& path, size_t limit,
       error = EISDIR;
     return std::strerror(error);
   }
-  char buffer[65536];
   int error = 0;
   for (;;) {
-    int n = _read(fd, buffer, sizeof buffer);
-    if (n > 0 && bytes->size() + static_cast<size_t>(n) > limit) {
+    // Straight into the string, in pieces: no buffer on the stack.
+    size_t had = bytes->size();
+    bytes->resize(had + kPiece);
+    int n = _read(fd, &(*bytes)[had], kPiece);
+    bytes->resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
+    if (n > 0 && bytes->size() > limit) {
       *too_large = true;
       error = EFBIG;
       break;
     }
-    if (n > 0) {
-      bytes->append(buffer, static_cast<size_t>(n));
-    } else {
+    if (n <= 0) {
       if (n < 0)
         error = errno;
       break;
@@ -180,11 +183,14 @@ std::string read_standard_input(size_t limit, std::string* bytes,
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (input == nullptr || input == INVALID_HANDLE_VALUE)
     return windows_error_text(ERROR_INVALID_HANDLE);
-  char buffer[65536];
   DWORD error = 0;
   for (;;) {
     DWORD n = 0;
-    if (!ReadFile(input, buffer, sizeof buffer, &n, nullptr)) {
+    size_t had = bytes->size();
+    bytes->resize(had + kPiece);
+    BOOL read = ReadFile(input, &(*bytes)[had], kPiece, &n, nullptr);
+    bytes->resize(had + (read ? n : 0));
+    if (!read) {
       error = GetLastError();
       // The end of a pipe whose writer has closed it.
       if (error == ERROR_BROKEN_PIPE)
@@ -193,12 +199,11 @@ std::string read_standard_input(size_t limit, std::string* bytes,
     }
     if (n == 0)
       break;
-    if (bytes->size() + n > limit) {
+    if (bytes->size() > limit) {
       *too_large = true;
       error = ERROR_FILE_TOO_LARGE;
       break;
     }
-    bytes->append(buffer, n);
   }
   if (error != 0)
     bytes->clear();
@@ -286,7 +291,6 @@ void remove_file(const std::string& path) {
   if (path_to_utf16(path, &name))
     DeleteFileW(name.c_str());
 }
-
 
 bool drive_letters_name_drives() {
   return true;

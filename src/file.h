@@ -45,13 +45,8 @@ std::string write_private_temp_file(const std::string& bytes,
 // Removes the name `path`; a name that is already gone is no error.
 void remove_file(const std::string& path);
 
-// Whether a path such as D:/export names a drive on this system.
+// Whether a path such as "D:/export" names drive D: on this system (on
+// Windows), rather than a folder "D:" of the working directory.
 bool drive_letters_name_drives();
-
-#ifndef _WIN32
-// POSIX: writes all of `bytes` to the descriptor `fd`, waiting for room
-// where it is non-blocking. Returns 0 or the errno of the failed write.
-int write_all(int fd, const std::string& bytes);
-#endif
 
 #endif  // TOLVEX_FILE_H_

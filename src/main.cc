@@ -3,17 +3,14 @@
 
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "config/read_export_settings.h"
 #include "config/write_default_config.h"
 #include "console.h"
 #include "exit_status.h"
 #include "export/run_export.h"
+#include "main.h"
 #include "mode.h"
-#ifdef _WIN32
-#include "windows_text.h"
-#endif
 
 namespace {
 
@@ -104,9 +101,11 @@ int run(int argc, char** argv) {
   return kExitSuccess;
 }
 
-// Nothing may escape as an exception: that would abort with a core dump
-// instead of a message and an honest status.
-int guarded_run(int argc, char** argv) {
+}  // namespace
+
+int tolvex_main(int argc, char** argv) {
+  // Nothing may escape as an exception: that would abort with a core dump
+  // instead of a message and an honest status.
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {
@@ -116,26 +115,3 @@ int guarded_run(int argc, char** argv) {
   }
   return kExitFailure;
 }
-
-}  // namespace
-
-#ifdef _WIN32
-// The arguments as Windows holds them, in UTF-16, turned into the UTF-8
-// the rest of the program works in: a configuration path outside the
-// legacy code page arrives intact on every Windows version, and one that
-// is no valid UTF-16 still opens the file it names.
-int wmain(int argc, wchar_t** wide_argv) {
-  std::vector<std::string> arguments;
-  for (int i = 0; i < argc; ++i)
-    arguments.push_back(path_to_utf8(wide_argv[i]));
-  std::vector<char*> argv;
-  for (std::string& argument : arguments)
-    argv.push_back(&argument[0]);
-  argv.push_back(nullptr);
-  return guarded_run(argc, argv.data());
-}
-#else
-int main(int argc, char** argv) {
-  return guarded_run(argc, argv);
-}
-#endif

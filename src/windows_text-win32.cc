@@ -58,6 +58,31 @@ std::string windows_error_text(unsigned long error) {
   return to_utf8(text);
 }
 
+std::string windows_error_text(unsigned long error,
+                               const std::string& insert) {
+  return fill_first_insert(windows_error_text(error), insert);
+}
+
+std::string fill_first_insert(const std::string& text,
+                              const std::string& insert) {
+  std::string filled;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool first_insert = text.compare(i, 2, "%1") == 0 &&
+                        (i + 2 == text.size() || text[i + 2] < '0' ||
+                         text[i + 2] > '9');
+    if (first_insert) {
+      filled += insert;
+      ++i;
+    } else if (text.compare(i, 2, "%%") == 0) {
+      filled += "%%";
+      ++i;
+    } else {
+      filled += text[i];
+    }
+  }
+  return filled;
+}
+
 namespace {
 
 bool is_high_surrogate(unsigned long unit) {

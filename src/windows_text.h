@@ -20,7 +20,15 @@ std::string to_utf8(const std::wstring& utf16);
 std::string path_to_utf8(const std::wstring& utf16);
 bool path_to_utf16(const std::string& utf8, std::wstring* utf16);
 
-// The system's text for an error code from GetLastError().
+// The system's text for an error code from GetLastError(). Some texts
+// name what failed by the insert "%1" ("%1 is not a valid Win32
+// application"): `insert`, when given, takes its place.
 std::string windows_error_text(unsigned long error);
+std::string windows_error_text(unsigned long error, const std::string& insert);
+
+// `text` with each "%1" (not followed by another digit) replaced by
+// `insert`; every other "%" sequence is kept as it is.
+std::string fill_first_insert(const std::string& text,
+                              const std::string& insert);
 
 #endif  // TOLVEX_WINDOWS_TEXT_H_

@@ -48,4 +48,32 @@ TEST(WindowsText, BytesNoPathHoldsAreRefused) {
   }
 }
 
+// The system's texts are fetched with their inserts left in; the one
+// that names what failed gets its name, and nothing else changes.
+TEST(WindowsText, TheFirstInsertTakesTheName) {
+  const std::string kPath = "C:\\vcpkg\\vcpkg.exe";
+  const struct {
+    const char* text;
+    std::string filled;
+  } cases[] = {
+      {"Bad EXE format for %1", "Bad EXE format for " + kPath},
+      {"%1 is not a valid Win32 application", kPath +
+                                                  " is not a valid Win32 "
+                                                  "application"},
+      {"%1 and %1", kPath + " and " + kPath},
+      {"%10 and %2 stay", "%10 and %2 stay"},
+      {"%%1 is a percent sign and a 1", "%%1 is a percent sign and a 1"},
+      {"Access is denied", "Access is denied"},
+      {"ends in %", "ends in %"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(fill_first_insert(c.text, kPath), c.filled);
+  }
+  // ERROR_BAD_EXE_FORMAT's own text, whatever its words.
+  std::string text = windows_error_text(193, kPath);
+  EXPECT_EQ(text.find("%1"), std::string::npos) << text;
+  EXPECT_NE(text.find(kPath), std::string::npos) << text;
+}
+
 }  // namespace

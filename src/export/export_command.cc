@@ -6,8 +6,6 @@ const char kPackageManager[] = "vcpkg";
 
 namespace {
 
-// The subcommand, then "--dry-run" when `dry_run` and "--classic" when
-// `classic`, then `options`; the packages as operands.
 Command package_command(const char* subcommand,
                         const ExportSettings& settings, bool classic,
                         bool dry_run) {

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
@@ -20,22 +19,57 @@
 #include "console.h"
 #include "exit_status.h"
 #include "export/vcpkg_root.h"
+#include "file.h"
+#include "posix_streams.h"
 
 extern char** environ;
 
+struct LaunchState {
+  // The program's path as found on PATH; "" when it cannot run, and
+  // `cannot_run` then says why, once the run is announced.
+  std::string found;
+  LaunchResult cannot_run;
+  std::vector<std::string> argv;  // what the program gets, its name first
+  PrivateFile response_file;      // path or descriptor set when one is used
+  // While the response file has its name, the signals that would end
+  // this process before it could remove the file are held back.
+  bool holding_signals = false;
+
+  LaunchState() = default;
+  LaunchState(const LaunchState&) = delete;
+  LaunchState& operator=(const LaunchState&) = delete;
+  ~LaunchState();
+};
+
 namespace {
 
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT: the signals that stop a run.
-const int kRelayed[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr size_t kRelayedCount = std::size(kRelayed);
+// What users, terminals and supervisors send to stop a run: relayed to a
+// child, and held back while a response file has its name.
+const int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr size_t kStopSignalCount = std::size(kStopSignals);
 
-// The one piece of state a signal handler needs.
+// What a signal handler needs, global since a handler can reach nothing
+// else: the child to relay to, and whether this process leads its
+// session.
 volatile sig_atomic_t child_pid = 0;
+volatile sig_atomic_t leads_session = 0;
 
+// The child is in this process's group, so a signal sent to the whole
+// group (kill -PGID, a shell's "kill %1", a shell that loses its
+// terminal, many CI cancellations) reaches it directly as well: relayed,
+// it arrives a second time, unless the first is still pending then.
+// Nothing in the signal tells a group's from one sent to this process
+// alone, which must be relayed, and a child in a group of its own would
+// no longer take the terminal's signals and job control as a child of
+// the shell does. The kernel's own signals are told apart: those of the
+// terminal go to its whole foreground group, the child included, and are
+// not relayed; but a hangup goes to the session's leader alone, so one
+// that a leading process gets is relayed.
 void relay(int signal_number, siginfo_t* info, void*) {
 #ifdef SI_KERNEL
-  if (info->si_code == SI_KERNEL)
-    return;  // from the terminal: the child has it already
+  if (info->si_code == SI_KERNEL &&
+      !(signal_number == SIGHUP && leads_session))
+    return;
 #else
   (void)info;
 #endif
@@ -50,7 +84,7 @@ void relay(int signal_number, siginfo_t* info, void*) {
 sigset_t stop_signals() {
   sigset_t signals;
   sigemptyset(&signals);
-  for (int signal_number : kRelayed) {
+  for (int signal_number : kStopSignals) {
     struct sigaction current;
     sigaction(signal_number, nullptr, &current);
     if (current.sa_handler != SIG_IGN)
@@ -60,27 +94,29 @@ sigset_t stop_signals() {
 }
 
 // The stop signals are held back while any response file has its name:
-// from the first such file's making until the last one is removed, which
-// two prepared runs (an install and an export) may share.
+// from the first such file's making until the last one is removed. Two
+// prepared launches (an install and an export) may share that time, so
+// the count of those holding them and the mask from before belong to
+// neither, and stay global.
 int files_holding_signals = 0;
 sigset_t mask_before_holding;
 
-void hold_stop_signals(PreparedLaunch* prepared) {
-  if (prepared->holding_signals)
+void hold_stop_signals(LaunchState* state) {
+  if (state->holding_signals)
     return;
   sigset_t stopping = stop_signals(), before;
   sigprocmask(SIG_BLOCK, &stopping, &before);
   if (files_holding_signals++ == 0)
     mask_before_holding = before;
-  prepared->holding_signals = true;
+  state->holding_signals = true;
 }
 
 // A stop signal that came meanwhile takes effect here, once no file is
 // left to remove.
-void release_stop_signals(PreparedLaunch* prepared) {
-  if (!prepared->holding_signals)
+void release_stop_signals(LaunchState* state) {
+  if (!state->holding_signals)
     return;
-  prepared->holding_signals = false;
+  state->holding_signals = false;
   if (--files_holding_signals == 0)
     sigprocmask(SIG_SETMASK, &mask_before_holding, nullptr);
 }
@@ -115,26 +151,26 @@ std::vector<std::string> leading_argv(const Command& command) {
 // descriptor whose name is already gone, so that nothing is left behind
 // however the run ends, SIGKILL included. Where /dev/fd cannot reopen it,
 // by name, removed once the program has ended. Sets the response-file
-// form of `prepared->argv`.
-std::string make_response_file(PreparedLaunch* prepared) {
+// form of `state->argv`.
+std::string make_response_file(const Command& command, LaunchState* state) {
   // From the moment the file exists until it is removed again, a signal
   // must not end this process with the file left behind.
-  hold_stop_signals(prepared);
-  PrivateFile& file = prepared->response_file;
-  std::string error = write_private_temp_file(
-      response_file_text(prepared->command.operands), &file);
+  hold_stop_signals(state);
+  PrivateFile& file = state->response_file;
+  std::string error =
+      write_private_temp_file(response_file_text(command.operands), &file);
   if (!error.empty())
     return "cannot write a response file: " + error;
 
   std::string by_descriptor = "/dev/fd/" + std::to_string(file.descriptor);
-  prepared->argv = leading_argv(prepared->command);
+  state->argv = leading_argv(command);
   if (reopens_as(by_descriptor, file.descriptor)) {
     remove_file(file.path);
     file.path.clear();
-    prepared->argv.push_back("@" + by_descriptor);
-    release_stop_signals(prepared);
+    state->argv.push_back("@" + by_descriptor);
+    release_stop_signals(state);
   } else {
-    prepared->argv.push_back("@" + file.path);
+    state->argv.push_back("@" + file.path);
   }
   return "";
 }
@@ -172,18 +208,47 @@ size_t command_line_size(const std::vector<std::string>& argv) {
   return size;
 }
 
-// Whether `argv` fits beside this process's environment. The margin
-// stands for the program's path, not yet looked up here: at most
-// PATH_MAX, and for a "#!" script that path once more and the
-// interpreter's line, which the kernel adds.
-bool fits_command_line(const std::vector<std::string>& argv) {
-  const size_t kMargin = 2 * PATH_MAX + 512;
+// Whether the file at `path` starts with "#!".
+bool is_script(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0)
+    return false;
+  char start[2];
+  bool script = read(fd, start, sizeof start) == 2 && start[0] == '#' &&
+                start[1] == '!';
+  close(fd);
+  return script;
+}
+
+// What the kernel copies of the program itself beside the arguments: the
+// path it is started by, with its NUL; for a "#!" script also its
+// interpreter's line (the kernel reads at most 256 bytes of it) and the
+// path once more, each with a pointer.
+size_t program_size(const std::string& found) {
+  const size_t kInterpreterLine = 256;
+  size_t size = found.size() + 1;
+  if (is_script(found))
+    size += kInterpreterLine + found.size() + 1 + 3 * sizeof(char*);
+  return size;
+}
+
+// What the program at `found` with `argv` takes of the command line's
+// room beside this process's environment.
+size_t launch_size(const std::string& found,
+                   const std::vector<std::string>& argv) {
+  return program_size(found) + command_line_size(argv);
+}
+
+// Whether the program at `found` with `argv` fits beside this process's
+// environment.
+bool fits_command_line(const std::string& found,
+                       const std::vector<std::string>& argv) {
   CommandLineRoom room = command_line_room();
   for (const std::string& argument : argv) {
     if (argument.size() + 1 > room.longest_argument)
       return false;
   }
-  return command_line_size(argv) + kMargin <= room.total;
+  return launch_size(found, argv) <= room.total;
 }
 
 // The options stay on the command line whatever happens to the operands;
@@ -200,6 +265,12 @@ std::string option_too_long(const Command& command) {
              std::to_string(longest) + " in one argument";
   }
   return "";
+}
+
+// Where VCPKG_ROOT holds the program that PATH does not.
+std::string not_found_hint(const std::string& program) {
+  const char* root = getenv("VCPKG_ROOT");
+  return root == nullptr ? "" : vcpkg_root_hint(root, root, program);
 }
 
 // As execvp searches: the directories of PATH in order, an empty one
@@ -241,7 +312,7 @@ bool find_program(const std::string& program, std::string* found,
     failed->status = kExitNotFound;
     failed->error = "cannot run " + program + ": " + program +
                     " was not found in the directories of PATH" +
-                    vcpkg_root_hint(program);
+                    not_found_hint(program);
   } else {
     failed->status = kExitCannotStart;
     failed->error = "cannot run " + program + ": " + not_executable + ": " +
@@ -324,10 +395,9 @@ int spawn(const std::string& path, char* const argv[],
 // For a run that needs this process to outlive the program (a response
 // file to remove afterwards, or an export to run after an install):
 // starts the program at `path` with `argv` as a child whose signal mask
-// is `child_mask`, relays the stop signals sent to this process to it,
-// and waits until it has ended. A signal the terminal sends reaches the
-// whole foreground group, the child included, and is not relayed, so
-// that it arrives once. The stop signals may be blocked on entry (held
+// is `child_mask`, relays the stop signals sent to this process to it
+// (those of the terminal aside: see relay), and waits until it has ended.
+// The stop signals may be blocked on entry (held
 // back while a response file was made); if one is pending then, nothing
 // is started and the result is EINTR. Returns 0
 // and sets `wait_status`, or the errno of a failed start or wait
@@ -343,7 +413,7 @@ int wait_relaying(const std::string& path, char* const argv[],
   // run, and a terminal's would not be relayed: nothing is started.
   sigset_t pending;
   sigpending(&pending);
-  for (int signal_number : kRelayed) {
+  for (int signal_number : kStopSignals) {
     if (sigismember(&relayed, signal_number) &&
         sigismember(&pending, signal_number)) {
       sigprocmask(SIG_SETMASK, &old_mask, nullptr);
@@ -351,15 +421,16 @@ int wait_relaying(const std::string& path, char* const argv[],
     }
   }
 
-  struct sigaction handler = {}, old_actions[kRelayedCount];
+  leads_session = getsid(0) == getpid();
+  struct sigaction handler = {}, old_actions[kStopSignalCount];
   handler.sa_sigaction = relay;
   handler.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&handler.sa_mask);
-  for (size_t i = 0; i < kRelayedCount; ++i) {
-    sigaction(kRelayed[i], nullptr, &old_actions[i]);
+  for (size_t i = 0; i < kStopSignalCount; ++i) {
+    sigaction(kStopSignals[i], nullptr, &old_actions[i]);
     // One this process was started with ignored stays so, for both.
-    if (sigismember(&relayed, kRelayed[i]))
-      sigaction(kRelayed[i], &handler, nullptr);
+    if (sigismember(&relayed, kStopSignals[i]))
+      sigaction(kStopSignals[i], &handler, nullptr);
   }
   // Where the caller ignores SIGCHLD, an ended child is reaped at once
   // and its status lost (waitpid fails with ECHILD); the child gets the
@@ -394,24 +465,25 @@ int wait_relaying(const std::string& path, char* const argv[],
     }
   }
   sigaction(SIGCHLD, &old_child_action, nullptr);
-  for (size_t i = 0; i < kRelayedCount; ++i)
-    sigaction(kRelayed[i], &old_actions[i], nullptr);
+  for (size_t i = 0; i < kStopSignalCount; ++i)
+    sigaction(kStopSignals[i], &old_actions[i], nullptr);
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   return error;
 }
 
-// The program as a child that gets the stop signals sent to this process;
-// the launch is discarded once it has ended. Says how it ended: its exit
-// status, or the signal that ended it.
-LaunchResult run_as_child(PreparedLaunch* prepared, const std::string& found) {
+// The program as a child that gets the stop signals sent to this process.
+// Says how it ended: its exit status, or the signal that ended it. The
+// launch is dropped as this returns: a stop signal held back for its
+// response file takes effect then.
+LaunchResult run_as_child(PreparedLaunch prepared) {
+  const LaunchState& state = *prepared.state;
+  const std::string& program = prepared.command.program;
   int wait_status = 0;
   bool started = false;
-  int error = wait_relaying(found, c_strings(prepared->argv).data(),
+  int error = wait_relaying(state.found, c_strings(state.argv).data(),
                             program_mask(), &wait_status, &started);
-  std::string program = prepared->command.program;
-  discard_launch(prepared);  // a stop signal held back takes effect here
   if (!started && error != EINTR)
-    return cannot_start(program, found, error);
+    return cannot_start(program, state.found, error);
   LaunchResult result;
   if (!started) {
     result.status = kExitFailure;
@@ -432,69 +504,70 @@ LaunchResult run_as_child(PreparedLaunch* prepared, const std::string& found) {
   return result;
 }
 
-// The program's path; or, when it cannot be run, the launch discarded and
-// `failed` saying why.
-bool find_or_discard(PreparedLaunch* prepared, std::string* found,
-                     LaunchResult* failed) {
-  if (find_program(prepared->command.program, found, failed))
-    return true;
-  discard_launch(prepared);
-  return false;
+}  // namespace
+
+LaunchState::~LaunchState() {
+  // The name goes first, while the lock on the open file still marks it
+  // as in use for any other tolvex's sweep.
+  if (!response_file.path.empty())
+    remove_file(response_file.path);
+  if (response_file.descriptor >= 0)
+    close(response_file.descriptor);
+  release_stop_signals(this);
 }
 
-}  // namespace
+void DropLaunchState::operator()(LaunchState* state) const {
+  delete state;
+}
 
 PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
   prepared.command = command;
+  prepared.state.reset(new LaunchState);
+  LaunchState& state = *prepared.state;
+  state.argv = leading_argv(command);
+  state.argv.insert(state.argv.end(), command.operands.begin(),
+                    command.operands.end());
+  // Looked for first, since the program's path is part of what the
+  // kernel counts; one that cannot run is reported after the
+  // announcement, as a failed start, and gets no response file.
   std::string error = option_too_long(command);
-  if (error.empty()) {
-    prepared.argv = leading_argv(command);
-    prepared.argv.insert(prepared.argv.end(), command.operands.begin(),
-                         command.operands.end());
-    if (!fits_command_line(prepared.argv))
-      error = make_response_file(&prepared);
-  }
+  bool found = error.empty() &&
+               find_program(command.program, &state.found, &state.cannot_run);
+  if (found && !fits_command_line(state.found, state.argv))
+    error = make_response_file(command, &state);
   // With the operands in a file, the options and the environment can
   // still be too large: the exec would fail after the announcement.
-  if (error.empty() && !fits_command_line(prepared.argv))
-    error = "cannot run " + command.program + ": its options and the "
-            "environment take " +
-            std::to_string(command_line_size(prepared.argv)) + " of the " +
-            std::to_string(command_line_room().total) +
+  if (found && error.empty() && !fits_command_line(state.found, state.argv))
+    error = "cannot run " + command.program + ": its path, its options and "
+            "the environment take " +
+            std::to_string(launch_size(state.found, state.argv)) +
+            " of the " + std::to_string(command_line_room().total) +
             " bytes the system allows for a command line, too many even "
             "with the packages in a response file";
   if (!error.empty()) {
-    discard_launch(&prepared);
+    prepared.state.reset();
     prepared.refused.status = kExitFailure;
     prepared.refused.error = error;
   }
   return prepared;
 }
 
-void discard_launch(PreparedLaunch* prepared) {
-  PrivateFile& file = prepared->response_file;
-  if (file.descriptor >= 0)
-    close(file.descriptor);
-  if (!file.path.empty())
-    remove_file(file.path);
-  file = PrivateFile();
-  release_stop_signals(prepared);
-}
-
-LaunchResult launch(PreparedLaunch* prepared) {
-  std::string found;
-  LaunchResult result;
-  if (!find_or_discard(prepared, &found, &result))
-    return result;
+LaunchResult launch(PreparedLaunch prepared) {
+  if (!prepared.state)
+    return prepared.refused;
+  LaunchState& state = *prepared.state;
+  if (state.found.empty())
+    return state.cannot_run;
+  const std::string program = prepared.command.program;
   // A response file that must keep its name until the program has ended
   // needs this process to stay, and then to end as the program did.
-  if (!prepared->response_file.path.empty()) {
-    result = run_as_child(prepared, found);
+  if (!state.response_file.path.empty()) {
+    LaunchResult result = run_as_child(std::move(prepared));
     // Said, except for SIGINT and SIGPIPE, whose cause the user knows.
     if (result.signal != 0 && result.signal != SIGINT &&
         result.signal != SIGPIPE)
-      report(prepared->command.program + " was ended by signal " +
+      report(program + " was ended by signal " +
              std::to_string(result.signal) + " (" +
              strsignal(result.signal) + ")");
     result.status = end_as(result);
@@ -502,24 +575,24 @@ LaunchResult launch(PreparedLaunch* prepared) {
   }
   // The descriptor of a response file passed as /dev/fd/N must survive
   // the exec.
-  if (prepared->response_file.descriptor >= 0)
-    fcntl(prepared->response_file.descriptor, F_SETFD, 0);
-  int error = exec(found, prepared->argv);
-  discard_launch(prepared);
-  return cannot_start(prepared->command.program, found, error);
+  if (state.response_file.descriptor >= 0)
+    fcntl(state.response_file.descriptor, F_SETFD, 0);
+  int error = exec(state.found, state.argv);
+  return cannot_start(program, state.found, error);
 }
 
-LaunchResult launch_and_wait(PreparedLaunch* prepared) {
-  std::string found;
-  LaunchResult result;
-  if (!find_or_discard(prepared, &found, &result))
-    return result;
+LaunchResult launch_and_wait(PreparedLaunch prepared) {
+  if (!prepared.state)
+    return prepared.refused;
+  LaunchState& state = *prepared.state;
+  if (state.found.empty())
+    return state.cannot_run;
   // The child reads a response file passed as /dev/fd/N through the
   // descriptor it inherits.
-  if (prepared->response_file.descriptor >= 0 &&
-      prepared->response_file.path.empty())
-    fcntl(prepared->response_file.descriptor, F_SETFD, 0);
-  return run_as_child(prepared, found);
+  if (state.response_file.descriptor >= 0 &&
+      state.response_file.path.empty())
+    fcntl(state.response_file.descriptor, F_SETFD, 0);
+  return run_as_child(std::move(prepared));
 }
 
 int end_as(const LaunchResult& result) {

@@ -5,14 +5,30 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "exit_status.h"
 #include "export/vcpkg_root.h"
 #include "export/windows_command_line.h"
+#include "file.h"
 #include "windows_text.h"
 
 static_assert(static_cast<DWORD>(kExitControlC) == CONTROL_C_EXIT,
               "the status of a process Ctrl-C ends");
+
+struct LaunchState {
+  std::vector<std::string> argv;  // what the program gets, its name first
+  bool found = false;
+  std::wstring executable;  // its path, when found
+  std::wstring command_line;
+  std::string response_file;  // the name of the one it uses, or ""
+  bool handling_events = false;  // the console event handler installed
+
+  LaunchState() = default;
+  LaunchState(const LaunchState&) = delete;
+  LaunchState& operator=(const LaunchState&) = delete;
+  ~LaunchState();
+};
 
 namespace {
 
@@ -246,7 +262,8 @@ LaunchResult start_and_wait(const std::string& program,
   if (!started)
     return failure(error == ERROR_FILE_NOT_FOUND ? kExitNotFound
                                                  : kExitCannotStart,
-                   "cannot run " + program + ": " + windows_error_text(error));
+                   "cannot run " + program + ": " +
+                       windows_error_text(error, to_utf8(executable)));
 
   // Assigning fails where a parent's job forbids jobs inside it (before
   // Windows 8) or breaking away; the program then runs without the
@@ -331,37 +348,64 @@ LaunchResult not_unicode(const std::string& program) {
 }
 
 PreparedLaunch refuse(PreparedLaunch prepared, const LaunchResult& refused) {
-  discard_launch(&prepared);
+  prepared.state.reset();
   prepared.refused = refused;
   return prepared;
 }
 
+// Where VCPKG_ROOT holds the program that PATH does not. The variable as
+// Windows holds it, so that a directory outside the legacy code page is
+// looked in as it is named.
+std::string not_found_hint(const std::string& file_name) {
+  const wchar_t* root = _wgetenv(L"VCPKG_ROOT");
+  if (root == nullptr)
+    return "";
+  return vcpkg_root_hint(root, to_utf8(root), file_name);
+}
+
 }  // namespace
+
+LaunchState::~LaunchState() {
+  if (!response_file.empty()) {
+    AcquireSRWLockExclusive(&guard);
+    remove_held_files(&response_file);
+    ReleaseSRWLockExclusive(&guard);
+  }
+  // Only now: until the file is gone, an event may still have to remove
+  // it.
+  if (handling_events && --handler_users == 0)
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+}
+
+void DropLaunchState::operator()(LaunchState* state) const {
+  delete state;
+}
 
 PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
   prepared.command = command;
+  prepared.state.reset(new LaunchState);
+  LaunchState& state = *prepared.state;
   // Looked for first, since the program's path is part of the command
   // line whose length decides about a response file; a program not found
   // is still reported after the announcement, as a failed start, and gets
   // no response file.
-  prepared.found = find_program(command.program, &prepared.executable);
-  prepared.argv = {prepared.found ? to_utf8(prepared.executable)
-                                  : command.program};
-  prepared.argv.insert(prepared.argv.end(), command.options.begin(),
-                       command.options.end());
-  std::vector<std::string> full = prepared.argv;
+  state.found = find_program(command.program, &state.executable);
+  state.argv = {state.found ? to_utf8(state.executable) : command.program};
+  state.argv.insert(state.argv.end(), command.options.begin(),
+                    command.options.end());
+  std::vector<std::string> full = state.argv;
   full.insert(full.end(), command.operands.begin(), command.operands.end());
 
-  if (!command_line_of(full, &prepared.command_line))
-    return refuse(prepared, not_unicode(command.program));
-  // From here until the launch is discarded, a console event is this
+  if (!command_line_of(full, &state.command_line))
+    return refuse(std::move(prepared), not_unicode(command.program));
+  // From here until the launch is dropped, a console event is this
   // run's: it must not end the process with a response file left behind.
   if (handler_users++ == 0)
     SetConsoleCtrlHandler(on_console_event, TRUE);
-  prepared.handling_events = true;
-  if (!prepared.found || prepared.command_line.size() + 1 <= kMaxCommandLine) {
-    prepared.argv = full;
+  state.handling_events = true;
+  if (!state.found || state.command_line.size() + 1 <= kMaxCommandLine) {
+    state.argv = full;
     return prepared;
   }
 
@@ -375,54 +419,38 @@ PreparedLaunch prepare_launch(const Command& command) {
     held_files = new HeldFile{file, held_files};
   ReleaseSRWLockExclusive(&guard);
   if (!error.empty())
-    return refuse(prepared,
+    return refuse(std::move(prepared),
                   failure(kExitFailure, "cannot write a response file: " + error));
   // The name only: the open file is held where the handler can reach it.
-  prepared.response_file.path = file.path;
-  prepared.argv.push_back("@" + file.path);
+  state.response_file = file.path;
+  state.argv.push_back("@" + file.path);
   // The temporary directory's name may hold what Windows allows and UTF-8
   // cannot carry (an unpaired surrogate); vcpkg would get another name.
-  if (!command_line_of(prepared.argv, &prepared.command_line))
-    return refuse(prepared, not_unicode(command.program));
-  if (prepared.command_line.size() + 1 > kMaxCommandLine)
-    return refuse(prepared,
-                  failure(kExitFailure, too_long(command.program, prepared.argv)));
+  if (!command_line_of(state.argv, &state.command_line))
+    return refuse(std::move(prepared), not_unicode(command.program));
+  if (state.command_line.size() + 1 > kMaxCommandLine)
+    return refuse(std::move(prepared),
+                  failure(kExitFailure, too_long(command.program, state.argv)));
   if (stopped_by_console_event())
-    return refuse(prepared, stopped_before_start(command.program));
+    return refuse(std::move(prepared), stopped_before_start(command.program));
   return prepared;
 }
 
-void discard_launch(PreparedLaunch* prepared) {
-  if (!prepared->response_file.path.empty()) {
-    AcquireSRWLockExclusive(&guard);
-    remove_held_files(&prepared->response_file.path);
-    ReleaseSRWLockExclusive(&guard);
-  }
-  prepared->response_file = PrivateFile();
-  // Only now: until the file is gone, an event may still have to remove
-  // it.
-  if (prepared->handling_events && --handler_users == 0)
-    SetConsoleCtrlHandler(on_console_event, FALSE);
-  prepared->handling_events = false;
+LaunchResult launch(PreparedLaunch prepared) {
+  if (!prepared.state)
+    return prepared.refused;
+  const LaunchState& state = *prepared.state;
+  const std::string& program = prepared.command.program;
+  if (!state.found)
+    return failure(kExitNotFound,
+                   "cannot run " + program + ": " + program +
+                       ".exe was not found in the directories of PATH" +
+                       not_found_hint(program + ".exe"));
+  return start_and_wait(program, state.executable, state.command_line);
 }
 
-LaunchResult launch(PreparedLaunch* prepared) {
-  const std::string& program = prepared->command.program;
-  LaunchResult result;
-  if (prepared->found)
-    result = start_and_wait(program, prepared->executable,
-                            prepared->command_line);
-  else
-    result = failure(kExitNotFound,
-                     "cannot run " + program + ": " + program +
-                         ".exe was not found in the directories of PATH" +
-                         vcpkg_root_hint(program + ".exe"));
-  discard_launch(prepared);
-  return result;
-}
-
-LaunchResult launch_and_wait(PreparedLaunch* prepared) {
-  return launch(prepared);
+LaunchResult launch_and_wait(PreparedLaunch prepared) {
+  return launch(std::move(prepared));
 }
 
 int end_as(const LaunchResult& result) {

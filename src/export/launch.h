@@ -1,15 +1,11 @@
 #ifndef TOLVEX_EXPORT_LAUNCH_H_
 #define TOLVEX_EXPORT_LAUNCH_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 #include "exit_status.h"
-#include "file.h"
 
 // A program to run, found through the executable search path, and its
 // arguments: `options` first, then `operands`. When the whole list does
@@ -53,40 +49,39 @@ struct LaunchResult {
   std::string error;
 };
 
+// What a prepared launch holds of the system's, each platform's own
+// (launch-posix.cc, launch-win32.cc): the program's path and the
+// arguments it gets, the response file, and what is held back while that
+// file exists (POSIX: the stop signals; Windows: the console event
+// handler). Dropping it removes the file and gives back what was held.
+struct LaunchState;
+struct DropLaunchState {
+  void operator()(LaunchState* state) const;
+};
+
 // A run decided and ready to start: everything that can refuse it has
 // been checked, and a response file, where one is needed, is written.
-// Made by prepare_launch, and then either started by launch or dropped by
-// discard_launch, which removes what it holds.
+// Made by prepare_launch and taken over by launch or launch_and_wait. It
+// can be moved, not copied; however it goes (refused, started, or
+// dropped unstarted on any way out), its response file is removed and
+// what it held back is given back, once.
 struct PreparedLaunch {
   Command command;
   LaunchResult refused;  // kExitFailure and the reason, or error empty
-  std::vector<std::string> argv;  // what the program gets, its name first
-  PrivateFile response_file;      // path or descriptor set when one is used
-#ifdef _WIN32
-  bool found = false;
-  bool handling_events = false;  // the console event handler installed
-  std::wstring executable;
-  std::wstring command_line;
-#else
-  // While the response file has its name, the signals that would end
-  // this process before it could remove the file are held back.
-  bool holding_signals = false;
-#endif
+  std::unique_ptr<LaunchState, DropLaunchState> state;  // null if refused
 };
 
 // Decides how `command` is to run: on its command line, or with its
 // operands in a response file when they do not fit. Refuses what could
-// not run as the user wrote it; `refused.error` then says why. Several
-// launches may be prepared at once, each with its own response file, and
-// each is then launched or discarded.
+// not run as the user wrote it; `refused.error` then says why. A program
+// that is not found, or cannot be started, is reported by the launch,
+// after the announcement, and gets no response file. Several launches
+// may be prepared at once, each with its own response file.
 PreparedLaunch prepare_launch(const Command& command);
-
-// Removes the response file, if any, and gives back what was held.
-void discard_launch(PreparedLaunch* prepared);
 
 // Runs the prepared command directly, without a command interpreter,
 // with this process's working directory, environment and standard
-// streams, and discards the launch however it ends.
+// streams; the launch is dropped however it ends.
 //
 // POSIX: this process becomes the program (exec), so signals, job
 // control and the exit status are the program's own, and the call
@@ -96,16 +91,16 @@ void discard_launch(PreparedLaunch* prepared);
 // ends as the child ended.
 // Windows: starts the program as a child in a job that ends it should
 // this process be killed, waits for it and returns its exit code.
-LaunchResult launch(PreparedLaunch* prepared);
+LaunchResult launch(PreparedLaunch prepared);
 
 // Runs the prepared command as a child and returns how it ended, for a
-// run that has more to do afterwards; discards the launch once the child
-// has ended. While it runs this process is its parent as launch's relayed
-// run is: on POSIX the stop signals sent to this process are relayed to
-// it (a terminal's reach it directly), on Windows the job and the console
-// events are handled as by launch. This process is never ended here: a
-// child ended by a signal is reported in `signal`.
-LaunchResult launch_and_wait(PreparedLaunch* prepared);
+// run that has more to do afterwards; the launch is dropped once the
+// child has ended. While it runs this process is its parent as launch's
+// relayed run is: on POSIX the stop signals sent to this process are
+// relayed to it (a terminal's reach it directly), on Windows the job and
+// the console events are handled as by launch. This process is never
+// ended here: a child ended by a signal is reported in `signal`.
+LaunchResult launch_and_wait(PreparedLaunch prepared);
 
 // The status to exit with to end as the program ended. Where a signal
 // ended it (POSIX), ends this process by the same signal instead, without

@@ -1,6 +1,8 @@
 #include "export/run_export.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console.h"
 #include "exit_status.h"
@@ -44,6 +46,43 @@ void report_failed_install(const Command& command,
            "); nothing was exported");
 }
 
+// Prepares both launches, announces and runs them in order; returns the
+// status to end with, or sets `failed_install` when the install failed,
+// whose end the caller passes on once both launches are dropped.
+int run_commands(const Command& install_run, const Command& export_run,
+                 bool install, bool dry_run,
+                 std::optional<LaunchResult>* failed_install) {
+  // Both are prepared before either is announced, the export also in a
+  // dry run with an install, so that it refuses what a real run would.
+  int status = kExitFailure;
+  PreparedLaunch prepared_install, prepared_export;
+  if (install && !prepare(install_run, &prepared_install, &status))
+    return status;
+  if (!prepare(export_run, &prepared_export, &status))
+    return status;
+
+  if (install) {
+    if (!announce("Installing packages: ", install_run))
+      return kExitFailure;
+    LaunchResult result = launch_and_wait(std::move(prepared_install));
+    if (!succeeded(result)) {
+      *failed_install = result;
+      return kExitFailure;
+    }
+    // A dry run of the export would only find the packages not installed
+    // yet, since the install's was a dry run too.
+    if (dry_run)
+      return kExitSuccess;
+  }
+
+  if (!announce("Exporting packages: ", export_run))
+    return kExitFailure;
+  LaunchResult result = launch(std::move(prepared_export));
+  if (!result.error.empty())
+    report(result.error);
+  return result.status;
+}
+
 }  // namespace
 
 int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
@@ -60,46 +99,14 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
   if (settings.install)
     install_run = install_command(settings, classic, dry_run);
 
-  // Both are prepared before either is announced, the export also in a
-  // dry run with an install, so that it refuses what a real run would.
-  int status = kExitFailure;
-  PreparedLaunch prepared_install, prepared_export;
-  if (settings.install && !prepare(install_run, &prepared_install, &status))
+  std::optional<LaunchResult> failed_install;
+  int status = run_commands(install_run, export_run, settings.install,
+                            dry_run, &failed_install);
+  if (!failed_install)
     return status;
-  if (!prepare(export_run, &prepared_export, &status)) {
-    discard_launch(&prepared_install);
-    return status;
-  }
-
-  if (settings.install) {
-    if (!announce("Installing packages: ", install_run)) {
-      discard_launch(&prepared_install);
-      discard_launch(&prepared_export);
-      return kExitFailure;
-    }
-    LaunchResult result = launch_and_wait(&prepared_install);
-    if (!succeeded(result)) {
-      // The export's response file goes first: a stop signal held back
-      // for it takes effect here, as for an export alone, and this
-      // process may end by the install's signal below.
-      discard_launch(&prepared_export);
-      report_failed_install(install_run, result);
-      return end_as(result);
-    }
-    // A dry run of the export would only find the packages not installed
-    // yet, since the install's was a dry run too.
-    if (dry_run) {
-      discard_launch(&prepared_export);
-      return kExitSuccess;
-    }
-  }
-
-  if (!announce("Exporting packages: ", export_run)) {
-    discard_launch(&prepared_export);
-    return kExitFailure;
-  }
-  LaunchResult result = launch(&prepared_export);
-  if (!result.error.empty())
-    report(result.error);
-  return result.status;
+  // Only now, with the export's response file removed: a stop signal
+  // held back for it has taken effect, as for an export alone, and this
+  // process may end by the install's signal below.
+  report_failed_install(install_run, *failed_install);
+  return end_as(*failed_install);
 }

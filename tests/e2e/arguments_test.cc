@@ -56,7 +56,7 @@ struct ArgumentRun {
   Input kind = Input::kAsGiven;
 };
 
-class Arguments : public Tolvex {
+class ArgumentRuns : public Tolvex {
  protected:
   void check(const ArgumentRun& c) {
     SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ class Arguments : public Tolvex {
   }
 };
 
-TEST_F(Arguments, VersionPrintsTheBuildsVersionAndDoesNothingElse) {
+TEST_F(ArgumentRuns, VersionPrintsTheBuildsVersionAndDoesNothingElse) {
   check({"--version", {"--version"}, "", "tolvex " TOLVEX_VERSION "\n", "",
          0, std::nullopt});
   check({"--version, a configuration beside it", {"--version"},
@@ -108,7 +108,7 @@ TEST_F(Arguments, VersionPrintsTheBuildsVersionAndDoesNothingElse) {
 
 // Everything as in a normal run, and vcpkg gets --dry-run right after the
 // subcommand; its status is passed on as in a run.
-TEST_F(Arguments, DryRunGoesWithTheConfigurationFileInEitherOrder) {
+TEST_F(ArgumentRuns, DryRunGoesWithTheConfigurationFileInEitherOrder) {
   const ArgumentRun cases[] = {
       {"-c PATH alone: no dry run", {"-c", "config.yaml"}, kReadmeConfig,
        kAnnouncement, readme_warning(), 0, kExport},
@@ -147,7 +147,7 @@ TEST_F(Arguments, DryRunGoesWithTheConfigurationFileInEitherOrder) {
     check(c);
 }
 
-TEST_F(Arguments, DashReadsTheConfigurationFromStandardInput) {
+TEST_F(ArgumentRuns, DashReadsTheConfigurationFromStandardInput) {
   std::string cr_lf_ctrl_z =
       "# \x1a, which ends a read in text mode\r\ntriplet: x64-windows\r\n"
       "outputDir: D:/export\r\npackages:\r\n  - zlib\r\n  - fmt\r\n";

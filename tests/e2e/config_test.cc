@@ -181,21 +181,54 @@ TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
 
 namespace {
 
-// A configuration is small; a file past the cap (or one that never ends)
-// is refused before it is all in memory.
+// A configuration is small; a file past the cap of 4 MiB (or one that
+// never ends) is refused before it is all in memory, and one of exactly
+// 4 MiB is read, from a file or standard input alike.
 TEST_F(Tolvex, RefusesAFileLargerThanAnyConfiguration) {
+  const size_t kCap = size_t{4} << 20;
   const char kTooLarge[] =
-      ": cannot read the file: it is larger than 4 MiB, the most tolvex "
-      "reads\n";
+      "it is larger than 4 MiB, the most tolvex reads\n";
+  // A comment padded to `size` bytes, with no packages key.
+  auto padded = [](size_t size) {
+    return "#" + std::string(size - 2, 'x') + "\n";
+  };
+  for (bool from_standard_input : {false, true}) {
+    SCOPED_TRACE(from_standard_input ? "standard input" : "a file");
+    const std::string name = from_standard_input ? "<stdin>" : "big.yaml";
+    for (size_t size : {kCap, kCap + 1}) {
+      SCOPED_TRACE(size);
+      write_file(work_ / "big.yaml", padded(size));
+      ProgramRun run = run_of({"-c", from_standard_input ? "-" : "big.yaml"});
+      if (from_standard_input)
+        run.input = padded(size);
+      ProgramResult result = run_program(run);
+      if (size == kCap) {
+        EXPECT_EQ(result.out, kNoPackages);
+        EXPECT_EQ(result.err, no_packages_key_warning(name));
+        EXPECT_EQ(result.exit_status, 0);
+      } else {
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "tolvex: " + name + ": cannot read " +
+                                  (from_standard_input ? "standard input"
+                                                       : "the file") +
+                                  ": " + kTooLarge);
+        EXPECT_EQ(result.exit_status, 1);
+      }
+    }
+  }
   write_file(work_ / "big.yaml",
              "packages: [zlib]\n#" + std::string(4 << 20, 'x') + "\n");
   ProgramResult result = tolvex({"-c", "big.yaml"});
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, std::string("tolvex: big.yaml") + kTooLarge);
+  EXPECT_EQ(result.err,
+            std::string("tolvex: big.yaml: cannot read the file: ") +
+                kTooLarge);
   EXPECT_EQ(result.exit_status, 1);
   if (!kWindows) {
     result = tolvex({"-c", "/dev/zero"});
-    EXPECT_EQ(result.err, std::string("tolvex: /dev/zero") + kTooLarge);
+    EXPECT_EQ(result.err,
+              std::string("tolvex: /dev/zero: cannot read the file: ") +
+                  kTooLarge);
     EXPECT_EQ(result.exit_status, 1);
   }
   EXPECT_FALSE(vcpkg_arguments());

@@ -284,6 +284,8 @@ TEST_F(Tolvex, InstallWhoseAnnouncementCannotBeWrittenIsNotRun) {
 
 // Both lists too long for a command line: each goes through a response
 // file of its own, and neither is left behind, however the install ends.
+// A dry run runs the install alone, and the export's file, made so that
+// the export refuses what a real run would, is removed all the same.
 TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
   SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   ExportCase config = long_export();
@@ -292,42 +294,59 @@ TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
   install.insert(install.end(), config.arguments.begin() + 3,
                  config.arguments.end());
   const fs::path install_response = root_ / "install-response.txt";
-  for (bool by_name : {false, true}) {
-    if (by_name && kWindows)
-      continue;  // there it is always passed by name
-    SCOPED_TRACE(by_name ? "by name" : "as /dev/fd/N");
-    fs::remove(runs_);
-    ProgramRun run = export_run(config);
-    run.hide_dev_fd = by_name;
-    run.environment.push_back("STAND_IN_RESPONSE_INSTALL=" +
-                              install_response.string());
-    run.environment.push_back("STAND_IN_RESPONSE_EXPORT=" +
-                              response_record_.string());
-    ProgramResult result = run_program(run);
-    std::string install_announcement = "Installing packages: vcpkg";
-    for (const std::string& argument : install)
-      install_announcement += " " + argument;
-    EXPECT_EQ(result.out, install_announcement +
-                              " \nstand-in vcpkg: 2 arguments\n" +
-                              config.announcement +
-                              "stand-in vcpkg: 4 arguments\n");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(vcpkg_runs(), (std::vector<Strings>{install, config.arguments}));
-    EXPECT_TRUE(fs::exists(install_response));
-    EXPECT_TRUE(fs::exists(response_record_));
-    EXPECT_NE(read_file(install_response), read_file(response_record_));
-    EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left behind";
+  for (bool dry_run : {false, true}) {
+    for (bool by_name : {false, true}) {
+      if (by_name && kWindows)
+        continue;  // there it is always passed by name
+      SCOPED_TRACE(std::string(dry_run ? "a dry run, " : "") +
+                   (by_name ? "by name" : "as /dev/fd/N"));
+      fs::remove(runs_);
+      fs::remove(install_response);
+      fs::remove(response_record_);
+      ProgramRun run = export_run(config);
+      if (dry_run)
+        run.argv.push_back("--dry-run");
+      run.hide_dev_fd = by_name;
+      run.environment.push_back("STAND_IN_RESPONSE_INSTALL=" +
+                                install_response.string());
+      run.environment.push_back("STAND_IN_RESPONSE_EXPORT=" +
+                                response_record_.string());
+      ProgramResult result = run_program(run);
+      Strings installed = install;
+      if (dry_run)
+        installed.insert(installed.begin() + 1, "--dry-run");
+      std::string out = "Installing packages: vcpkg";
+      for (const std::string& argument : installed)
+        out += " " + argument;
+      out += " \nstand-in vcpkg: " + std::to_string(dry_run ? 3 : 2) +
+             " arguments\n";
+      if (!dry_run)
+        out += config.announcement + "stand-in vcpkg: 4 arguments\n";
+      EXPECT_EQ(result.out, out);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.exit_status, 0);
+      std::vector<Strings> runs = {installed};
+      if (!dry_run)
+        runs.push_back(config.arguments);
+      EXPECT_EQ(vcpkg_runs(), runs);
+      EXPECT_TRUE(fs::exists(install_response));
+      EXPECT_EQ(fs::exists(response_record_), !dry_run);
+      if (!dry_run) {
+        EXPECT_NE(read_file(install_response), read_file(response_record_));
+      }
+      EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left behind";
+    }
   }
 
   const struct {
     const char* environment;
-    bool posix_only;
-  } endings[] = {{"STAND_IN_EXIT_INSTALL=2", false},
-                 {"STAND_IN_SIGNAL_INSTALL=15", true}};
+    int exit_status;  // -1 when it ends by a signal
+    int signal;       // a POSIX signal, not a Windows condition
+  } endings[] = {{"STAND_IN_EXIT_INSTALL=2", 2, 0},
+                 {"STAND_IN_SIGNAL_INSTALL=15", -1, 15}};
   for (const auto& ending : endings) {
     for (bool by_name : {false, true}) {
-      if (kWindows && (by_name || ending.posix_only))
+      if (kWindows && (by_name || ending.signal != 0))
         continue;
       const char* environment = ending.environment;
       SCOPED_TRACE(std::string(environment) + (by_name ? ", by name" : ""));
@@ -337,7 +356,8 @@ TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
       run.output = Output::kDiscarded;
       run.environment.push_back(environment);
       ProgramResult result = run_program(run);
-      EXPECT_TRUE(result.exit_status == 2 || result.signal == 15);
+      EXPECT_EQ(result.exit_status, ending.exit_status);
+      EXPECT_EQ(result.signal, ending.signal);
       EXPECT_EQ(vcpkg_runs(), std::vector<Strings>{install});
       EXPECT_TRUE(fs::is_empty(temp_)) << "a response file was left behind";
     }

@@ -28,7 +28,7 @@ TEST_F(Tolvex, ExportAnnouncesAndRunsVcpkg) {
 // takes package names only in classic mode; outside one the command has
 // no --classic.
 TEST_F(Tolvex, AsksForClassicModeInsideAManifestProject) {
-  write_file(root_ / "vcpkg.json", "{}\n");
+  write_file(work_ / "vcpkg.json", "{}\n");
   fs::create_directories(work_ / "sub" / "dir");
   for (const fs::path& directory : {work_, work_ / "sub" / "dir"}) {
     SCOPED_TRACE(directory.string());
@@ -245,9 +245,13 @@ TEST_F(Tolvex, VcpkgNotExecutableIs126) {
     SCOPED_TRACE(c.name);
     ProgramResult result = export_with(c.config);
     EXPECT_EQ(result.out, c.announcement);
-    if (kWindows)
+    if (kWindows) {
+      // The system's words, which name the program by its path.
       EXPECT_EQ(result.err.rfind("tolvex: cannot run vcpkg: ", 0), 0u);
-    else
+      EXPECT_NE(result.err.find(program.string()), std::string::npos)
+          << result.err;
+      EXPECT_EQ(result.err.find("%1"), std::string::npos) << result.err;
+    } else
       EXPECT_EQ(result.err, readme_warning() + "tolvex: cannot run vcpkg: " +
                                 program.string() + ": Permission denied\n");
     EXPECT_EQ(result.exit_status, 126);
@@ -325,6 +329,24 @@ TEST_F(Tolvex, AReaderThatWentAwayIsAWriteError) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.signal, 0);
   EXPECT_FALSE(vcpkg_arguments());
+}
+
+// As execvp and a POSIX shell search: an empty entry of PATH, at its
+// start, its end or between two, is the working directory.
+TEST_F(Tolvex, AnEmptyPathEntryIsTheWorkingDirectory) {
+  SKIP_ON_WINDOWS();
+  fs::copy_file(STAND_IN_BINARY, work_ / "vcpkg");
+  for (const char* path : {":/usr/bin", "/usr/bin:", "/usr/bin::/bin"}) {
+    SCOPED_TRACE(path);
+    fs::remove(record_);
+    path_ = path;
+    ProgramResult result = export_with(kReadmeConfig);
+    EXPECT_EQ(result.err, readme_warning());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(vcpkg_arguments(),
+              (Strings{"export", "--zip", "--output-dir=D:/export",
+                       "zlib:x64-windows", "fmt:x64-windows"}));
+  }
 }
 
 TEST_F(Tolvex, FindsVcpkgThroughTheDirectoriesOfPathInOrder) {

@@ -33,18 +33,25 @@ class ResponseFile : public LongPackageList {
   // is gone each time.
   void expect_removed_however_vcpkg_ends(bool by_name) {
     ExportCase config = long_export();
-    for (const char* environment :
-         {"STAND_IN_EXIT=2", "STAND_IN_SIGNAL=15", "STAND_IN_INTERRUPT=1"}) {
-      if (kWindows && std::string(environment) != "STAND_IN_EXIT=2")
+    const struct {
+      const char* environment;
+      int exit_status;  // -1 when it ends by a signal
+      int signal;
+    } endings[] = {{"STAND_IN_EXIT=2", 2, 0},
+                   {"STAND_IN_SIGNAL=15", -1, 15},
+                   {"STAND_IN_INTERRUPT=1", -1, 2}};
+    for (const auto& ending : endings) {
+      if (kWindows && ending.signal != 0)
         continue;  // signals are POSIX's
-      SCOPED_TRACE(environment);
-      extra_environment_ = {environment};
+      SCOPED_TRACE(ending.environment);
+      extra_environment_ = {ending.environment};
       ProgramRun run = export_run(config);
       run.environment.push_back("STAND_IN_RESPONSE=" +
                                 response_record_.string());
       run.hide_dev_fd = by_name;
       ProgramResult result = run_program(run);
-      EXPECT_TRUE(result.exit_status > 0 || result.signal != 0);
+      EXPECT_EQ(result.exit_status, ending.exit_status);
+      EXPECT_EQ(result.signal, ending.signal);
       EXPECT_TRUE(fs::exists(response_record_));
       if (by_name) {
         EXPECT_EQ(read_file(response_record_).rfind(temp_.string(), 0), 0u)

@@ -1,11 +1,14 @@
 // A stopped tolvex stops its export: the stand-in waits for a signal,
 // notes each one it gets and ends by it.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "tolvex_fixture.h"
@@ -26,6 +29,10 @@ class Signals : public LongPackageList {
     kTolvexAlone,  // kill PID: a supervisor, a CI timeout
     kWholeGroup,   // kill -PGID
     kTerminalKey,  // Ctrl-C or Ctrl-\ typed on its terminal
+    // Its terminal gone (the master side closed) while tolvex leads the
+    // session, as under "ssh -t", tmux or script: the kernel's SIGHUP to
+    // the session's leader alone.
+    kHangup,
   };
 
   // Starts an export of `config`, and once vcpkg waits (the stand-in's
@@ -38,7 +45,7 @@ class Signals : public LongPackageList {
       fs::remove(wait.string() + suffix);
     ProgramRun run = export_run(config);
     run.hide_dev_fd = hide_dev_fd;
-    run.terminal = sender == Sender::kTerminalKey;
+    run.terminal = sender == Sender::kTerminalKey || sender == Sender::kHangup;
     // A pipe nobody reads yet would stall the long announcement.
     run.output = Output::kDiscarded;
     run.environment.push_back(std::string(waiting) + "=" + wait.string());
@@ -54,20 +61,38 @@ class Signals : public LongPackageList {
       return outcome;
     }
     outcome.temp_empty_while_running = fs::is_empty(temp_);
-    if (signal_number == SIGKILL)
+    if (signal_number == SIGKILL) {
       kill_program(started);
-    else if (sender == Sender::kTerminalKey)
+    } else if (sender == Sender::kHangup) {
+      close(started.terminal_fd);
+      started.terminal_fd = -1;
+    } else if (sender == Sender::kTerminalKey) {
       type_on_terminal(started, signal_number == SIGINT ? "\x03" : "\x1c");
-    else
+    } else {
       kill(static_cast<pid_t>(sender == Sender::kWholeGroup ? -started.id
                                                             : started.id),
            signal_number);
+    }
     outcome.result = finish_program(&started);
     outcome.received = read_file(wait.string() + ".signals");
     outcome.vcpkg_alive = kill(static_cast<pid_t>(vcpkg), 0) == 0;
     if (outcome.vcpkg_alive)
       kill(static_cast<pid_t>(vcpkg), SIGKILL);
     return outcome;
+  }
+
+  // Whether a file of this user's in the temporary directory is locked
+  // by a process other than this one.
+  static bool locked_elsewhere(const fs::path& file) {
+    int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    bool locked = fd >= 0 && fcntl(fd, F_GETLK, &lock) == 0 &&
+                  lock.l_type != F_UNLCK;
+    if (fd >= 0)
+      close(fd);
+    return locked;
   }
 
   ExportCase short_export() const {
@@ -217,6 +242,178 @@ TEST_F(Signals, DuringTheInstallReachItOnceAndExportNothing) {
       }
     }
   }
+}
+
+// Sent to tolvex's whole process group while tolvex is vcpkg's parent (the
+// install, or an export whose response file keeps its name), a stop signal
+// reaches vcpkg directly, as a member of the group, and tolvex passes it
+// on as for any signal it gets, since nothing in it tells the two apart:
+// vcpkg gets it twice, or once when the second came while the first was
+// still pending. tolvex ends by it all the same, exporting nothing and
+// leaving nothing behind.
+TEST_F(Signals, SentToTheWholeGroupReachAWaitedForVcpkgOnceOrTwice) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  const struct {
+    const char* name;
+    bool install;
+    bool by_name;
+  } runs[] = {{"the install", true, false},
+              {"an export, its response file by name", false, true}};
+  for (const auto& run : runs) {
+    ExportCase config = long_export();
+    if (run.install)
+      config.config += "install: true\n";
+    for (int signal_number : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(run.name) + ", signal " +
+                   std::to_string(signal_number));
+      fs::remove(runs_);
+      Outcome outcome = interrupt(
+          config, signal_number, Sender::kWholeGroup, run.by_name,
+          run.install ? "STAND_IN_WAIT_INSTALL" : "STAND_IN_WAIT");
+      const std::string once = std::to_string(signal_number) + "\n";
+      EXPECT_TRUE(outcome.received == once ||
+                  outcome.received == once + once)
+          << outcome.received;
+      EXPECT_EQ(outcome.result.signal, signal_number);
+      EXPECT_FALSE(outcome.vcpkg_alive);
+      EXPECT_EQ(vcpkg_runs().size(), 1u);
+      EXPECT_TRUE(fs::is_empty(temp_));
+    }
+  }
+}
+
+// When tolvex leads its session and the terminal goes away, the kernel
+// sends SIGHUP to tolvex alone: it reaches vcpkg all the same, once, and
+// tolvex ends by it, whether it is vcpkg (exec), the install's parent or
+// the parent of an export whose response file keeps its name.
+TEST_F(Signals, AHangupOfTheSessionsTerminalReachesVcpkgOnce) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  const struct {
+    const char* name;
+    bool is_long, install, by_name;
+    std::string err;
+  } runs[] = {
+      {"exec", false, false, false, readme_warning()},
+      {"the install", false, true, false,
+       readme_warning() + "tolvex: vcpkg install failed (signal 1, Hangup); "
+                          "nothing was exported\n"},
+      {"the install, a long list by name", true, true, true,
+       "tolvex: vcpkg install failed (signal 1, Hangup); nothing was "
+       "exported\n"},
+      {"an export, its response file by name", true, false, true,
+       "tolvex: vcpkg was ended by signal 1 (Hangup)\n"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    ExportCase config = run.is_long ? long_export() : short_export();
+    if (run.install)
+      config.config += "install: true\n";
+    fs::remove(runs_);
+    Outcome outcome =
+        interrupt(config, SIGHUP, Sender::kHangup, run.by_name,
+                  run.install ? "STAND_IN_WAIT_INSTALL" : "STAND_IN_WAIT");
+    EXPECT_EQ(outcome.received, "1\n");
+    EXPECT_EQ(outcome.result.signal, SIGHUP);
+    EXPECT_EQ(outcome.result.err, run.err);
+    EXPECT_FALSE(outcome.vcpkg_alive);
+    EXPECT_EQ(vcpkg_runs().size(), 1u);
+    EXPECT_TRUE(fs::is_empty(temp_));
+  }
+}
+
+// A tolvex killed outright while vcpkg reads a response file by name
+// cannot remove it; the next run that writes one removes every such file
+// that no running tolvex holds locked, and keeps what is not tolvex's to
+// remove: a file held by another run, a file locked by another program,
+// files of other names, and what is no regular file of this user's.
+TEST_F(Signals, TheNextRunRemovesTheResponseFilesOfAKilledOne) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  ExportCase config = long_export();
+  config.config += "install: true\n";
+  ProgramRun killed = export_run(config);
+  killed.hide_dev_fd = true;
+  killed.output = Output::kDiscarded;
+  killed.environment.push_back("STAND_IN_WAIT_INSTALL=" +
+                               (root_ / "wait").string());
+  StartedProgram first = start_program(killed);
+  long install = wait_for_pid((root_ / "wait").string() + ".pid");
+  ASSERT_NE(install, 0) << finish_program(&first).err;
+  kill_program(first);
+  // The install, left running, would hold the pipe of standard error.
+  kill(static_cast<pid_t>(install), SIGKILL);
+  EXPECT_EQ(finish_program(&first).signal, SIGKILL);
+  ASSERT_EQ(std::distance(fs::directory_iterator(temp_),
+                          fs::directory_iterator()),
+            2)
+      << "the install's and the export's response files";
+  Strings stale;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp_))
+    stale.push_back(entry.path().filename().string());
+
+  // What must be kept. A file of the name, locked here as a running
+  // tolvex locks its own, and the same name for what is no file.
+  const std::string pid = std::to_string(getpid());
+  int held = open((temp_ / ("tolvex-" + pid + "-Locked")).c_str(),
+                  O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_SETLK, &lock), 0);
+  Strings kept = {"tolvex-" + pid + "-Locked", "tolvex-notes.txt",
+                  "tolvex-12-abc", "tolvex-" + pid + "-Folder",
+                  "tolvex-" + pid + "-Linked"};
+  write_file(temp_ / "tolvex-notes.txt", "mine\n");
+  write_file(temp_ / "tolvex-12-abc", "not the pattern\n");
+  fs::create_directory(temp_ / ("tolvex-" + pid + "-Folder"));
+  fs::create_symlink(temp_ / stale[0], temp_ / ("tolvex-" + pid + "-Linked"));
+  if (geteuid() == 0) {
+    const std::string other = "tolvex-" + pid + "-Others";
+    write_file(temp_ / other, "another user's\n");
+    ASSERT_EQ(chown((temp_ / other).c_str(), 65534, 65534), 0);
+    kept.push_back(other);
+  }
+
+  // A second run, waiting in vcpkg with its own file by name: by then the
+  // killed run's files are gone, and nothing else.
+  fs::remove(runs_);
+  fs::remove(root_ / "wait.pid");
+  ProgramRun run = export_run(long_export());
+  run.hide_dev_fd = true;
+  run.output = Output::kDiscarded;
+  run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
+  StartedProgram second = start_program(run);
+  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
+  ASSERT_NE(vcpkg, 0) << finish_program(&second).err;
+  Strings present;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp_))
+    present.push_back(entry.path().filename().string());
+  std::sort(present.begin(), present.end());
+  Strings expected = kept;
+  std::string own;
+  for (const std::string& name : present) {
+    if (std::find(kept.begin(), kept.end(), name) == kept.end())
+      own = name;
+  }
+  expected.push_back(own);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(present, expected);
+  for (const std::string& name : stale)
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp_ / name))) << name;
+  EXPECT_EQ(own.rfind("tolvex-" + std::to_string(second.id) + "-", 0), 0u)
+      << own;
+  EXPECT_TRUE(locked_elsewhere(temp_ / own)) << "its own file is not locked";
+
+  // A third run meanwhile keeps the second's file, which is in use.
+  ProgramResult third = export_and_record(long_export());
+  EXPECT_EQ(third.exit_status, 0) << third.err;
+  EXPECT_TRUE(fs::exists(temp_ / own));
+
+  kill(static_cast<pid_t>(second.id), SIGTERM);
+  ProgramResult result = finish_program(&second);
+  EXPECT_EQ(result.signal, SIGTERM);
+  EXPECT_FALSE(fs::exists(temp_ / own));
+  close(held);
 }
 
 #endif  // !_WIN32

@@ -152,6 +152,34 @@ TEST_F(Surroundings, ANonBlockingOutputGetsTheWholeAnnouncement) {
   EXPECT_EQ(vcpkg_arguments(), config.arguments);
 }
 
+// "ulimit -s 64", under which ls runs: tolvex reads its configuration and
+// runs vcpkg with no large buffer on its stack.
+TEST_F(Surroundings, ASmallStackLimitStillRuns) {
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  write_file(work_ / "empty.yaml", "");
+  const struct {
+    Strings arguments;
+    std::string out, err;
+  } runs[] = {
+      {{"-c", "config.yaml"},
+       "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+       "zlib:x64-windows fmt:x64-windows \nstand-in vcpkg: 5 arguments\n",
+       readme_warning()},
+      {{"-c", "empty.yaml"}, kNoPackages, no_packages_key_warning("empty.yaml")},
+      {{"--version"}, "tolvex " TOLVEX_VERSION "\n", ""},
+  };
+  for (const auto& c : runs) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+    ProgramRun run = run_of(c.arguments);
+    run.stack_limit = 64 * 1024;
+    ProgramResult result = run_program(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, 0);
+  }
+}
+
 // The size of `strings` on a command line as Linux counts it: each with
 // its NUL and a pointer.
 size_t counted(const Strings& strings) {
@@ -174,33 +202,51 @@ Strings padding(size_t size) {
   return variables;
 }
 
-// Whether to pass the packages on the command line or in a response file
-// is decided by what the kernel takes, not by a rough share of it: a large
-// environment must not force a response file on a two-package export.
-TEST_F(Surroundings, ALargeEnvironmentLeavesAShortListOnTheCommandLine) {
-  write_file(work_ / "config.yaml", kReadmeConfig);
-  ProgramRun run = run_of({"-c", "config.yaml"});
-  run.stack_limit = 8 * 1024 * 1024;  // 2 MiB for arguments and environment
-  run.environment.push_back("TMPDIR=" + (root_ / "no such directory").string());
-  run.environment.push_back("STAND_IN_RESPONSE=" + response_record_.string());
-  Strings pad = padding(1536 * 1024);
-  run.environment.insert(run.environment.end(), pad.begin(), pad.end());
-  ProgramResult result = run_program(run);
-  EXPECT_EQ(result.err, readme_warning());
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(vcpkg_arguments(),
-            (Strings{"export", "--zip", "--output-dir=D:/export",
-                     "zlib:x64-windows", "fmt:x64-windows"}));
-  EXPECT_FALSE(response_file_argument()) << "a response file was used";
+// The bytes a run of the stand-in with `argv` and `environment` takes of
+// the kernel's room: the stand-in's path, with its NUL, and the strings.
+size_t command_line_bytes(const Strings& argv, const Strings& environment) {
+  return std::string(STAND_IN_DIR).size() + std::string("/vcpkg").size() +
+         1 + counted(argv) + counted(environment);
 }
 
-// Around the kernel's own limit: each run succeeds, through a response
-// file where the command line would not take the list, and without one
-// wherever there is room to spare (a few KiB of margin are allowed, for
-// the path of vcpkg, which tolvex has not looked up yet).
+// Whether to pass the packages on the command line or in a response file
+// is decided by what the kernel takes, not by a rough share of it: a large
+// environment must not force a response file on a two-package export,
+// even one that leaves only a few bytes of the room free.
+TEST_F(Surroundings, ALargeEnvironmentLeavesAShortListOnTheCommandLine) {
+  const size_t kRoom = 2 * 1024 * 1024;  // a quarter of an 8 MiB stack
+  const Strings arguments = {"export", "--zip", "--output-dir=D:/export",
+                             "zlib:x64-windows", "fmt:x64-windows"};
+  Strings vcpkg_argv = {"vcpkg"};
+  vcpkg_argv.insert(vcpkg_argv.end(), arguments.begin(), arguments.end());
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  for (size_t free_bytes : {size_t(512 * 1024), size_t(5000), size_t(0)}) {
+    SCOPED_TRACE("bytes left free: " + std::to_string(free_bytes));
+    fs::remove(record_);
+    ProgramRun run = run_of({"-c", "config.yaml"});
+    run.stack_limit = 4 * kRoom;
+    // A response file could not be made there.
+    run.environment.push_back("TMPDIR=" +
+                              (root_ / "no such directory").string());
+    run.environment.push_back("STAND_IN_RESPONSE=" +
+                              response_record_.string());
+    Strings pad = padding(kRoom - free_bytes -
+                          command_line_bytes(vcpkg_argv, run.environment));
+    run.environment.insert(run.environment.end(), pad.begin(), pad.end());
+    ProgramResult result = run_program(run);
+    EXPECT_EQ(result.err, readme_warning());
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(vcpkg_arguments(), arguments);
+    EXPECT_FALSE(response_file_argument()) << "a response file was used";
+  }
+}
+
+// Around the kernel's own limit, vcpkg's path counted as found: each run
+// succeeds, on the command line while it fits to the last byte and
+// through a response file from the first byte over.
 TEST_F(Surroundings, ChoosesTheResponseFileByTheKernelsOwnCount) {
   const size_t kRoom = 256 * 1024;  // a quarter of a 1 MiB stack limit
-  const long kSpare[] = {-6000, -1, 0, 1, 12 * 1024, 20 * 1024};
+  const long kSpare[] = {-6000, -1, 0, 1, 5000, 20 * 1024};
   ExportCase config = export_of(1000, "out");
   write_file(work_ / "config.yaml", config.config);
   Strings vcpkg_argv = {"vcpkg"};
@@ -215,19 +261,14 @@ TEST_F(Surroundings, ChoosesTheResponseFileByTheKernelsOwnCount) {
     run.environment.push_back("TMPDIR=" + temp_.string());
     run.environment.push_back("STAND_IN_RESPONSE=" +
                               response_record_.string());
-    // The kernel copies vcpkg's path, with its NUL, and the strings.
-    size_t used = std::string(STAND_IN_DIR).size() +
-                  std::string("/vcpkg").size() + 1 + counted(vcpkg_argv) +
-                  counted(run.environment);
-    Strings pad = padding(kRoom - used - spare);
+    Strings pad = padding(kRoom - spare -
+                          command_line_bytes(vcpkg_argv, run.environment));
     run.environment.insert(run.environment.end(), pad.begin(), pad.end());
     ProgramResult result = run_program(run);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(vcpkg_arguments(), config.arguments);
-    if (spare >= 12 * 1024) {
-      EXPECT_FALSE(response_file_argument()) << "a response file was used";
-    }
+    EXPECT_EQ(response_file_argument().has_value(), spare < 0);
     EXPECT_TRUE(fs::is_empty(temp_));
   }
 }
@@ -282,11 +323,15 @@ TEST_F(Surroundings, RefusesACommandNoCommandLineCanCarry) {
   result = run_program(run);
   EXPECT_EQ(result.out, "");
   const std::string start =
-      "tolvex: cannot run vcpkg: its options and the environment take ";
+      "tolvex: cannot run vcpkg: its path, its options and the environment "
+      "take ";
   const std::string end =
       " of the 131072 bytes the system allows for a command line, too many "
       "even with the packages in a response file\n";
-  EXPECT_TRUE(starts_and_ends(result.err, start, end)) << result.err;
+  ASSERT_TRUE(starts_and_ends(result.err, start, end)) << result.err;
+  // The figure is what was counted, so more than the room.
+  EXPECT_GT(std::stoul(result.err.substr(start.size())), 131072u)
+      << result.err;
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_FALSE(vcpkg_arguments());
   EXPECT_TRUE(fs::is_empty(temp_));

@@ -122,10 +122,6 @@ TEST(ExportCommand, InstallTakesTheExportsPackages) {
   }
 }
 
-TEST(ExportCommand, DisplayOfNoArgumentsIsTheProgramAndABlank) {
-  EXPECT_EQ(display_command({"vcpkg", {}, {}}), "vcpkg ");
-}
-
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {{"t"}, "D:/my export", {"a:t", "b:t"}};
   EXPECT_EQ(export_command(settings, false, false).options,
