@@ -19,9 +19,12 @@ enum class ExportFormat { kZip, k7Zip, kRaw };
 // - no package argument begins with "-" or "@" (vcpkg would take it as an
 //   option or a response file);
 // - no package name or triplet holds a blank (space or tab), and no
-//   package name holds a colon or a list of features ("[...]"): the first
-//   colon of a package argument ends the name, and a response file, whose
-//   lines vcpkg trims, carries every package argument unchanged;
+//   package name holds a colon: the first colon of a package argument
+//   ends the name, and a response file, whose lines vcpkg trims, carries
+//   every package argument unchanged;
+// - no package of the export names features ("[...]"), and those of the
+//   install name them as vcpkg writes them (curl[ssl,http2]), only when
+//   the packages are installed;
 // - there is at least one triplet;
 // - the archive name, where there is one, is a file name Windows reads as
 //   written: none of / \ : < > " | ? * or a tab, not only dots and
@@ -44,6 +47,10 @@ struct ExportSettings {
   std::string archive_name = {};
   // Whether the packages are installed before they are exported.
   bool install = false;
+  // Where an entry names features: the install's package arguments,
+  // features and all ("curl[ssl]:x64-linux"), grouped as `packages` is.
+  // Empty where they are `packages` themselves.
+  std::vector<std::string> install_packages = {};
   // The folders of the team's own ports and triplets, absolute, in file
   // order; each was an existing folder when the file was read.
   std::vector<std::string> overlay_ports = {};
@@ -55,7 +62,8 @@ struct ExportSettings {
 inline auto fields_of(const ExportSettings& settings) {
   return std::tie(settings.triplets, settings.output_dir, settings.packages,
                   settings.format, settings.archive_name, settings.install,
-                  settings.overlay_ports, settings.overlay_triplets);
+                  settings.install_packages, settings.overlay_ports,
+                  settings.overlay_triplets);
 }
 
 inline bool operator==(const ExportSettings& a, const ExportSettings& b) {

@@ -11,7 +11,7 @@ std::string directory_of(const std::string& file_path);
 // `path` taken against `base` (the working directory when "") and made
 // absolute, without "." or ".." steps, in the system's own separators.
 // `*problem` is "" when it names an existing folder, else why not ("does
-// not exist", "is a file").
+// not exist", "is not a folder").
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem);
 

@@ -303,8 +303,8 @@ bool read_overlay(Findings* findings, const Value& value, const Place& place,
   if (problem.empty())
     return true;
   return refuse(findings, value,
-                words_for(place) + " \"" + written + "\" is no folder: \"" +
-                    *folder + "\" " + problem);
+                words_for(place) + " \"" + written + "\" names \"" + *folder +
+                    "\", which " + problem);
 }
 
 // overlayPorts or overlayTriplets: one folder, or a list of them.
@@ -391,6 +391,12 @@ std::vector<std::string> key_names() {
   for (const Key& key : kKeys)
     names.push_back(key.name);
   return names;
+}
+
+bool is_true(const FoundKey& install) {
+  bool value = false;
+  return install.found && install.value.is_scalar() &&
+         read_boolean(std::string(install.value.text()), &value) && value;
 }
 
 KeyArguments key_arguments(const ExportSettings& settings) {

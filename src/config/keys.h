@@ -48,6 +48,11 @@ std::vector<std::string> key_names();
 // "triplet, outputDir, ... and install", for a message.
 std::string key_list();
 
+// Whether the value of the install key is true. Looked at before the keys
+// are read: the packages, read before install, may name features only
+// when they are installed.
+bool is_true(const FoundKey& install);
+
 // What every key of the table adds to the commands for `settings`.
 KeyArguments key_arguments(const ExportSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "config/read_export_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -79,26 +80,41 @@ bool check_chosen_triplets(Findings* findings, const FoundKey& triplet_key,
   return true;
 }
 
-// The packages of the chosen triplets only, in the file's order of its
-// triplets, as if its list held only those; `group_ends` tells where
-// each triplet's packages end.
-void keep_chosen_triplets(const std::vector<std::string>& chosen,
+// The packages of the `chosen` triplets of the file's `triplets` only, in
+// the file's order of its triplets, as if its list held only those;
+// `group_ends` tells where each triplet's packages end.
+void keep_chosen_packages(const std::vector<std::string>& chosen,
+                          const std::vector<std::string>& triplets,
                           const std::vector<size_t>& group_ends,
-                          ExportSettings* settings) {
-  std::vector<std::string> triplets;
-  std::vector<std::string> packages;
+                          std::vector<std::string>* packages) {
+  std::vector<std::string> kept;
   size_t begin = 0;
-  for (size_t i = 0; i < settings->triplets.size(); ++i) {
-    const std::string& triplet = settings->triplets[i];
-    if (std::find(chosen.begin(), chosen.end(), triplet) != chosen.end()) {
-      triplets.push_back(triplet);
+  for (size_t i = 0; i < triplets.size(); ++i) {
+    if (std::find(chosen.begin(), chosen.end(), triplets[i]) != chosen.end()) {
       for (size_t k = begin; k < group_ends[i]; ++k)
-        packages.push_back(std::move(settings->packages[k]));
+        kept.push_back(std::move((*packages)[k]));
     }
     begin = group_ends[i];
   }
-  settings->triplets = std::move(triplets);
-  settings->packages = std::move(packages);
+  *packages = std::move(kept);
+}
+
+void keep_chosen_triplets(const std::vector<std::string>& chosen,
+                          const JoinedPackages& joined,
+                          ExportSettings* settings) {
+  std::vector<std::string>& triplets = settings->triplets;
+  keep_chosen_packages(chosen, triplets, joined.group_ends,
+                       &settings->packages);
+  if (!settings->install_packages.empty())
+    keep_chosen_packages(chosen, triplets, joined.install_group_ends,
+                         &settings->install_packages);
+  triplets.erase(std::remove_if(triplets.begin(), triplets.end(),
+                                [&chosen](const std::string& triplet) {
+                                  return std::find(chosen.begin(),
+                                                   chosen.end(),
+                                                   triplet) == chosen.end();
+                                }),
+                 triplets.end());
 }
 
 // Every package entry joined with its triplets, grouped by triplet; an
@@ -123,9 +139,9 @@ bool make_package_arguments(Findings* findings, ExportSettings* settings) {
                    " does");
   }
   settings->packages = std::move(joined.arguments);
+  settings->install_packages = std::move(joined.install_arguments);
   if (!findings->options.triplets.empty())
-    keep_chosen_triplets(findings->options.triplets, joined.group_ends,
-                         settings);
+    keep_chosen_triplets(findings->options.triplets, joined, settings);
   return true;
 }
 
@@ -149,6 +165,7 @@ SettingsResult settings_from_document(const Document& document,
                    "with the keys " + key_list());
 
   warn_of_near_misses(&findings, document);
+  findings.installs = is_true(document.keys[key_index("install")]);
   // Every key is read before the packages are joined with the triplets,
   // so that each carries its triplet whatever the order of the keys in
   // the file.
@@ -224,6 +241,22 @@ RunawayQuote quote_with_final_line_break(const SourceText& source) {
   return document.runaway_quote;
 }
 
+// Whether the parser stopped at a bracket right after a word, inside
+// brackets: a package with features ("[curl[ssl]]"), which YAML reads
+// as a word and a list there.
+bool opens_features(const Document& document, const YAML::ParserException& e) {
+  if (e.msg != YAML::ErrorMsg::END_OF_SEQ_FLOW &&
+      e.msg != YAML::ErrorMsg::END_OF_MAP_FLOW)
+    return false;
+  const SourceText& source = document.source();
+  size_t at = offset_of(source, e.mark);
+  if (at == npos || at <= source.start || source.text[at] != '[')
+    return false;
+  const char before = source.text[at - 1];
+  return std::isalnum(static_cast<unsigned char>(before)) || before == '-' ||
+         before == '_';
+}
+
 SettingsResult parse_failure(const Document& document,
                              const YAML::ParserException& e) {
   const SourceText& source = document.source();
@@ -231,6 +264,9 @@ SettingsResult parse_failure(const Document& document,
     std::string message = "this is not valid YAML (" + e.msg + ")";
     if (is_escape_error(e.msg))
       message += kBackslashHint;
+    else if (opens_features(document, e))
+      message += "; in brackets, a package with features needs quotes, as "
+                 "in ['curl[ssl]']";
     return failure(e.mark, message);
   }
   // At the end of the file: most often a quote that runs on, inside

@@ -8,6 +8,41 @@ namespace {
 
 const size_t npos = std::string::npos;
 
+// vcpkg's feature names: lower case letters, digits and "-", or "core"
+// (the package without its default features) and "*" (all of them).
+bool is_feature_name(std::string_view name) {
+  if (name == "core" || name == "*")
+    return true;
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
+// What is wrong with `features`, the "[...]" that ends a package name, or
+// "".
+std::string features_problem(std::string_view features) {
+  size_t close = features.find(']');
+  if (close == npos)
+    return "does not close its list of features";
+  if (close + 1 < features.size())
+    return "goes on after its list of features";
+  std::string_view list = features.substr(1, close - 1);
+  if (list.empty())
+    return "names no feature in its brackets";
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = std::min(list.find(',', start), list.size());
+    std::string_view name = list.substr(start, end - start);
+    if (name.empty())
+      return "names an empty feature";
+    if (!is_feature_name(name))
+      return "names the feature \"" + std::string(name) +
+             "\", which is none: vcpkg's are lower case letters, digits "
+             "and \"-\", or core or *";
+    start = end + 1;
+  }
+  return "";
+}
+
 }  // namespace
 
 const char kBackslashHint[] =
@@ -173,13 +208,24 @@ bool check_package_name(Findings* findings, const Value& value,
                       meaning + ": " + quoted());
   }
   size_t features = text.find('[');
-  if (features != npos)
-    return refuse(findings, value,
-                  words_for(place) + " names features: " + quoted() +
-                      "; vcpkg exports no features on their own: name the "
-                      "package alone (\"" +
-                      std::string(text.substr(0, features)) +
-                      "\"), and the archive holds every feature installed");
+  if (features != npos) {
+    if (!findings->installs)
+      return refuse(findings, value,
+                    words_for(place) + " names features: " + quoted() +
+                        "; features are installed with install: true; "
+                        "without it, name the package alone (\"" +
+                        std::string(text.substr(0, features)) +
+                        "\"), and the archive holds every feature "
+                        "installed");
+    std::string problem = features_problem(text.substr(features));
+    if (!problem.empty())
+      return refuse(findings, value,
+                    words_for(place) + " " + problem + ": " + quoted() +
+                        "; write them as vcpkg does, such as "
+                        "curl[ssl,http2]");
+    findings->package_entries.features = true;
+    text = text.substr(0, features);
+  }
   size_t colon = text.find(':');
   if (colon != npos)
     return refuse(findings, value,

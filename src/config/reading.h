@@ -35,6 +35,9 @@ struct Findings {
   PackageEntries package_entries;
   YAML::Mark packages_mark = YAML::Mark::null_mark();
   bool has_triplet_key = false;
+  // Whether the file installs the packages, so that they may name
+  // features.
+  bool installs = false;
   // Whether the file has an alias anywhere, which the cap's message asks
   // about.
   bool has_alias = false;

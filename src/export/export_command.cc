@@ -27,6 +27,8 @@ void append(const std::vector<std::string>& arguments, Command* command) {
 Command install_command(const ExportSettings& settings, bool classic,
                         bool dry_run) {
   Command command = package_command("install", settings, classic, dry_run);
+  if (!settings.install_packages.empty())
+    command.operands = settings.install_packages;
   append(key_arguments(settings).install_options, &command);
   return command;
 }

@@ -347,9 +347,9 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "triplet: t\noutputDir: |+\n  a\n\t\npackages: [z]\n", 2, 12,
        "outputDir holds a control character: \"a\\x0a\""},
       {"features", "packages:\n  - zlib\n  - curl[ssl,http2]\n", 3, 5,
-       "packages entry 2 names features: \"curl[ssl,http2]\"; vcpkg exports "
-       "no features on their own: name the package alone (\"curl\"), and "
-       "the archive holds every feature installed"},
+       "packages entry 2 names features: \"curl[ssl,http2]\"; features are "
+       "installed with install: true; without it, name the package alone "
+       "(\"curl\"), and the archive holds every feature installed"},
       {"a triplet in the package", "packages: [zlib:x64-linux]\n", 1, 12,
        "packages entry 1 holds a colon: \"zlib:x64-linux\"; the triplet "
        "comes from the triplet key: name the package alone (\"zlib\")"},
@@ -743,9 +743,9 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
       {"a name with features, as for a plain entry",
        two + "packages:\n  - zlib\n  - name: curl[ssl]\n    triplet: x64-linux\n",
        4, 11,
-       "packages entry 2 names features: \"curl[ssl]\"; vcpkg exports no "
-       "features on their own: name the package alone (\"curl\"), and the "
-       "archive holds every feature installed"},
+       "packages entry 2 names features: \"curl[ssl]\"; features are "
+       "installed with install: true; without it, name the package alone "
+       "(\"curl\"), and the archive holds every feature installed"},
       {"a name with a triplet of its own",
        two + "packages: [{name: 'zlib:x64-linux', triplet: x64-linux}]\n", 2,
        19,
@@ -1342,6 +1342,242 @@ TEST(ReadExportSettings, ReadsMalformedTextAsTheLibraryDoes) {
                 YAML::Load(bytes)["outputDir"].as<std::string>());
     }
   }
+}
+
+// With install: true a package may name features as vcpkg writes them:
+// the install takes them, the export the package alone, once a triplet
+// where only entries with features name it.
+TEST(ReadExportSettings, ReadsFeaturesForTheInstall) {
+  const std::string two = "install: true\ntriplet: [t, u]\n";
+  auto installing = [](std::vector<std::string> packages,
+                       std::vector<std::string> install_packages) {
+    ExportSettings settings = {{"t", "u"}, "", std::move(packages)};
+    settings.install = true;
+    settings.install_packages = std::move(install_packages);
+    return settings;
+  };
+  const ReadCase cases[] = {
+      {"plain and mapping entries, quoted and in a block list",
+       two + "packages:\n  - zlib\n  - curl[ssl,http2]\n"
+             "  - {name: 'curl[core]', triplet: u}\n  - \"x[*]\"\n",
+       installing({"zlib:t", "curl:t", "x:t", "zlib:u", "curl:u", "x:u"},
+                  {"zlib:t", "curl[ssl,http2]:t", "x[*]:t", "zlib:u",
+                   "curl[ssl,http2]:u", "curl[core]:u", "x[*]:u"})},
+      {"a package named plain too is exported where the plain entry is",
+       two + "packages: ['curl[ssl]', zlib, curl]\n",
+       installing({"zlib:t", "curl:t", "zlib:u", "curl:u"},
+                  {"curl[ssl]:t", "zlib:t", "curl:t", "curl[ssl]:u", "zlib:u",
+                   "curl:u"})},
+      {"without features the install takes the export's packages",
+       two + "packages: [zlib]\n", installing({"zlib:t", "zlib:u"}, {})},
+  };
+  expect_reads(cases);
+  // Nothing is repeated by naming a feature, but an entry as written is.
+  SettingsResult read = settings_from_text(
+      two + "packages:\n  - curl\n  - {name: 'curl[ssl]', triplet: t}\n"
+            "  - {name: 'curl[ssl]', triplet: [t]}\n");
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(warning_lines(read),
+            std::vector<std::string>{"6:5: packages entry 3 gives "
+                                     "curl[ssl]:t again, as packages entry "
+                                     "2 does"});
+}
+
+TEST(ReadExportSettings, RefusesFeaturesNotWrittenAsVcpkgWritesThem) {
+  const char kWay[] =
+      "; write them as vcpkg does, such as curl[ssl,http2]";
+  const RefusalCase cases[] = {
+      {"not closed", "install: true\npackages:\n  - curl[ssl\n", 3, 5,
+       "packages entry 1 does not close its list of features: \"curl[ssl\""s +
+           kWay},
+      {"an opening bracket alone", "install: true\npackages: ['curl[']\n", 2,
+       12,
+       "packages entry 1 does not close its list of features: \"curl[\""s +
+           kWay},
+      {"no feature", "install: true\npackages: ['curl[]']\n", 2, 12,
+       "packages entry 1 names no feature in its brackets: \"curl[]\""s +
+           kWay},
+      {"more after them", "install: true\npackages: ['curl[ssl]x']\n", 2, 12,
+       "packages entry 1 goes on after its list of features: "
+       "\"curl[ssl]x\""s + kWay},
+      {"a triplet after them",
+       "install: true\npackages: [zlib, 'curl[ssl]:x64-linux']\n", 2, 18,
+       "packages entry 2 goes on after its list of features: "
+       "\"curl[ssl]:x64-linux\""s + kWay},
+      {"an empty one", "install: true\npackages: ['curl[ssl,,http2]']\n", 2,
+       12,
+       "packages entry 1 names an empty feature: \"curl[ssl,,http2]\""s +
+           kWay},
+      {"capitals", "install: true\npackages:\n  - {name: 'curl[SSL]'}\n", 3,
+       12,
+       "packages entry 1 names the feature \"SSL\", which is none: vcpkg's "
+       "are lower case letters, digits and \"-\", or core or *: "
+       "\"curl[SSL]\""s + kWay},
+      {"a blank", "install: true\npackages: ['curl[ssl, http2]']\n", 2, 12,
+       "packages entry 1 names the feature \" http2\", which is none: "
+       "vcpkg's are lower case letters, digits and \"-\", or core or *: "
+       "\"curl[ssl, http2]\""s + kWay},
+      {"the package's own name is still checked",
+       "install: true\npackages: ['cu rl[ssl]']\n", 2, 12,
+       "packages entry 1 holds a blank: \"cu rl\"; put each package in an "
+       "entry of its own"},
+      {"install that is not true refuses them",
+       "install: false\npackages: ['curl[ssl]']\n", 2, 12,
+       "packages entry 1 names features: \"curl[ssl]\"; features are "
+       "installed with install: true; without it, name the package alone "
+       "(\"curl\"), and the archive holds every feature installed"},
+      {"in brackets without quotes: YAML's list, with the hint",
+       "install: true\npackages: [zlib, curl[ssl]]\n", 2, 22,
+       "this is not valid YAML (end of sequence flow not found); in "
+       "brackets, a package with features needs quotes, as in "
+       "['curl[ssl]']"},
+      {"in a mapping in brackets",
+       "install: true\npackages: [{name: curl[ssl], triplet: t}]\n", 2, 23,
+       "this is not valid YAML (end of map flow not found); in brackets, a "
+       "package with features needs quotes, as in ['curl[ssl]']"},
+  };
+  expect_refusals(cases);
+}
+
+// --triplet: the file as if its list of triplets held only those chosen.
+TEST(ReadExportSettings, KeepsTheChosenTriplets) {
+  const std::string three =
+      "triplet: [x64-windows, x64-linux, arm64-osx]\n"
+      "packages:\n  - zlib\n  - {name: wil, triplet: x64-windows}\n"
+      "  - {name: liburing, triplet: [x64-linux]}\n"
+      "  - {name: libuv, triplet: [x64-linux, arm64-osx]}\n";
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::vector<std::string> chosen;
+    ExportSettings expected;
+  } cases[] = {
+      {"one", three, {"x64-linux"},
+       {{"x64-linux"}, "", {"zlib:x64-linux", "liburing:x64-linux",
+                            "libuv:x64-linux"}}},
+      {"two, in the file's order, not the options'", three,
+       {"arm64-osx", "x64-windows"},
+       {{"x64-windows", "arm64-osx"},
+        "",
+        {"zlib:x64-windows", "wil:x64-windows", "zlib:arm64-osx",
+         "libuv:arm64-osx"}}},
+      {"one the file lists twice", "triplet: [t, u, t]\npackages: [a]\n",
+       {"t"}, {{"t", "t"}, "", {"a:t", "a:t"}}},
+      {"one no package is for", "triplet: [t, u]\npackages: [{name: a, "
+                                "triplet: t}]\n",
+       {"u"}, {{"u"}, "", {}}},
+      {"features for the install, chosen alike",
+       "install: true\ntriplet: [t, u]\npackages: ['curl[ssl]', z]\n", {"u"},
+       {{"u"}, "", {"curl:u", "z:u"}, ExportFormat::kZip, "", true,
+        {"curl[ssl]:u", "z:u"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadOptions options;
+    options.triplets = c.chosen;
+    SettingsResult read = settings_from_text(c.yaml, options);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings, c.expected);
+  }
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::string chosen;
+    std::string error;  // "LINE:COLUMN: message"
+  } refusals[] = {
+      {"a near miss", three, "x64-linx",
+       "1:10: --triplet x64-linx is not one of the file's triplets "
+       "(x64-windows, x64-linux, arm64-osx); did you mean \"x64-linux\"?"},
+      {"the file's one triplet", "triplet: x64-linux\npackages: [a]\n",
+       "x64-windows",
+       "1:10: --triplet x64-windows is not the file's triplet (x64-linux)"},
+      {"no triplet key", "packages: [a]\n", "x64-linux",
+       "0:0: --triplet x64-linux chooses among the file's triplets, and the "
+       "file has no triplet key"},
+      {"the file's mistakes come first", "triplet: [t]\noutputDir: [o]\n",
+       "u", "2:12: outputDir must be a single value, not a list"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    ReadOptions options;
+    options.triplets = {c.chosen};
+    SettingsResult read = settings_from_text(c.yaml, options);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(std::to_string(read.error.line) + ":" +
+                  std::to_string(read.error.column) + ": " +
+                  read.error.message,
+              c.error);
+  }
+}
+
+// The team's own folders, taken against the file's folder and passed on
+// absolute; each must be a folder.
+TEST(ReadExportSettings, ReadsOverlayFolders) {
+  const std::filesystem::path root = make_temp_root("tolvex-overlays-");
+  std::filesystem::create_directories(root / "ci" / "ports");
+  std::filesystem::create_directories(root / "ci" / "my triplets");
+  write_file(root / "ci" / "file", "");
+  ReadOptions options;
+  options.base_directory = (root / "ci").string();
+  auto in = [&root](const std::string& path) {
+    return (root / path).lexically_normal().string();
+  };
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::vector<std::string> ports, triplets;
+  } cases[] = {
+      {"one of each, relative",
+       "overlayPorts: ports\noverlayTriplets: 'my triplets'\n",
+       {in("ci/ports")}, {in("ci/my triplets")}},
+      {"lists, with dots and an absolute path",
+       "overlayPorts: [./ports, ../ci/ports, '" + in("ci/ports") + "']\n",
+       {in("ci/ports"), in("ci/ports"), in("ci/ports")}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read =
+        settings_from_text("packages: [a]\n" + c.yaml, options);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    ExportSettings expected = {{""}, "", {"a:"}};
+    expected.overlay_ports = c.ports;
+    expected.overlay_triplets = c.triplets;
+    EXPECT_EQ(read.settings, expected);
+  }
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::string error;
+  } refusals[] = {
+      {"missing", "overlayPorts: nope\n",
+       "2:15: overlayPorts \"nope\" names \"" + in("ci/nope") +
+           "\", which does not exist"},
+      {"a file", "overlayTriplets: [ports, file]\n",
+       "2:26: overlayTriplets entry 2 \"file\" names \"" + in("ci/file") +
+           "\", which is not a folder"},
+      {"no value", "overlayPorts:\n",
+       "2:1: overlayPorts has no value; name a folder"},
+      {"a listed one with no value", "overlayPorts:\n  - ports\n  -\n",
+       "4:3: overlayPorts entry 2 has no value; name a folder"},
+      {"empty", "overlayPorts: ''\n",
+       "2:15: overlayPorts is empty; name a folder"},
+      {"an empty list", "overlayTriplets: []\n",
+       "2:18: overlayTriplets is an empty list; name at least one folder"},
+      {"a mapping", "overlayPorts: {a: b}\n",
+       "2:15: overlayPorts must be a single value or a list, not a "
+       "mapping"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read =
+        settings_from_text("packages: [a]\n" + c.yaml, options);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(std::to_string(read.error.line) + ":" +
+                  std::to_string(read.error.column) + ": " +
+                  read.error.message,
+              c.error);
+  }
+  std::filesystem::remove_all(root);
 }
 
 // Every fixture, including each input that ever made the fuzzer fail,

@@ -1,0 +1,227 @@
+// One file for every runner of a team: triplets chosen per run, features
+// installed, the team's own ports and triplets, and --strict for a CI job
+// that must fail where another run would only warn.
+
+#include "tolvex_fixture.h"
+
+namespace {
+
+const char kTeamFile[] =
+    "triplet: [x64-windows, x64-linux]\n"
+    "outputDir: exports\n"
+    "install: true\n"
+    "packages:\n"
+    "  - zlib\n"
+    "  - name: wil\n"
+    "    triplet: x64-windows\n"
+    "  - name: liburing\n"
+    "    triplet: [x64-linux]\n";
+
+struct TeamRun {
+  const char* name;
+  Strings arguments;  // the configuration is ci/deps.yaml
+  std::string config;
+  std::string out;
+  std::string err;
+  int status;
+  std::vector<Strings> runs;  // of vcpkg, in order
+};
+
+class Team : public Tolvex {
+ protected:
+  void SetUp() override {
+    Tolvex::SetUp();
+    fs::create_directories(work_ / "ci" / "ports");
+    fs::create_directories(work_ / "ci" / "triplets");
+  }
+
+  // A folder of the work directory as tolvex passes it on: absolute.
+  std::string absolute(const std::string& relative) const {
+    return (work_ / fs::u8path(relative)).lexically_normal().u8string();
+  }
+
+  template <size_t count>
+  void expect_runs(const TeamRun (&cases)[count]) {
+    for (const TeamRun& c : cases) {
+      SCOPED_TRACE(c.name);
+      fs::remove(runs_);
+      write_file(work_ / "ci" / "deps.yaml", c.config);
+      ProgramResult result = tolvex(c.arguments);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(result.exit_status, c.status);
+      EXPECT_EQ(vcpkg_runs(), c.runs);
+    }
+  }
+};
+
+TEST_F(Team, TripletsChosenPerRun) {
+  const TeamRun cases[] = {
+      {"the Linux runner's",
+       {"-c", "ci/deps.yaml", "--triplet", "x64-linux"}, kTeamFile,
+       "Installing packages: vcpkg install zlib:x64-linux "
+       "liburing:x64-linux \nstand-in vcpkg: 3 arguments\n"
+       "Exporting packages: vcpkg export --zip --output-dir=exports "
+       "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 5 arguments\n",
+       "", 0,
+       {{"install", "zlib:x64-linux", "liburing:x64-linux"},
+        {"export", "--zip", "--output-dir=exports", "zlib:x64-linux",
+         "liburing:x64-linux"}}},
+      {"the Windows runner's, before -c, in a dry run",
+       {"--triplet=x64-windows", "--dry-run", "-c", "ci/deps.yaml"},
+       kTeamFile,
+       "Installing packages: vcpkg install --dry-run zlib:x64-windows "
+       "wil:x64-windows \nstand-in vcpkg: 4 arguments\n",
+       "", 0, {{"install", "--dry-run", "zlib:x64-windows", "wil:x64-windows"}}},
+      {"both, named in the other order: the file's order",
+       {"-c", "ci/deps.yaml", "--triplet", "x64-linux", "--triplet",
+        "x64-windows"},
+       kTeamFile,
+       "Installing packages: vcpkg install zlib:x64-windows wil:x64-windows "
+       "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 5 arguments\n"
+       "Exporting packages: vcpkg export --zip --output-dir=exports "
+       "zlib:x64-windows wil:x64-windows zlib:x64-linux liburing:x64-linux "
+       "\nstand-in vcpkg: 7 arguments\n",
+       "", 0,
+       {{"install", "zlib:x64-windows", "wil:x64-windows", "zlib:x64-linux",
+         "liburing:x64-linux"},
+        {"export", "--zip", "--output-dir=exports", "zlib:x64-windows",
+         "wil:x64-windows", "zlib:x64-linux", "liburing:x64-linux"}}},
+      {"a near miss", {"-c", "ci/deps.yaml", "--triplet", "x64-linx"},
+       kTeamFile, "",
+       "tolvex: ci/deps.yaml:1:10: --triplet x64-linx is not one of the "
+       "file's triplets (x64-windows, x64-linux); did you mean "
+       "\"x64-linux\"?\n",
+       1, {}},
+      {"a file without a triplet key",
+       {"-c", "ci/deps.yaml", "--triplet", "x64-linux"}, "packages: [zlib]\n",
+       "",
+       "tolvex: ci/deps.yaml: --triplet x64-linux chooses among the file's "
+       "triplets, and the file has no triplet key\n",
+       1, {}},
+      {"no value", {"-c", "ci/deps.yaml", "--triplet"}, kTeamFile, "",
+       "tolvex: --triplet needs a triplet, such as x64-linux; tolvex --help "
+       "shows the usage\n",
+       0, {}},
+      {"a triplet no package is for: nothing to export",
+       {"-c", "ci/deps.yaml", "--triplet", "u"},
+       "triplet: [t, u]\npackages: [{name: a, triplet: t}]\n", kNoPackages,
+       "", 0, {}},
+  };
+  expect_runs(cases);
+}
+
+TEST_F(Team, FeaturesGoToTheInstall) {
+  const TeamRun cases[] = {
+      {"the install takes them, the export the package once",
+       {"-c", "ci/deps.yaml"},
+       "triplet: x64-linux\ninstall: true\npackages:\n  - zlib\n"
+       "  - curl[ssl,http2]\n  - {name: 'curl[core]'}\n",
+       "Installing packages: vcpkg install zlib:x64-linux "
+       "curl[ssl,http2]:x64-linux curl[core]:x64-linux \n"
+       "stand-in vcpkg: 4 arguments\n"
+       "Exporting packages: vcpkg export --zip --output-dir= zlib:x64-linux "
+       "curl:x64-linux \nstand-in vcpkg: 5 arguments\n",
+       "", 0,
+       {{"install", "zlib:x64-linux", "curl[ssl,http2]:x64-linux",
+         "curl[core]:x64-linux"},
+        {"export", "--zip", "--output-dir=", "zlib:x64-linux",
+         "curl:x64-linux"}}},
+      {"without install: true, refused",
+       {"-c", "ci/deps.yaml"}, "triplet: t\npackages:\n  - curl[ssl]\n", "",
+       "tolvex: ci/deps.yaml:3:5: packages entry 1 names features: "
+       "\"curl[ssl]\"; features are installed with install: true; without "
+       "it, name the package alone (\"curl\"), and the archive holds every "
+       "feature installed\n",
+       1, {}},
+      {"malformed", {"-c", "ci/deps.yaml"},
+       "install: true\npackages:\n  - curl[ssl,,http2]\n", "",
+       "tolvex: ci/deps.yaml:3:5: packages entry 1 names an empty feature: "
+       "\"curl[ssl,,http2]\"; write them as vcpkg does, such as "
+       "curl[ssl,http2]\n",
+       1, {}},
+      {"in brackets without quotes", {"-c", "ci/deps.yaml"},
+       "install: true\npackages: [zlib, curl[ssl]]\n", "",
+       "tolvex: ci/deps.yaml:2:22: this is not valid YAML (end of sequence "
+       "flow not found); in brackets, a package with features needs "
+       "quotes, as in ['curl[ssl]']\n",
+       1, {}},
+  };
+  expect_runs(cases);
+}
+
+TEST_F(Team, TheTeamsOwnPortsAndTriplets) {
+  const std::string ports = "--overlay-ports=" + absolute("ci/ports");
+  const std::string triplets = "--overlay-triplets=" + absolute("ci/triplets");
+  const TeamRun cases[] = {
+      {"after each command's own options, before the packages",
+       {"-c", "ci/deps.yaml"},
+       "triplet: x64-linux\noutputDir: out\narchiveName: deps\n"
+       "install: true\noverlayPorts: ports\noverlayTriplets: [./triplets]\n"
+       "packages: [zlib]\n",
+       "Installing packages: vcpkg install " + ports + " " + triplets +
+           " zlib:x64-linux \nstand-in vcpkg: 4 arguments\n"
+           "Exporting packages: vcpkg export --zip --output-dir=out "
+           "--output=deps " +
+           ports + " " + triplets +
+           " zlib:x64-linux \nstand-in vcpkg: 7 arguments\n",
+       "", 0,
+       {{"install", ports, triplets, "zlib:x64-linux"},
+        {"export", "--zip", "--output-dir=out", "--output=deps", ports,
+         triplets, "zlib:x64-linux"}}},
+      {"one that is no folder", {"-c", "ci/deps.yaml"},
+       "overlayPorts: [ports, other]\npackages: [zlib]\n", "",
+       "tolvex: ci/deps.yaml:1:23: overlayPorts entry 2 \"other\" names \"" +
+           absolute("ci/other") + "\", which does not exist\n",
+       1, {}},
+  };
+  expect_runs(cases);
+}
+
+// Read from standard input, the folders are taken against the working
+// directory.
+TEST_F(Team, OverlaysFromStandardInputAreTheWorkingDirectorys) {
+  ProgramRun run = run_of({"-c", "-"});
+  run.input = "overlayPorts: ci/ports\npackages: [zlib]\n";
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_runs(),
+            (std::vector<Strings>{{"export", "--zip", "--output-dir=",
+                                   "--overlay-ports=" + absolute("ci/ports"),
+                                   "zlib:"}}));
+}
+
+TEST_F(Team, StrictFailsWhatWouldOnlyWarn) {
+  const TeamRun cases[] = {
+      {"a misspelt key: the same lines, status 1, nothing runs",
+       {"--strict", "-c", "ci/deps.yaml"},
+       "triplet: x64-linux\npackages: [zlib]\noutputdir: out\n", "",
+       "tolvex: ci/deps.yaml:3:1: warning: unknown key \"outputdir\" is "
+       "ignored; did you mean \"outputDir\"?\n",
+       1, {}},
+      {"nothing to export", {"-c", "ci/deps.yaml", "--strict"},
+       "triplet: x64-linux\npackages: []\n", kNoPackages, "", 1, {}},
+      {"no packages key", {"-c", "ci/deps.yaml", "--strict"}, "triplet: t\n",
+       "", "tolvex: ci/deps.yaml: warning: the file has no packages key, so "
+           "it exports nothing\n",
+       1, {}},
+      {"nothing for the chosen triplet",
+       {"-c", "ci/deps.yaml", "--strict", "--triplet", "u"},
+       "triplet: [t, u]\npackages: [{name: a, triplet: t}]\n", kNoPackages,
+       "", 1, {}},
+      {"an argument not understood", {"--dryrun", "-c", "ci/deps.yaml",
+                                      "--strict"},
+       kTeamFile, "",
+       "tolvex: unknown option \"--dryrun\"; tolvex --help shows the usage\n",
+       1, {}},
+      {"a clean file runs as ever", {"-c", "ci/deps.yaml", "--strict"},
+       "triplet: t\npackages: [a]\n",
+       "Exporting packages: vcpkg export --zip --output-dir= a:t \n"
+       "stand-in vcpkg: 4 arguments\n",
+       "", 0, {{"export", "--zip", "--output-dir=", "a:t"}}},
+  };
+  expect_runs(cases);
+}
+
+}  // namespace
