@@ -6,6 +6,7 @@
 // UTF-16 must give what it gives in UTF-8. A crash, a hang, a leak, a
 // sanitizer report or a trap is a failure.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,8 +30,51 @@ bool has_control_character(const std::string& text) {
   return find_control_character(text) != std::string::npos;
 }
 
+// vcpkg's form of a list of features: "[a,b-2]", "[core]", "[*]".
+bool is_feature_list(const std::string& features) {
+  if (features.size() < 3 || features.front() != '[' || features.back() != ']')
+    return false;
+  const std::string list = features.substr(1, features.size() - 2);
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, end - start);
+    if (name != "core" && name != "*" &&
+        (name.empty() ||
+         name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") !=
+             std::string::npos))
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The install's packages, where they are its own: each the export's
+// package, or one with features, grouped by the same triplets.
+bool install_packages_agree(const ExportSettings& settings) {
+  const std::vector<std::string>& install = settings.install_packages;
+  if (install.empty())
+    return true;
+  if (!settings.install || install.size() < settings.packages.size())
+    return false;
+  size_t bytes = 0;
+  for (const std::string& package : install) {
+    size_t colon = package.find(':');
+    if (colon == std::string::npos || has_control_character(package) ||
+        has_blank(package))
+      return false;
+    size_t features = package.find('[');
+    if (features < colon &&
+        !is_feature_list(package.substr(features, colon - features)))
+      return false;
+    bytes += package.size() + 1;
+  }
+  return bytes <= kMaxPackageArgumentBytes;
+}
+
 // The reader's guarantees, each of which a trap here shows broken.
 bool keeps_the_guarantees(const ExportSettings& settings) {
+  if (!install_packages_agree(settings))
+    return false;
   const std::string& name = settings.archive_name;
   if (settings.triplets.empty() || has_control_character(settings.output_dir) ||
       has_control_character(name) ||
@@ -151,8 +195,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
 
   // A response file gives vcpkg exactly the packages.
-  if (read_back(response_file_text(settings.packages)) != settings.packages)
-    __builtin_trap();
+  for (const std::vector<std::string>* packages :
+       {&settings.packages, &settings.install_packages}) {
+    if (read_back(response_file_text(*packages)) != *packages)
+      __builtin_trap();
+  }
 
   // On Windows the arguments go through one command line, which the C
   // runtime splits back into the same list.
