@@ -68,7 +68,7 @@ struct JoinedPackages {
 // Joins every entry with each of its triplets ("name:triplet"). The cap
 // is checked while the sizes are summed, so a file whose aliases would
 // make far too many arguments is stopped after as many as the cap holds.
-JoinedPackages join_package_entries(const PackageEntries& entries,
+JoinedPackages join_package_entries(const PackageEntries& read,
                                     const std::vector<std::string>& triplets,
                                     size_t cap);
 

@@ -268,7 +268,7 @@ bool read_packages(Findings* findings, const FoundKey& key,
         !check_size(findings, sizes.key_mark, "the packages",
                     sizes.bytes += package.name.size() + 2))
       return false;
-    entries->push_back(std::move(package));
+    entries->push_back(package);
   }
   return true;
 }
