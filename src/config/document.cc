@@ -56,18 +56,21 @@ class DocumentBuilder : public YAML::EventHandler {
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
     std::uint32_t target =
         anchor < anchors_.size() ? anchors_[anchor] : kNone;
+    document_->has_alias = true;
+    passed(mark, 1);
     begin_value(mark, 0, ValueKind::kNull, nullptr, false, target);
   }
 
   void OnScalar(const YAML::Mark& mark, const std::string&,
                 YAML::anchor_t anchor, const std::string& value) override {
-    look_at_scalar(mark);
+    look_at_scalar(mark, value);
     begin_value(mark, anchor, ValueKind::kScalar, &value, false);
   }
 
   void OnSequenceStart(const YAML::Mark& mark, const std::string&,
                        YAML::anchor_t anchor,
                        YAML::EmitterStyle::value style) override {
+    passed(mark, 1);
     begin_value(mark, anchor, ValueKind::kList, nullptr,
                 style == YAML::EmitterStyle::Flow);
   }
@@ -76,6 +79,7 @@ class DocumentBuilder : public YAML::EventHandler {
   void OnMapStart(const YAML::Mark& mark, const std::string&,
                   YAML::anchor_t anchor,
                   YAML::EmitterStyle::value style) override {
+    passed(mark, 1);
     begin_value(mark, anchor, ValueKind::kMapping, nullptr,
                 style == YAML::EmitterStyle::Flow);
   }
@@ -85,6 +89,10 @@ class DocumentBuilder : public YAML::EventHandler {
   void stopped() {
     for (const Level& level : levels_)
       document_->open.push_back({level.mark, level.list, level.flow});
+    document_->next_value_words =
+        value_words(next_step(YAML::Mark::null_mark()));
+    if (levels_.size() > 1 && document_->root_kind == ValueKind::kMapping)
+      document_->stopped_in_key = levels_[0].last_key;
   }
 
  private:
@@ -114,8 +122,8 @@ class DocumentBuilder : public YAML::EventHandler {
     if (levels_.empty())
       return step;
     const Level& level = levels_.back();
-    if (level.children == 0 && !level.list && level.flow &&
-        level.mark.pos == mark.pos) {
+    if (level.children == 0 && !level.list && level.mark.pos == mark.pos &&
+        (level.flow || starts_flow_collection(mark))) {
       step.as_collection = true;
     } else if (!level.list) {
       step.kind = level.children % 2 == 0 ? Place::kKey : Place::kValue;
@@ -126,6 +134,14 @@ class DocumentBuilder : public YAML::EventHandler {
       step.entry = level.children + 1;
     }
     return step;
+  }
+
+  // Whether a collection in brackets begins at `mark`: one that the parser
+  // takes for the first key of a block mapping that begins with it, as a
+  // quote that runs on behind it makes it.
+  bool starts_flow_collection(const YAML::Mark& mark) const {
+    size_t at = value_start(document_->source(), mark);
+    return at != npos && (text_[at] == '{' || text_[at] == '[');
   }
 
   // The words for the value that `last` begins, in the collections open.
@@ -181,21 +197,46 @@ class DocumentBuilder : public YAML::EventHandler {
                                    : level.last_key_column;
   }
 
-  // A quote that the text never closes again, and a block scalar's
-  // header, are seen where the scalar is.
-  void look_at_scalar(const YAML::Mark& mark) {
+  // That the parser went past the token at `mark`, `size` bytes long.
+  void passed(const YAML::Mark& mark, size_t size) {
+    size_t at = offset_of(document_->source(), mark);
+    if (at != npos)
+      document_->after_last_value = at + size;
+  }
+
+  // A quote that the text never closes again, one that is closed only on
+  // a later line after an escaped quote, and a block scalar's header, are
+  // seen where the scalar is.
+  void look_at_scalar(const YAML::Mark& mark, const std::string& value) {
     const SourceText& source = document_->source();
     size_t at = value_start(source, mark);
     if (at == npos)
       return;
-    char first = text_[at];
-    if ((first == '\'' || first == '"') &&
-        document_->runaway_quote.mark.is_null() &&
-        closing_quote(text_, at) == npos) {
-      document_->runaway_quote = {mark, value_words(next_step(mark))};
-    } else if (first == '|' || first == '>') {
-      document_->block_scalars.push_back({at, column_for(mark)});
+    const char first = text_[at];
+    if (first == '\'' || first == '"') {
+      const size_t closed = closing_quote(text_, at);
+      document_->after_last_value = closed == npos ? text_.size() : closed + 1;
+      if (closed == npos && document_->runaway_quote.mark.is_null())
+        document_->runaway_quote = {mark, value_words(next_step(mark))};
+      else if (first == '"' && closed != npos &&
+               text_.find('\n', at) < closed &&
+               has_escaped_quote(text_, at, closed))
+        record_escaped_quote(mark, closed);
+      return;
     }
+    if (first == '|' || first == '>') {
+      document_->block_scalars.push_back({at, column_for(mark)});
+      document_->after_last_value = at + 1;
+      return;
+    }
+    // A plain value on one line is written as it reads.
+    document_->after_last_value =
+        text_.compare(at, value.size(), value) == 0 ? at + value.size() : at;
+  }
+
+  void record_escaped_quote(const YAML::Mark& mark, size_t closed) {
+    document_->escaped_quote = {mark, value_words(next_step(mark))};
+    document_->escaped_quote_closed = closed;
   }
 
   std::uint32_t add_node(const YAML::Mark& mark, ValueKind kind,

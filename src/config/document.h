@@ -99,6 +99,21 @@ class Document {
   // A quoted value whose quote the text never closes, which the library
   // lets run on to the end of the file.
   RunawayQuote runaway_quote;
+  // The last value in double quotes that holds an escaped quote (\") and
+  // is closed only on a later line: most often a Windows path whose
+  // closing quote is escaped ("D:\out\"), closed by the next value's
+  // opening quote. Its mark is null when there is none.
+  RunawayQuote escaped_quote;
+  size_t escaped_quote_closed = 0;  // where its quote is closed, the offset
+  // Where the parser stopped early: the offset just past the last token
+  // it gave a value for, and the words for the value that was to come
+  // next ("the value of outputDir").
+  size_t after_last_value = 0;
+  std::string next_value_words;
+  // The top-level key whose value the parser stopped in, or "".
+  std::string stopped_in_key;
+  // Whether the file has an alias (*name) anywhere.
+  bool has_alias = false;
   std::vector<BlockScalar> block_scalars;
   // Where the parser stopped, when it did before the document's end: the
   // collections still open (innermost last), and whether it stopped at

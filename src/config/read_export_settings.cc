@@ -227,26 +227,13 @@ std::string unclosed_bracket(const SourceText& source,
   return "";
 }
 
-// The place of a quote that runs on to the end in `source` read with a
-// line break at its end, where the library reads the value that it
-// stops before without one.
-RunawayQuote quote_with_final_line_break(const SourceText& source) {
-  SourceText with_line_end = {source.text + "\n", source.start};
-  Document document(with_line_end);
-  try {
-    read_document(table_keys(), &document);
-  } catch (const std::exception&) {
-    // Only the quote is asked for.
-  }
-  return document.runaway_quote;
-}
-
 // Whether the parser stopped at a bracket right after a word, inside
-// brackets: a package with features ("[curl[ssl]]"), which YAML reads
-// as a word and a list there.
+// brackets under packages: a package with features ("[curl[ssl]]"),
+// which YAML reads as a word and a list there.
 bool opens_features(const Document& document, const YAML::ParserException& e) {
-  if (e.msg != YAML::ErrorMsg::END_OF_SEQ_FLOW &&
-      e.msg != YAML::ErrorMsg::END_OF_MAP_FLOW)
+  if (document.stopped_in_key != "packages" ||
+      (e.msg != YAML::ErrorMsg::END_OF_SEQ_FLOW &&
+       e.msg != YAML::ErrorMsg::END_OF_MAP_FLOW))
     return false;
   const SourceText& source = document.source();
   size_t at = offset_of(source, e.mark);
@@ -257,32 +244,85 @@ bool opens_features(const Document& document, const YAML::ParserException& e) {
          before == '_';
 }
 
+// The mark of the byte at `offset` of the text.
+YAML::Mark mark_at(const SourceText& source, size_t offset) {
+  YAML::Mark start;
+  start.pos = 0;
+  start.line = 0;
+  start.column = 0;
+  return mark_after(source, start, offset);
+}
+
+// Where the quote opens that the parser stopped inside of, at `failed_at`
+// or at the end: the first after the last value it read whose closing
+// quote comes only after that, if at all; npos when there is none.
+size_t unclosed_quote(const Document& document, size_t failed_at) {
+  const std::string& text = document.source().text;
+  for (size_t at = text.find_first_of("'\"", document.after_last_value);
+       at < failed_at; at = text.find_first_of("'\"", at + 1)) {
+    size_t closed = closing_quote(text, at);
+    if (closed == npos || closed >= failed_at)
+      return at;
+  }
+  return npos;
+}
+
 SettingsResult parse_failure(const Document& document,
                              const YAML::ParserException& e) {
   const SourceText& source = document.source();
-  if (!past_the_end(source, e.mark)) {
-    std::string message = "this is not valid YAML (" + e.msg + ")";
-    if (is_escape_error(e.msg))
-      message += kBackslashHint;
-    else if (opens_features(document, e))
+  const std::string& text = source.text;
+  const bool at_the_end = past_the_end(source, e.mark);
+  const size_t failed_at =
+      at_the_end ? text.size() : source.start + static_cast<size_t>(e.mark.pos);
+  const ReadOptions no_options;
+  Findings findings = {source, no_options, {}, {}};
+  // A quote that runs on: one the library read to the end of the file,
+  // or the one it stopped inside of (at the end of a file without a final
+  // line break, or at a document's end).
+  const RunawayQuote& read = document.runaway_quote;
+  if (at_the_end && !read.mark.is_null() &&
+      !check_quote(&findings, read.mark, read.words))
+    return findings.result;
+  if (e.msg == YAML::ErrorMsg::EOF_IN_SCALAR ||
+      e.msg == YAML::ErrorMsg::DOC_IN_SCALAR ||
+      (at_the_end && !is_escape_error(e.msg))) {
+    size_t quote = unclosed_quote(document, failed_at);
+    if (quote != npos &&
+        !check_quote(&findings, mark_at(source, quote),
+                     document.next_value_words))
+      return findings.result;
+  }
+
+  std::string message = "this is not valid YAML (" + e.msg + ")";
+  if (is_escape_error(e.msg)) {
+    // Past the end, the escape ran on: the value it is in is the place.
+    size_t value = text.find('"', document.after_last_value);
+    if (at_the_end && value < text.size())
+      return failure(mark_at(source, value), message + kBackslashHint);
+    if (!at_the_end)
+      return failure(e.mark, message + kBackslashHint);
+  }
+  // "D:\out\" before another value in double quotes: its quote is closed
+  // only by that value's opening one, and the parser stops just after.
+  const RunawayQuote& escaped = document.escaped_quote;
+  if (!escaped.mark.is_null() && !at_the_end &&
+      escaped.mark.pos < e.mark.pos &&
+      text.rfind('\n', failed_at) < document.escaped_quote_closed) {
+    const YAML::Mark closed = mark_at(source, document.escaped_quote_closed);
+    return failure(
+        escaped.mark,
+        "the quote (\") opened here is closed only at line " +
+            std::to_string(closed.line + 1) + ", column " +
+            std::to_string(CharacterColumns(source).of(closed.line + 1,
+                                                       closed.column + 1)) +
+            ", so " + escaped.words + " takes in everything up to there" +
+            kBackslashHint);
+  }
+  if (!at_the_end) {
+    if (opens_features(document, e))
       message += "; in brackets, a package with features needs quotes, as "
                  "in ['curl[ssl]']";
     return failure(e.mark, message);
-  }
-  // At the end of the file: most often a quote that runs on, inside
-  // brackets, or in a file without a final line break, where the library
-  // fails before it reads the value; read with one, the value is read.
-  const ReadOptions no_options;
-  Findings findings = {source, no_options, {}, {}};
-  const RunawayQuote& read = document.runaway_quote;
-  if (!read.mark.is_null() && !check_quote(&findings, read.mark, read.words))
-    return findings.result;
-  const std::string& text = source.text;
-  if (!text.empty() && text.back() != '\n') {
-    RunawayQuote quote = quote_with_final_line_break(source);
-    if (!quote.mark.is_null() &&
-        !check_quote(&findings, quote.mark, quote.words))
-      return findings.result;
   }
   return failure(YAML::Mark::null_mark(),
                  "this is not valid YAML at the end of the file (" + e.msg +

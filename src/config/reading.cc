@@ -137,7 +137,8 @@ bool check_quote(Findings* findings, const YAML::Mark& mark,
     message += kBackslashHint;
   else
     message += "; add the closing quote";
-  return refuse_at(findings, mark, message);
+  // At the quote itself, past an anchor or a tag in front of it.
+  return refuse_at(findings, mark_after(findings->source, mark, at), message);
 }
 
 bool read_text(Findings* findings, const Value& value, const Place& place,

@@ -257,7 +257,7 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "the quote (') opened here is never closed, so the value of note "
        "takes in the rest of the file; add the closing quote"},
       {"unclosed quote behind an anchor", "triplet: &t 'x\npackages: [a]\n",
-       1, 10,
+       1, 13,
        "the quote (') opened here is never closed, so the value of triplet "
        "takes in the rest of the file; add the closing quote"},
       {"an escaped quote does not close: the backslash hint",
@@ -308,6 +308,28 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages: [zlib]\noutputDir: \"D:\\exports\\\"", 2, 12,
        "the quote (\") opened here is never closed, so the value of "
        "outputDir takes in the rest of the file"s + kHint},
+      {"a backslash that is no escape, on the last line without a line end",
+       "packages: [a]\noutputDir: \"C:\\Users\\me\"", 2, 12,
+       "this is not valid YAML (bad character found while scanning hex "
+       "number)"s + kHint},
+      {"a closing quote escaped before another value in double quotes",
+       "packages: [a]\noutputDir: \"D:\\export\\\"\narchiveName: \"deps\"\n",
+       2, 12,
+       "the quote (\") opened here is closed only at line 3, column 14, so "
+       "the value of outputDir takes in everything up to there"s + kHint},
+      {"a quote that runs on behind a tag, at the quote",
+       "x: !t 'abc\npackages: [a]\n", 1, 7,
+       "the quote (') opened here is never closed, so the value of x takes "
+       "in the rest of the file; add the closing quote"},
+      {"a quote that runs into a second document",
+       "triplet: 'x64-linux\n---\npackages: [a]\n", 1, 10,
+       "the quote (') opened here is never closed, so the value of triplet "
+       "takes in the rest of the file; add the closing quote"},
+      {"a quote that runs on in a mapping in brackets, in a block list",
+       "packages:\n  - {name: x, triplet: 't}\n", 2, 24,
+       "the quote (') opened here is never closed, so the triplet of "
+       "packages entry 1 takes in the rest of the file; add the closing "
+       "quote"},
       {"an entry that is an alias of a list",
        "triplet: t\nnotes:\n  c: &c [x]\npackages:\n  - zlib\n  - *c\n", 6,
        5,
