@@ -23,14 +23,15 @@
 # Each runs once on every file first, untimed: the floor must parse
 # every file, and for each tolvex its exit status, its warnings and its
 # last message are shown, and whether its output and status are byte for
-# byte the first's. Then, in each of ROUNDS rounds (default 5), the floor
+# byte the first's. Then, in each of ROUNDS rounds (default 7), the floor
 # and every tolvex run on each file in an order drawn at random, pinned
 # to one CPU (CPU, default the last this script may run on). Peak memory
 # is the median largest resident set; CPU time is user plus system, as
 # the kernel counted them for the child (bench/measure.c); a ratio is the
 # median of the per-round ratios. Every run is under `ulimit -v` (VMEM,
 # in KiB, default 4 GiB) and stopped after LIMIT seconds (default 60).
-# Start-up runs PAIRS rounds (default 300, bench/pairs.c) a pair. SHAPES
+# Start-up runs PAIRS rounds (default 300, bench/pairs.c) a pair, each
+# run under ulimit -v and with LIMIT seconds of CPU time. SHAPES
 # takes a subset of the shapes; STARTUP=0 leaves start-up out.
 set -euo pipefail
 
@@ -39,7 +40,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/bench/common.sh"
 out="$root/build-bench/floor"
 data="${TMPDIR:-/tmp}/tolvex-bench-floor"
-rounds="${ROUNDS:-5}"
+rounds="${ROUNDS:-7}"
 limit="${LIMIT:-60}"
 vmem="${VMEM:-$((4 << 20))}"
 pairs_rounds="${PAIRS:-300}"
@@ -193,7 +194,7 @@ for row in "${rows[@]}"; do
     fi
     IFS=/
     echo "- $shape, ${labels[$index]}: status ${statuses[*]}, warnings" \
-      "${warnings[*]}${last:+; last: ${last:0:110}}$same"
+      "${warnings[*]}${last:+; last: ${last:0:160}}$same"
     unset IFS
   done
 done
@@ -210,7 +211,7 @@ timed() {
 (
   ulimit -v "$vmem"
   for ((round = 1; round <= rounds; round++)); do
-    echo "reader_floor: round $round of $rounds" >&2
+    echo "reader_floor: $(date +%H:%M:%S) round $round of $rounds" >&2
     for row in "${rows[@]}"; do
       shape="${row%%|*}"
       for size in $(sizes_of "$shape"); do
@@ -326,12 +327,12 @@ if [ "${STARTUP:-1}" != 0 ]; then
     mapfile -t arguments < <(startup_arguments "$n")
     for index in "${runners[@]}"; do
       tolvex="copies/tolvex-$index"
-      read -r tolvex_ms env_ms ratio < <(ulimit -v "$vmem"
+      read -r tolvex_ms env_ms ratio < <(ulimit -v "$vmem" -t "$limit"
         taskset -c "$cpu" "$out/pairs" "$pairs_rounds" \
           "$tolvex" -c "startup-$n.yaml" -- env vcpkg "${arguments[@]}")
       line="| $n | ${labels[$index]} | $tolvex_ms | $env_ms | $ratio |"
       if [ "$index" -gt 0 ]; then
-        read -r _ _ against < <(ulimit -v "$vmem"
+        read -r _ _ against < <(ulimit -v "$vmem" -t "$limit"
           taskset -c "$cpu" "$out/pairs" "$pairs_rounds" \
             "$tolvex" -c "startup-$n.yaml" -- copies/tolvex-0 -c "startup-$n.yaml")
         line="$line $against |"
