@@ -1,13 +1,16 @@
 // bare_parse FILE
 // yaml-cpp's own parse of FILE and nothing more: the floor under any
-// reader built on the library. The file is read whole first and parsed
-// from memory, as tolvex reads it, and its first document is parsed as
-// YAML::Load parses it (through a stringstream), with an event handler
-// that keeps nothing. Bytes in UTF-16 or UTF-32 are converted by the
-// library itself. A file the library refuses ends it with status 1.
+// reader built on the library. The file is read whole first, as tolvex
+// reads it, and its first document is parsed by YAML::Parser with an
+// event handler that keeps nothing, from the text where it lies: a
+// stringstream, as YAML::Load makes, would copy it first, which costs
+// memory and time that a reader need not spend. Bytes in UTF-16 or
+// UTF-32 are converted by the library itself. A file the library refuses
+// ends it with status 1.
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 #include <string>
 
 #include <yaml-cpp/eventhandler.h>
@@ -15,6 +18,14 @@
 #include <yaml-cpp/parser.h>
 
 namespace {
+
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(std::string* text) {
+    char* begin = &(*text)[0];
+    setg(begin, begin, begin + text->size());
+  }
+};
 
 class Discard : public YAML::EventHandler {
  public:
@@ -46,7 +57,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_parse: cannot read %s\n", argv[1]);
     return 2;
   }
-  std::stringstream stream(text);
+  TextBuffer buffer(&text);
+  std::istream stream(&buffer);
   YAML::Parser parser(stream);
   Discard discard;
   try {
