@@ -23,28 +23,15 @@ sizes="${SIZES:-10 1000}"
 pairs_rounds="${PAIRS:-300}"
 base="${BASE:-}"
 
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
 bash "$root/scripts/setup.sh" --bench
-bash "$root/scripts/dependencies.sh" release
-(cd "$root" && cmake --preset release && cmake --build --preset release -j "$(nproc)") >/dev/null
+build_release_tree
 mkdir -p "$out/copies" "$out/bin" "$data"
-copy() {
-  rm -f "$2"
-  cp "$1" "$2"
-  strip --remove-section=.comment --remove-section=.note "$2"
-}
-copy "$root/build-release/tolvex" "$out/copies/tolvex-entries"
+timed_copy "$root/build-release/tolvex" "$out/copies/tolvex-entries"
 if [ -n "$base" ]; then
-  # The revision's own sources, built as this tree's release build is,
-  # against the same yaml-cpp; nothing in the repository changes.
-  rm -rf "$out/base"
-  mkdir -p "$out/base/src"
-  git -C "$root" archive "$base" | tar -x -C "$out/base/src"
-  prefix="$root/build-deps/release/prefix"
-  cmake -S "$out/base/src" -B "$out/base/build" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DTOLVEX_STATIC=ON -DTOLVEX_LTO=ON \
-    -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-  cmake --build "$out/base/build" -j "$(nproc)" >/dev/null
-  copy "$out/base/build/tolvex" "$out/copies/tolvex-base"
+  build_release_revision "$base" "$out/base"
+  timed_copy "$out/base/build/tolvex" "$out/copies/tolvex-base"
 fi
 cc -O2 "$root/bench/vcpkg.c" -o "$out/bin/vcpkg"
 cc -O2 "$root/bench/pairs.c" -o "$out/bin/pairs"

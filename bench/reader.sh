@@ -49,9 +49,12 @@ done
 
 cpu=$(($(nproc) - 1))
 # One run: "SECONDS KIB"; one stopped after LIMIT seconds counts as that.
+# Under ulimit -v (VMEM KiB, default 4 GiB), as every run of a worst
+# case is: a runaway must not starve the machine.
 measure() {
-  taskset -c "$cpu" /usr/bin/time -o measured.txt -f '%e %M' \
-    timeout "$limit" "$1" -c "$2" >/dev/null 2>&1 || true
+  (ulimit -v "${VMEM:-$((4 << 20))}"
+   exec taskset -c "$cpu" /usr/bin/time -o measured.txt -f '%e %M' \
+     timeout "$limit" "$1" -c "$2") >/dev/null 2>&1 || true
   tail -n 1 measured.txt
 }
 

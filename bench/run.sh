@@ -12,8 +12,7 @@
 # random order, pinned to one CPU, and the medians and the median of the
 # per-round ratios are printed.
 #
-# Every program is timed as a copy: a file the linker has just written
-# starts measurably slower (5-15% here) than the same bytes copied.
+# Every program is timed as a copy (bench/common.sh).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,21 +21,16 @@ out="$root/build-bench"
 data="${TMPDIR:-/tmp}/tolvex-bench-data"
 sizes="${SIZES:-10 1000 10000}"
 
+# shellcheck source=bench/common.sh
+source "$root/bench/common.sh"
 bash "$root/scripts/setup.sh" --bench
-bash "$root/scripts/dependencies.sh" release
-(cd "$root" && cmake --preset release && cmake --build --preset release -j "$(nproc)") >/dev/null
+build_release_tree
 cmake -S "$root" -B "$out/shared" -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DTOLVEX_STATIC=OFF >/dev/null
-cmake --build "$out/shared" -j "$(nproc)" >/dev/null
+cmake --build "$out/shared" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" >/dev/null
 mkdir -p "$out/copies"
-for link in static shared; do
-  build="$root/build-release"
-  [ "$link" = shared ] && build="$out/shared"
-  rm -f "$out/copies/tolvex-$link"
-  cp "$build/tolvex" "$out/copies/tolvex-$link"
-  strip --remove-section=.comment --remove-section=.note \
-    "$out/copies/tolvex-$link"
-done
+timed_copy "$root/build-release/tolvex" "$out/copies/tolvex-static"
+timed_copy "$out/shared/tolvex" "$out/copies/tolvex-shared"
 mkdir -p "$out/bin" "$data"
 cc -O2 "$root/bench/vcpkg.c" -o "$out/bin/vcpkg"
 cc -O2 "$root/bench/exec_with_args.c" -o "$out/bin/exec_with_args"
@@ -56,14 +50,8 @@ peak_kib() {
 printf '%-8s %-16s %10s %10s %14s %10s %12s\n' packages command "time ms" \
   "peak KiB" "" "time ratio" "memory ratio"
 for n in $sizes; do
-  {
-    printf 'triplet: x64-linux\noutputDir: /tmp/tolvex-bench\npackages:\n'
-    seq 0 $((n - 1)) | awk '{ printf "  - package-%06d\n", $1 }'
-  } > "config-$n.yaml"
-  {
-    printf 'export\n--zip\n--output-dir=/tmp/tolvex-bench\n'
-    seq 0 $((n - 1)) | awk '{ printf "package-%06d:x64-linux\n", $1 }'
-  } > "args-$n.txt"
+  startup_config "$n" > "config-$n.yaml"
+  startup_arguments "$n" > "args-$n.txt"
 
   declare -A command=(
     [tolvex]="exec_with_args none.txt $out/copies/tolvex-static -c config-$n.yaml"
@@ -102,12 +90,8 @@ done
 echo "ratios: tolvex to timeout / tolvex to env; time is the median wall time"
 
 # Start-up, in random order within each round, on one CPU.
-{
-  printf 'triplet: x64-linux\noutputDir: /tmp/tolvex-bench\npackages:\n'
-  seq 0 9 | awk '{ printf "  - package-%06d\n", $1 }'
-} > config-pairs.yaml
-mapfile -t pair_args < <(printf 'export\n--zip\n--output-dir=/tmp/tolvex-bench\n'
-  seq 0 9 | awk '{ printf "package-%06d:x64-linux\n", $1 }')
+startup_config 10 > config-pairs.yaml
+mapfile -t pair_args < <(startup_arguments 10)
 cpu=$(($(nproc) - 1))
 for link in static shared; do
   read -r tolvex_ms env_ms ratio < <(taskset -c "$cpu" pairs "${PAIRS:-300}" \
