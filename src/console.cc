@@ -10,8 +10,34 @@ bool print_line(const std::string& line) {
   return false;
 }
 
+namespace {
+
+// One line, whatever bytes a file name or a value brought into it.
+void append_report(const std::string& message, std::string* lines) {
+  *lines += "tolvex: ";
+  append_escaped(message, lines);
+  *lines += '\n';
+}
+
+}  // namespace
+
 void report(const std::string& message) {
-  // One line, whatever bytes a file name or a value brought into it.
-  write_to_stream(stderr,
-                  "tolvex: " + escape_control_characters(message) + "\n");
+  std::string line;
+  append_report(message, &line);
+  write_to_stream(stderr, line);
+}
+
+void report_each(const std::vector<std::string>& messages) {
+  // In pieces of about 64 KiB: few writes, and little held at once.
+  const size_t kPiece = 64 * 1024;
+  std::string lines;
+  for (const std::string& message : messages) {
+    append_report(message, &lines);
+    if (lines.size() >= kPiece) {
+      write_to_stream(stderr, lines);
+      lines.clear();
+    }
+  }
+  if (!lines.empty())
+    write_to_stream(stderr, lines);
 }

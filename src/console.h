@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Sets up the standard streams so that a failed write is seen as an error
 // return rather than ending the process, and bytes pass unchanged.
@@ -26,5 +27,9 @@ bool print_line(const std::string& line);
 // Writes "tolvex: " and `message` as one line on standard error, with any
 // control character in it escaped.
 void report(const std::string& message);
+
+// The same for each of `messages`, in order, written together: a file
+// with many warnings takes few writes.
+void report_each(const std::vector<std::string>& messages);
 
 #endif  // TOLVEX_CONSOLE_H_

@@ -13,22 +13,29 @@ size_t find_control_character(const std::string& text) {
   return std::string::npos;
 }
 
-std::string escape_control_characters(const std::string& text) {
+void append_escaped(const std::string& text, std::string* out) {
   static const char kHex[] = "0123456789abcdef";
   size_t at = find_control_character(text);
-  if (at == std::string::npos)
-    return text;
-  std::string escaped = text.substr(0, at);
+  if (at == std::string::npos) {
+    *out += text;
+    return;
+  }
+  out->append(text, 0, at);
   for (; at < text.size(); ++at) {
     char c = text[at];
     if (!is_control_character(c)) {
-      escaped.push_back(c);
+      out->push_back(c);
       continue;
     }
     unsigned char byte = static_cast<unsigned char>(c);
-    escaped += "\\x";
-    escaped.push_back(kHex[byte >> 4]);
-    escaped.push_back(kHex[byte & 0xf]);
+    *out += "\\x";
+    out->push_back(kHex[byte >> 4]);
+    out->push_back(kHex[byte & 0xf]);
   }
+}
+
+std::string escape_control_characters(const std::string& text) {
+  std::string escaped;
+  append_escaped(text, &escaped);
   return escaped;
 }

@@ -15,4 +15,7 @@ size_t find_control_character(const std::string& text);
 // shown on one line.
 std::string escape_control_characters(const std::string& text);
 
+// The same, added to the end of `out`.
+void append_escaped(const std::string& text, std::string* out);
+
 #endif  // TOLVEX_CONTROL_CHARACTERS_H_

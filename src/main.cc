@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "config/read_export_settings.h"
 #include "config/write_default_config.h"
@@ -73,8 +74,11 @@ int run_export_mode(const Invocation& invocation) {
     report(config_error_text(config_name, read.error));
     return kExitFailure;
   }
+  std::vector<std::string> warnings;
+  warnings.reserve(read.warnings.size());
   for (const Diagnostic& warning : read.warnings)
-    report(config_warning_text(config_name, warning));
+    warnings.push_back(config_warning_text(config_name, warning));
+  report_each(warnings);
   // A CI job that asked for strictness fails where another would go on:
   // nothing it did not mean runs.
   if (invocation.strict && !read.warnings.empty())

@@ -43,26 +43,34 @@ std::u32string compared_form(const std::string& text) {
 }
 
 // Letters to insert, delete, change or swap with a neighbour to turn `a`
-// into `b` (optimal string alignment); anything over 2 counts as 3.
+// into `b` (optimal string alignment); anything over 2 counts as 3. Only
+// the cells within two of the diagonal can come to 2 or less, so only
+// they are filled, three rows at a time: the row and the two before it.
 size_t letters_off(const std::u32string& a, const std::u32string& b) {
+  const size_t kFar = 3;
   if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
-    return 3;
-  std::vector<std::vector<size_t>> d(a.size() + 1,
-                                     std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i)
-    d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j)
-    d[0][j] = j;
+    return kFar;
+  const size_t width = b.size() + 1;
+  std::vector<size_t> rows(3 * width, kFar);
+  auto row = [&rows, width](size_t i) { return &rows[i % 3 * width]; };
+  for (size_t j = 0; j < width && j <= 2; ++j)
+    row(0)[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
+    size_t* d = row(i);
+    const size_t* up = row(i - 1);
+    const size_t* two_up = row(i - 2);
+    std::fill(d, d + width, kFar);
+    if (i <= 2)
+      d[0] = i;
+    const size_t last = std::min(b.size(), i + 2);
+    for (size_t j = i > 2 ? i - 2 : 1; j <= last; ++j) {
       size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + change});
+      d[j] = std::min({up[j] + 1, d[j - 1] + 1, up[j - 1] + change, kFar});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        d[j] = std::min(d[j], two_up[j - 2] + 1);
     }
   }
-  return std::min<size_t>(d[a.size()][b.size()], 3);
+  return row(a.size())[b.size()];
 }
 
 // Two neighbouring letters in the other order.

@@ -544,18 +544,34 @@ SettingsResult read_export_settings_from_standard_input(
       "standard input", options);
 }
 
+namespace {
+
+// "PATH:LINE:COLUMN: LABELmessage".
+std::string diagnostic_text(const std::string& config_file_path,
+                            const Diagnostic& diagnostic, const char* label) {
+  std::string text;
+  text.reserve(config_file_path.size() + diagnostic.message.size() + 32);
+  text += config_file_path;
+  if (diagnostic.line > 0) {
+    text += ':';
+    text += std::to_string(diagnostic.line);
+    text += ':';
+    text += std::to_string(diagnostic.column);
+  }
+  text += ": ";
+  text += label;
+  text += diagnostic.message;
+  return text;
+}
+
+}  // namespace
+
 std::string config_error_text(const std::string& config_file_path,
                               const Diagnostic& error) {
-  std::string text = config_file_path;
-  if (error.line > 0)
-    text += ":" + std::to_string(error.line) + ":" +
-            std::to_string(error.column);
-  return text + ": " + error.message;
+  return diagnostic_text(config_file_path, error, "");
 }
 
 std::string config_warning_text(const std::string& config_file_path,
                                 const Diagnostic& warning) {
-  Diagnostic labelled = warning;
-  labelled.message = "warning: " + warning.message;
-  return config_error_text(config_file_path, labelled);
+  return diagnostic_text(config_file_path, warning, "warning: ");
 }

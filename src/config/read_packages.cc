@@ -243,14 +243,17 @@ bool read_packages(Findings* findings, const FoundKey& key,
   }
   if (!value.is_list())
     return true;
-  // Counted while reading, so that a repeated alias is stopped before its
-  // copies take much memory: a plain entry's triplet adds at least its
-  // colon, an entry's own triplets each an argument.
+  // Counted while reading, as the join makes them, so that a repeated
+  // alias or a long list of triplets is stopped before its copies take
+  // much memory: each entry adds an argument for each of its triplets.
   const std::vector<std::string>& triplets = settings->triplets;
   std::vector<PackageEntry>* entries = &findings->package_entries.entries;
   entries->reserve(value.size());
   TripletPlaces places;
   EntrySizes sizes = {key.key.mark()};
+  size_t all_triplet_bytes = 0;
+  for (const std::string& triplet : triplets)
+    all_triplet_bytes += triplet.size() + 2;
   for (size_t i = 0; i < value.size(); ++i) {
     const Value entry = value.entry(i);
     const Place place = {Place::kEntry, "packages", i + 1, nullptr};
@@ -264,9 +267,11 @@ bool read_packages(Findings* findings, const FoundKey& key,
     } else if (!read_plain_package(findings, entry, place, &package)) {
       return false;
     }
+    // A plain entry goes to every triplet, read before.
     if (package.triplet_count == 0 &&
         !check_size(findings, sizes.key_mark, "the packages",
-                    sizes.bytes += package.name.size() + 2))
+                    sizes.bytes += package.name.size() * triplets.size() +
+                                   all_triplet_bytes))
       return false;
     entries->push_back(package);
   }

@@ -198,11 +198,15 @@ CommandLineRoom command_line_room() {
   return room;
 }
 
-// What `argv` and this process's environment take of that room.
-size_t command_line_size(const std::vector<std::string>& argv) {
+// What `argv`, then `more` after it, and this process's environment take
+// of that room.
+size_t command_line_size(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& more = {}) {
   size_t size = 0;
-  for (const std::string& argument : argv)
-    size += argument.size() + 1 + sizeof(char*);
+  for (const auto* arguments : {&argv, &more}) {
+    for (const std::string& argument : *arguments)
+      size += argument.size() + 1 + sizeof(char*);
+  }
   for (char** variable = environ; *variable != nullptr; ++variable)
     size += strlen(*variable) + 1 + sizeof(char*);
   return size;
@@ -232,23 +236,27 @@ size_t program_size(const std::string& found) {
   return size;
 }
 
-// What the program at `found` with `argv` takes of the command line's
-// room beside this process's environment.
+// What the program at `found` with `argv` and then `more` takes of the
+// command line's room beside this process's environment.
 size_t launch_size(const std::string& found,
-                   const std::vector<std::string>& argv) {
-  return program_size(found) + command_line_size(argv);
+                   const std::vector<std::string>& argv,
+                   const std::vector<std::string>& more = {}) {
+  return program_size(found) + command_line_size(argv, more);
 }
 
-// Whether the program at `found` with `argv` fits beside this process's
-// environment.
+// Whether the program at `found` with `argv` and then `more` fits beside
+// this process's environment.
 bool fits_command_line(const std::string& found,
-                       const std::vector<std::string>& argv) {
+                       const std::vector<std::string>& argv,
+                       const std::vector<std::string>& more = {}) {
   CommandLineRoom room = command_line_room();
-  for (const std::string& argument : argv) {
-    if (argument.size() + 1 > room.longest_argument)
-      return false;
+  for (const auto* arguments : {&argv, &more}) {
+    for (const std::string& argument : *arguments) {
+      if (argument.size() + 1 > room.longest_argument)
+        return false;
+    }
   }
-  return launch_size(found, argv) <= room.total;
+  return launch_size(found, argv, more) <= room.total;
 }
 
 // The options stay on the command line whatever happens to the operands;
@@ -522,20 +530,22 @@ void DropLaunchState::operator()(LaunchState* state) const {
 
 PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
-  prepared.command = command;
+  // The operands are in `argv` or in the response file from here on.
+  prepared.command = {command.program, command.options, {}};
   prepared.state.reset(new LaunchState);
   LaunchState& state = *prepared.state;
   state.argv = leading_argv(command);
-  state.argv.insert(state.argv.end(), command.operands.begin(),
-                    command.operands.end());
   // Looked for first, since the program's path is part of what the
   // kernel counts; one that cannot run is reported after the
   // announcement, as a failed start, and gets no response file.
   std::string error = option_too_long(command);
   bool found = error.empty() &&
                find_program(command.program, &state.found, &state.cannot_run);
-  if (found && !fits_command_line(state.found, state.argv))
+  if (found && !fits_command_line(state.found, state.argv, command.operands))
     error = make_response_file(command, &state);
+  else
+    state.argv.insert(state.argv.end(), command.operands.begin(),
+                      command.operands.end());
   // With the operands in a file, the options and the environment can
   // still be too large: the exec would fail after the announcement.
   if (found && error.empty() && !fits_command_line(state.found, state.argv))

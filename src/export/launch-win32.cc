@@ -383,7 +383,9 @@ void DropLaunchState::operator()(LaunchState* state) const {
 
 PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
-  prepared.command = command;
+  // The operands are in the command line or in the response file from
+  // here on.
+  prepared.command = {command.program, command.options, {}};
   prepared.state.reset(new LaunchState);
   LaunchState& state = *prepared.state;
   // Looked for first, since the program's path is part of the command
