@@ -511,8 +511,22 @@ SettingsResult settings_from_text(const std::string& text,
   SourceText source;
   SettingsResult result;
   try {
-    source = utf8_text_of(text);
-    result = settings_from_source(source, options);
+    DecodedText decoded = utf8_text_of(text);
+    source = std::move(decoded.source);
+    // NUL starts an escape for the library and U+0004 ends its input, so
+    // that either would change what the file says, unseen.
+    const size_t control = source.text.find_first_of(std::string("\0\x04", 2));
+    if (!decoded.fault.empty())
+      result = failure(mark_at(source, source.text.size()), decoded.fault);
+    else if (control != npos)
+      result = failure(mark_at(source, control),
+                       source.text[control] == '\0'
+                           ? "the file holds a NUL character (U+0000) here, "
+                             "which YAML does not allow"
+                           : "the file holds the control character U+0004 "
+                             "here, which YAML does not allow");
+    else
+      result = settings_from_source(source, options);
   } catch (const std::bad_alloc&) {
     return failure(YAML::Mark::null_mark(), kOutOfMemory);
   }

@@ -1,5 +1,7 @@
 #include "config/text_encoding.h"
 
+#include <cstdio>
+
 namespace {
 
 enum class Encoding { kUtf8, kUtf16Le, kUtf16Be, kUtf32Le, kUtf32Be };
@@ -42,9 +44,6 @@ Detected detect(const std::string& bytes) {
 }
 
 void append_code_point(std::string* text, unsigned long c) {
-  // The library keeps U+0004 for the end of its input.
-  if (c == 4)
-    c = 0xfffd;
   auto byte = [text](unsigned long bits) {
     text->push_back(static_cast<char>(static_cast<unsigned char>(bits)));
   };
@@ -58,7 +57,6 @@ void append_code_point(std::string* text, unsigned long c) {
     byte(0x80 | (c >> 6 & 0x3f));
     byte(0x80 | (c & 0x3f));
   } else {
-    // Past U+10FFFF too, with the bits that fit, as the library does.
     byte(0xf0 | (c >> 18 & 0x07));
     byte(0x80 | (c >> 12 & 0x3f));
     byte(0x80 | (c >> 6 & 0x3f));
@@ -66,8 +64,7 @@ void append_code_point(std::string* text, unsigned long c) {
   }
 }
 
-// The code unit of `width` bytes at `at`; a unit cut short by the end of
-// the file is dropped, as the library drops it.
+// The code unit of `width` bytes at `at`, or false at the end.
 bool unit_at(const std::string& bytes, size_t at, size_t width,
              bool big_endian, unsigned long* unit) {
   if (at + width > bytes.size())
@@ -88,49 +85,44 @@ bool is_low_surrogate(unsigned long unit) {
   return unit >= 0xdc00 && unit < 0xe000;
 }
 
-// UTF-16 as the library decodes it, its handling of a surrogate without
-// its pair included: the result must be what the library would read.
-void append_utf16(std::string* text, const std::string& bytes, size_t at,
-                  bool big_endian) {
-  unsigned long unit = 0;
-  while (unit_at(bytes, at, 2, big_endian, &unit)) {
-    at += 2;
-    if (is_low_surrogate(unit)) {
-      append_code_point(text, 0xfffd);
-      continue;
-    }
-    if (!is_high_surrogate(unit)) {
-      append_code_point(text, unit);
-      continue;
-    }
-    for (;;) {
-      unsigned long low = 0;
-      if (!unit_at(bytes, at, 2, big_endian, &low)) {
-        append_code_point(text, 0xfffd);
-        return;
-      }
-      at += 2;
-      if (is_low_surrogate(low)) {
-        append_code_point(text,
-                          0x10000 + ((unit & 0x3ff) << 10 | (low & 0x3ff)));
-        break;
-      }
-      append_code_point(text, 0xfffd);
-      if (!is_high_surrogate(low)) {
-        // The library keeps the high surrogate and loses the unit after.
-        append_code_point(text, unit);
-        break;
-      }
-      unit = low;
-    }
-  }
+std::string hex(unsigned long value, int digits) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%0*lX", digits, value);
+  return text;
 }
 
-void append_utf32(std::string* text, const std::string& bytes, size_t at,
-                  bool big_endian) {
+// Decodes `bytes` from `at` in units of `width` into `text`; stops at the
+// first fault, which `decoded->fault` then says, with `text` holding what
+// came before it.
+void append_units(const std::string& bytes, size_t at, size_t width,
+                  bool big_endian, DecodedText* decoded) {
+  std::string& text = decoded->source.text;
   unsigned long unit = 0;
-  for (; unit_at(bytes, at, 4, big_endian, &unit); at += 4)
-    append_code_point(text, unit);
+  for (; unit_at(bytes, at, width, big_endian, &unit); at += width) {
+    if (width == 2 && is_high_surrogate(unit)) {
+      unsigned long low = 0;
+      if (unit_at(bytes, at + 2, 2, big_endian, &low) &&
+          is_low_surrogate(low)) {
+        append_code_point(&text,
+                          0x10000 + ((unit & 0x3ff) << 10 | (low & 0x3ff)));
+        at += 2;
+        continue;
+      }
+    }
+    if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
+      decoded->fault = std::string("a surrogate without its pair (") +
+                       hex(unit, 4) + ")";
+      return;
+    }
+    if (unit > 0x10ffff) {
+      decoded->fault = "a unit past the last character, U+10FFFF (" +
+                       hex(unit, 8) + ")";
+      return;
+    }
+    append_code_point(&text, unit);
+  }
+  if (at < bytes.size())
+    decoded->fault = "its last bytes are no whole character";
 }
 
 bool is_continuation(unsigned char b) {
@@ -139,27 +131,26 @@ bool is_continuation(unsigned char b) {
 
 }  // namespace
 
-SourceText utf8_text_of(const std::string& bytes) {
+DecodedText utf8_text_of(const std::string& bytes) {
   const Detected detected = detect(bytes);
-  if (detected.encoding == Encoding::kUtf8)
-    return {bytes, detected.start};
-  SourceText result = {"\xef\xbb\xbf", 3};
-  result.text.reserve(bytes.size() * 3 / 2 + 3);
-  switch (detected.encoding) {
-    case Encoding::kUtf16Le:
-    case Encoding::kUtf16Be:
-      append_utf16(&result.text, bytes, detected.start,
-                   detected.encoding == Encoding::kUtf16Be);
-      break;
-    case Encoding::kUtf32Le:
-    case Encoding::kUtf32Be:
-      append_utf32(&result.text, bytes, detected.start,
-                   detected.encoding == Encoding::kUtf32Be);
-      break;
-    case Encoding::kUtf8:
-      break;
+  DecodedText decoded;
+  if (detected.encoding == Encoding::kUtf8) {
+    decoded.source = {bytes, detected.start};
+    return decoded;
   }
-  return result;
+  const bool utf16 = detected.encoding == Encoding::kUtf16Le ||
+                     detected.encoding == Encoding::kUtf16Be;
+  decoded.source = {"\xef\xbb\xbf", 3};
+  decoded.source.text.reserve(bytes.size() * 3 / 2 + 3);
+  append_units(bytes, detected.start, utf16 ? 2 : 4,
+               detected.encoding == Encoding::kUtf16Be ||
+                   detected.encoding == Encoding::kUtf32Be,
+               &decoded);
+  if (!decoded.fault.empty())
+    decoded.fault = std::string("the file is not valid ") +
+                    (utf16 ? "UTF-16" : "UTF-32") + " here: " +
+                    decoded.fault;
+  return decoded;
 }
 
 size_t character_size(const std::string& text, size_t at) {

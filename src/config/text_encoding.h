@@ -13,12 +13,18 @@
 // once, before anything reads it, so that every position, message and
 // check is the one the UTF-8 file would give.
 
-// `bytes` as yaml-cpp reads them: UTF-8 as it is; UTF-16 or UTF-32
-// converted, as the library converts them (a lone surrogate becomes
-// U+FFFD, and so does U+0004, which the library keeps for the end of its
-// input), after a UTF-8 byte order mark so that the library reads the
-// result as UTF-8 too.
-SourceText utf8_text_of(const std::string& bytes);
+// `bytes` in UTF-8: UTF-8 as it is; UTF-16 or UTF-32 converted, after a
+// UTF-8 byte order mark so that the library reads the result as UTF-8
+// too. A unit that is no character (a surrogate without its pair, one
+// past U+10FFFF, bytes cut short at the end) stops the conversion: `fault`
+// then says what it is, and the text holds what came before it, so that
+// its end is the place of the fault.
+struct DecodedText {
+  SourceText source;
+  std::string fault;
+};
+
+DecodedText utf8_text_of(const std::string& bytes);
 
 // The length of the UTF-8 sequence at `at`, or 1 for a byte that begins
 // none: a character, as an editor counts columns.

@@ -394,9 +394,17 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages entry 2 holds a control character: \"a\\x0ab\""s + kHint},
       {"a line break in the triplet", "triplet: \"x\\r\\n\"\n", 1, 10,
        "triplet holds a control character: \"x\\x0d\\x0a\""s + kHint},
-      {"a raw NUL byte in a package, no backslash: no hint",
-       "packages: [ok, \"a"s + '\0' + "b\"]\n", 1, 16,
-       "packages entry 2 holds a control character: \"a\\x00b\""},
+      {"a raw NUL byte, which the library would read as an escape",
+       "packages: [ok, \"a"s + '\0' + "b\"]\n", 1, 18,
+       "the file holds a NUL character (U+0000) here, which YAML does not "
+       "allow"},
+      {"a NUL byte between values", "triplet: x64\0x2dlinux\n"s, 1, 13,
+       "the file holds a NUL character (U+0000) here, which YAML does not "
+       "allow"},
+      {"U+0004, which the library takes for the end of its input",
+       "packages: [a\x04" "b]\n", 1, 13,
+       "the file holds the control character U+0004 here, which YAML does "
+       "not allow"},
       {"backslash escape in double quotes", "outputDir: \"D:\\export\"\n", 1,
        12, "outputDir holds a control character: \"D:\\x1bxport\""s + kHint},
       {"backslash that is no escape", "outputDir: \"C:\\Users\\me\"\n", 1, 25,
@@ -1338,31 +1346,58 @@ TEST(ReadExportSettings, SaysTheSameInEveryEncoding) {
   }
 }
 
-// What yaml-cpp makes of a malformed UTF-16 or UTF-32 file is what
-// tolvex reads: a surrogate without its pair, a unit cut short, U+0004,
-// a code point past U+10FFFF.
-TEST(ReadExportSettings, ReadsMalformedTextAsTheLibraryDoes) {
+// A file that is no valid UTF-16 or UTF-32 is refused where it stops
+// being so, as the library would read something else there: a surrogate
+// without its pair, a unit past U+10FFFF, bytes cut short. No character
+// is dropped.
+TEST(ReadExportSettings, RefusesMalformedTextWhereItIs) {
+  const std::string before = "packages: [a]\noutputDir: ";
   const struct {
     const char* name;
-    std::string bytes;  // after "outputDir: " in UTF-16 LE
+    std::string bytes;  // after `before` in the encoding
+    size_t width;
+    std::string error;  // "LINE:COLUMN: message"
   } cases[] = {
-      {"a low surrogate alone", "a\0\x00\xdc"s + "b\0"},
-      {"a high surrogate before a letter", "a\0\x00\xd8"s + "b\0c\0"},
-      {"two high surrogates, then a low one", "\x00\xd8\x3d\xd8\x00\xde"s},
-      {"a high surrogate at the end", "a\0\x3d\xd8"s},
-      {"U+0004", "a\0\x04\0b\0"s},
-      {"an odd last byte", "ab\0c\0d"s},
+      {"a low surrogate alone", "a\0\x00\xdc"s + "b\0", 2,
+       "2:13: the file is not valid UTF-16 here: a surrogate without its pair "
+       "(0xDC00)"},
+      {"a high surrogate before a letter", "a\0\x00\xd8"s + "b\0c\0", 2,
+       "2:13: the file is not valid UTF-16 here: a surrogate without its pair "
+       "(0xD800)"},
+      {"two high surrogates, then a low one", "\x00\xd8\x3d\xd8\x00\xde"s, 2,
+       "2:12: the file is not valid UTF-16 here: a surrogate without its pair "
+       "(0xD800)"},
+      {"a high surrogate at the end", "a\0\x3d\xd8"s, 2,
+       "2:13: the file is not valid UTF-16 here: a surrogate without its pair "
+       "(0xD83D)"},
+      {"an odd last byte", "a\0b\0c"s, 2,
+       "2:14: the file is not valid UTF-16 here: its last bytes are no whole "
+       "character"},
+      {"U+0004", "a\0\x04\0b\0"s, 2,
+       "2:13: the file holds the control character U+0004 here, which YAML "
+       "does not allow"},
+      {"U+0000", "a\0\0\0b\0"s, 2,
+       "2:13: the file holds a NUL character (U+0000) here, which YAML does "
+       "not allow"},
+      {"a surrogate in UTF-32", "a\0\0\0\x00\xd8\0\0"s, 4,
+       "2:13: the file is not valid UTF-32 here: a surrogate without its pair "
+       "(0xD800)"},
+      {"past U+10FFFF", "\x00\x00\x11\x00"s, 4,
+       "2:12: the file is not valid UTF-32 here: a unit past the last "
+       "character, U+10FFFF (0x00110000)"},
+      {"a unit cut short", "a\0\0\0b\0"s, 4,
+       "2:13: the file is not valid UTF-32 here: its last bytes are no whole "
+       "character"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& bytes :
-         {encoded("outputDir: ", 2, false, true) + c.bytes,
-          encoded("outputDir: ", 4, false, true) + c.bytes}) {
-      SettingsResult read = settings_from_text(bytes);
-      ASSERT_TRUE(read.ok) << read.error.message;
-      EXPECT_EQ(read.settings.output_dir,
-                YAML::Load(bytes)["outputDir"].as<std::string>());
-    }
+    SettingsResult read =
+        settings_from_text(encoded(before, c.width, false, true) + c.bytes);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(std::to_string(read.error.line) + ":" +
+                  std::to_string(read.error.column) + ": " +
+                  read.error.message,
+              c.error);
   }
 }
 
