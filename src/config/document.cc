@@ -300,9 +300,7 @@ class DocumentBuilder : public YAML::EventHandler {
       found.key = value_of_node(node);
       pending_key_ = key_of;
     } else if (key_of != npos) {
-      FoundKey& found = document_->keys[key_of];
-      if (found.repeated_at.is_null())
-        found.repeated_at = mark;
+      document_->keys[key_of].repeated_at.push_back(mark);
     } else if (top_level && is_key && scalar != nullptr) {
       document_->other_keys.push_back({*scalar, mark});
     }

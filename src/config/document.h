@@ -63,7 +63,7 @@ struct FoundKey {
   bool found = false;
   Value key;
   Value value;
-  YAML::Mark repeated_at = YAML::Mark::null_mark();  // its second place
+  std::vector<YAML::Mark> repeated_at;  // its later places
 };
 
 // A top-level key of the file's own that is none of those asked for.

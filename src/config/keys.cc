@@ -1,5 +1,6 @@
 #include "config/keys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 
@@ -74,6 +75,17 @@ std::string unexpanded_part(const std::string& path) {
       size_t end = at + 1;
       while (end < path.size() && is_name_character(path[end]))
         ++end;
+      // PowerShell's $env:NAME, in any capitals.
+      if (end - at == 4 && end + 1 < path.size() && path[end] == ':' &&
+          is_name_character(path[end + 1]) &&
+          std::equal(path.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                     path.begin() + static_cast<std::ptrdiff_t>(end), "env",
+                     [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == b;
+                     })) {
+        for (++end; end < path.size() && is_name_character(path[end]);)
+          ++end;
+      }
       return path.substr(at, end - at);
     } else if (path[at] == '%' && is_name_character(next)) {
       size_t end = at + 1;

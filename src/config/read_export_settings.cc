@@ -47,6 +47,13 @@ void warn_of_near_misses(Findings* findings, const Document& document) {
     return;
   const NearMisses near_misses(key_names(), kOtherWords);
   for (const OtherKey& key : document.other_keys) {
+    // The library does not merge: what "<<: *base" would bring is not read.
+    if (key.text == "<<") {
+      warn(findings, key.mark,
+           "the merge key << is ignored: tolvex does not merge mappings; "
+           "write out the keys it would bring");
+      continue;
+    }
     std::string meant = near_misses.resembled_name(key.text);
     if (!meant.empty())
       warn(findings, key.mark,
@@ -117,6 +124,19 @@ void keep_chosen_triplets(const std::vector<std::string>& chosen,
                  triplets.end());
 }
 
+// Of a key of the table given twice, the first place counts, as the
+// library reads a repeated key; a second is most often a line slipped
+// out of its indentation.
+void warn_of_repeated_keys(Findings* findings, const Document& document) {
+  for (const FoundKey& key : document.keys) {
+    for (const YAML::Mark& again : key.repeated_at)
+      warn(findings, again,
+           std::string(key.key.text()) + " is repeated here and ignored; "
+           "the one at " + place_words(findings->source, key.key.mark()) +
+               " is read");
+  }
+}
+
 // Every package entry joined with its triplets, grouped by triplet; an
 // argument that a mapping makes again is named.
 bool make_package_arguments(Findings* findings, ExportSettings* settings) {
@@ -165,6 +185,12 @@ SettingsResult settings_from_document(const Document& document,
                    "with the keys " + key_list());
 
   warn_of_near_misses(&findings, document);
+  warn_of_repeated_keys(&findings, document);
+  findings.has_alias = document.has_alias;
+  if (!document.second_document.is_null())
+    warn(&findings, document.second_document,
+         "a second document begins here and is ignored: tolvex reads the "
+         "first document of a file only");
   findings.installs = is_true(document.keys[key_index("install")]);
   // Every key is read before the packages are joined with the triplets,
   // so that each carries its triplet whatever the order of the keys in

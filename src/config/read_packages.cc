@@ -177,7 +177,8 @@ bool read_package_mapping(Findings* findings, const Value& entry,
   package->first_triplet =
       static_cast<std::uint32_t>(findings->package_entries.triplets.size());
   static const std::vector<std::string> keys = {"name", "triplet"};
-  // Of a repeated key the first counts, as at the top of the file.
+  // A repeated key is refused: the entry's are tolvex's own, and a
+  // second name or triplet is never what was meant.
   EntryKey found[2];
   for (size_t pair = 0; pair < entry.size(); ++pair) {
     const Value key = entry.key(pair);
@@ -185,9 +186,15 @@ bool read_package_mapping(Findings* findings, const Value& entry,
     size_t known = 0;
     while (known < keys.size() && !(key.is_scalar() && text == keys[known]))
       ++known;
+    if (known < keys.size() && found[known].found)
+      return refuse(findings, key,
+                    words_for(place) + " has " + keys[known] +
+                        " a second time; the first is at " +
+                        place_words(findings->source,
+                                    found[known].key.mark()) +
+                        kEntryKeys + " once each");
     if (known < keys.size()) {
-      if (!found[known].found)
-        found[known] = {true, key, entry.value(pair)};
+      found[known] = {true, key, entry.value(pair)};
       continue;
     }
     std::string meant = key.is_scalar() ? resembled_name(text, keys, {}) : "";

@@ -83,20 +83,22 @@ std::string alias_text(const SourceText& source, const YAML::Mark& mark) {
   return text.substr(at, end - at);
 }
 
+std::string place_words(const SourceText& source, const YAML::Mark& mark) {
+  return "line " + std::to_string(mark.line + 1) + ", column " +
+         std::to_string(
+             CharacterColumns(source).of(mark.line + 1, mark.column + 1));
+}
+
 bool refuse(Findings* findings, const Value& at, const std::string& message) {
   if (at.via_alias == Value::kNone)
     return refuse_at(findings, at.mark(), message);
   const Value alias = {at.document, at.via_alias, at.via_alias};
   const YAML::Mark& written = alias.alias_mark();
-  // The place in the anchor's value, as an editor counts its columns.
-  const YAML::Mark& named = at.mark();
-  std::string words = "; it is the alias " +
-                      alias_text(findings->source, written) +
-                      " of the value at line " + std::to_string(named.line + 1) +
-                      ", column " +
-                      std::to_string(CharacterColumns(findings->source)
-                                         .of(named.line + 1, named.column + 1));
-  return refuse_at(findings, written, message + words);
+  return refuse_at(findings, written,
+                   message + "; it is the alias " +
+                       alias_text(findings->source, written) +
+                       " of the value at " +
+                       place_words(findings->source, at.mark()));
 }
 
 void warn(Findings* findings, const YAML::Mark& mark, std::string message) {
@@ -243,8 +245,10 @@ bool refuse_size(Findings* findings, const YAML::Mark& key_mark,
   return refuse_at(findings, key_mark,
                    std::string(what) + " come to more than " +
                        std::to_string(kMaxPackageArgumentBytes >> 20) +
-                       " MiB, far more than any export needs; is an alias "
-                       "(*name) repeated?");
+                       " MiB, far more than any export needs" +
+                       (findings->has_alias
+                            ? "; is an alias (*name) repeated?"
+                            : ""));
 }
 
 // `bytes` counts the values as a response file holds them, a line end

@@ -54,6 +54,10 @@ bool refuse_at(Findings* findings, const YAML::Mark& mark,
                const std::string& message);
 void warn(Findings* findings, const YAML::Mark& mark, std::string message);
 
+// "line 2, column 5", for a message that names another place than its
+// own; the column as an editor counts it.
+std::string place_words(const SourceText& source, const YAML::Mark& mark);
+
 // "x64-windows, x64-linux", the file's triplets for a message: the first
 // few of a long list.
 std::string triplet_list(const std::vector<std::string>& triplets);

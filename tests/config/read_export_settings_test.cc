@@ -607,10 +607,38 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "go to vcpkg as NAME:null"}},
       {"a quoted null is a name", "packages: ['null', \"~\"]\n",
        {"null:", "~:"}, {}},
-      {"a repeated key warns at its first place",
-       "packages:\npackages: [a]\n", {},
+      {"a repeated key: the first counts, with its warning, and each "
+       "repeat is named",
+       "packages:\npackages: [a]\ntriplet: t\npackages: [b]\n", {},
        {"1:1: packages must be a list of package names; with no value it "
-        "exports nothing"}},
+        "exports nothing",
+        "2:1: packages is repeated here and ignored; the one at line 1, "
+        "column 1 is read",
+        "4:1: packages is repeated here and ignored; the one at line 1, "
+        "column 1 is read"}},
+      {"a key slipped out of an entry's indentation",
+       "triplet: [x64-windows, x64-linux]\npackages:\n  - zlib\n"
+       "  - name: wil\ntriplet: x64-windows\n",
+       {"zlib:x64-windows", "wil:x64-windows", "zlib:x64-linux",
+        "wil:x64-linux"},
+       {"5:1: triplet is repeated here and ignored; the one at line 1, "
+        "column 1 is read"}},
+      {"a merge key, which is not applied",
+       "base: &b {triplet: t}\n<<: *b\npackages: [a]\n", {"a:"},
+       {"2:1: the merge key << is ignored: tolvex does not merge mappings; "
+        "write out the keys it would bring"}},
+      {"a second document, which is not read",
+       "packages: [a]\n---\ntriplet: t\n", {"a:"},
+       {"2:1: a second document begins here and is ignored: tolvex reads "
+        "the first document of a file only"}},
+      {"a second document after an end marker",
+       "packages: [a]\n...\n# notes\ntriplet: t\n", {"a:"},
+       {"4:1: a second document begins here and is ignored: tolvex reads "
+        "the first document of a file only"}},
+      {"install repeated", "packages: [a]\ninstall: true\ninstall: false\n",
+       {"a:"},
+       {"3:1: install is repeated here and ignored; the one at line 2, "
+        "column 1 is read"}},
   };
   expect_warnings(cases);
   EXPECT_EQ(config_warning_text("c.yaml", {2, 1, "text"}),
@@ -653,10 +681,6 @@ TEST(ReadExportSettings, ReadsPackageEntriesForSomeTriplets) {
       {"entries only for one triplet leave the others without packages",
        "triplet: [t, u]\npackages: [{name: a, triplet: u}]\n",
        {{"t", "u"}, "", {"a:u"}}},
-      {"the first of a repeated key counts, as at the top",
-       "triplet: [t, u]\npackages: [{name: a, triplet: t, name: b, "
-       "triplet: u}]\n",
-       {{"t", "u"}, "", {"a:t"}}},
       {"anchors and aliases",
        "triplet: [&t t, u]\nnotes: &both [t, u]\n"
        "packages: [{name: &n a, triplet: *t}, {name: *n, triplet: *both}]\n",
@@ -820,6 +844,18 @@ TEST(ReadExportSettings, RefusesPackageEntriesWithTheirPosition) {
        "packages entry 1 has the key \"version\"; an entry written as a "
        "mapping takes only name and triplet; it is the alias *m of the value "
        "at line 1, column 17"},
+      {"a name given twice",
+       "packages:\n  - name: wil\n    triplet: x64-windows\n    name: zlib\n",
+       4, 5,
+       "packages entry 1 has name a second time; the first is at line 2, "
+       "column 5; an entry written as a mapping takes only name and triplet "
+       "once each"},
+      {"a triplet given twice, in brackets",
+       two + "packages: [{name: a, triplet: x64-linux, triplet: x64-windows}]\n",
+       2, 42,
+       "packages entry 1 has triplet a second time; the first is at line 2, "
+       "column 22; an entry written as a mapping takes only name and "
+       "triplet once each"},
       {"an unclosed quote in a name",
        two + "packages:\n  - name: 'wil\n    triplet: x64-windows\n", 3, 11,
        "the quote (') opened here is never closed, so the name of packages "
@@ -982,6 +1018,9 @@ TEST(ReadExportSettings, WarnsOfAnOutputDirThatIsNotWhatItSeems) {
       {"out/$X_1", "$X_1", ""},
       {"'%USERPROFILE%\\exports'", "%USERPROFILE%", ""},
       {"'C:/%ProgramFiles(x86)%/out'", "%ProgramFiles(x86)%", "C:"},
+      {"'$env:USERPROFILE\\exports'", "$env:USERPROFILE", ""},
+      {"'$Env:TEMP/out'", "$Env:TEMP", ""},
+      {"'$envy/out'", "$envy", ""},
       // Valid as they are, and no shell would change them either.
       {"exports", "", ""},
       {"/srv/D:/out", "", ""},
@@ -1067,8 +1106,6 @@ TEST(ReadExportSettings, ReadsTheKeysThatShapeTheCommand) {
       {"install y", "install: y\n", install(true)},
       {"install n", "install: n\n", install(false)},
       {"install quoted", "install: 'true'\n", install(true)},
-      {"install repeated: the first counts",
-       "install: true\ninstall: false\n", install(true)},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1091,6 +1128,16 @@ TEST(ReadExportSettings, RefusesPackagesPastTheCap) {
   EXPECT_EQ(config_error_text("c.yaml", read.error),
             "c.yaml:2:1: the packages come to more than 4 MiB, far more than "
             "any export needs; is an alias (*name) repeated?");
+
+  // Without an alias in the file, none is asked about.
+  std::string names = "triplet: t\npackages:\n";
+  for (int i = 0; i < 1100; ++i)
+    names += "  - " + std::string(4000, 'a') + "\n";
+  read = settings_from_text(names);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.message,
+            "the packages come to more than 4 MiB, far more than any export "
+            "needs");
 
   // Just at the cap, and one byte past it (each package argument counted
   // with a line end), in aliases to keep the text small.
