@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <iterator>
 
 #include "config/folders.h"
@@ -403,6 +404,65 @@ std::vector<std::string> key_names() {
   for (const Key& key : kKeys)
     names.push_back(key.name);
   return names;
+}
+
+// The file vcpkg writes for the archive, in outputDir.
+std::string archive_file(const ExportSettings& settings) {
+  switch (settings.format) {
+    case ExportFormat::k7Zip:
+      return "\"" + settings.archive_name + ".7z\"";
+    case ExportFormat::kRaw:
+      return "the folder \"" + settings.archive_name + "\"";
+    case ExportFormat::kZip:
+      break;
+  }
+  return "\"" + settings.archive_name + ".zip\"";
+}
+
+bool ends_with_ignoring_case(const std::string& text, const char* end) {
+  const size_t size = std::strlen(end);
+  return text.size() > size &&
+         std::equal(text.end() - static_cast<std::ptrdiff_t>(size), text.end(),
+                    end, [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) == b;
+                    });
+}
+
+bool check_archive_name(Findings* findings, const FoundKey& archive_key,
+                        const ExportSettings& settings) {
+  const std::string& name = settings.archive_name;
+  if (!archive_key.found || name.empty())
+    return true;
+  const Value& value = archive_key.value;
+  const std::string quoted = "\"" + name + "\"";
+  if (ends_with_ignoring_case(name, ".zip") ||
+      ends_with_ignoring_case(name, ".7z"))
+    warn(findings, value.mark(),
+         "archiveName " + quoted +
+             " names the archive without its extension, which vcpkg adds: "
+             "it writes " +
+             archive_file(settings));
+  const std::string unexpanded = unexpanded_part(name);
+  if (!unexpanded.empty())
+    warn(findings, value.mark(),
+         "archiveName " + quoted + " is taken as written: no shell runs, so "
+         "nothing expands \"" + unexpanded + "\"");
+  // vcpkg stages every export in OUTPUTDIR/NAME, deleting whatever is
+  // there first (and, for an archive, again afterwards); only an export
+  // of its own is its to delete. A file that exports nothing runs
+  // nothing.
+  if (settings.packages.empty())
+    return true;
+  const std::string staged =
+      settings.output_dir.empty() ? name : settings.output_dir + "/" + name;
+  const std::string what = what_staging_deletes(staged);
+  if (what.empty())
+    return true;
+  return refuse(findings, value,
+                "archiveName " + quoted + " has vcpkg stage the export in \"" +
+                    staged + "\", and delete what is there first, which is " +
+                    what + " of yours, not an export of vcpkg's; choose "
+                    "another archiveName or outputDir, or move it");
 }
 
 bool is_true(const FoundKey& install) {

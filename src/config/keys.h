@@ -48,6 +48,12 @@ std::vector<std::string> key_names();
 // "triplet, outputDir, ... and install", for a message.
 std::string key_list();
 
+// What is read of the archive's name together with the keys read after
+// it: the extension vcpkg adds, and what it would delete where it stages
+// the export. Returns false once it has refused.
+bool check_archive_name(Findings* findings, const FoundKey& archive_key,
+                        const ExportSettings& settings);
+
 // Whether the value of the install key is true. Looked at before the keys
 // are read: the packages, read before install, may name features only
 // when they are installed.

@@ -205,7 +205,9 @@ SettingsResult settings_from_document(const Document& document,
   }
   const FoundKey& triplet_key = document.keys[key_index("triplet")];
   if (!check_chosen_triplets(&findings, triplet_key, settings.triplets) ||
-      !make_package_arguments(&findings, &settings)) {
+      !make_package_arguments(&findings, &settings) ||
+      !check_archive_name(&findings, document.keys[key_index("archiveName")],
+                          settings)) {
     findings.result.warnings.clear();
     return findings.result;
   }

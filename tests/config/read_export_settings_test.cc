@@ -1393,6 +1393,83 @@ TEST(ReadExportSettings, SaysTheSameInEveryEncoding) {
   }
 }
 
+// What vcpkg does with the archive's name: it adds the extension, and it
+// stages the export in OUTPUTDIR/NAME, deleting what is there first.
+TEST(ReadExportSettings, ChecksTheArchiveNameAgainstWhatVcpkgDoesWithIt) {
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"an extension", "archiveName: deps.zip\n",
+       {"2:14: archiveName \"deps.zip\" names the archive without its "
+        "extension, which vcpkg adds: it writes \"deps.zip.zip\""}},
+      {"the 7-Zip one, for 7zip", "format: 7zip\narchiveName: deps.7z\n",
+       {"3:14: archiveName \"deps.7z\" names the archive without its "
+        "extension, which vcpkg adds: it writes \"deps.7z.7z\""}},
+      {"in capitals, for raw", "format: raw\narchiveName: sdk.ZIP\n",
+       {"3:14: archiveName \"sdk.ZIP\" names the archive without its "
+        "extension, which vcpkg adds: it writes the folder \"sdk.ZIP\""}},
+      {"a variable", "archiveName: 'deps-${BUILD_ID}'\n",
+       {"2:14: archiveName \"deps-${BUILD_ID}\" is taken as written: no shell "
+        "runs, so nothing expands \"${BUILD_ID}\""}},
+      {"a name that only ends like one", "archiveName: deps-zip\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read = settings_from_text("packages: [a]\n" + c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(warning_lines(read), c.warnings);
+  }
+
+  const std::filesystem::path root = make_temp_root("tolvex-staging-");
+  std::filesystem::create_directories(root / "src");
+  write_file(root / "src" / "main.cc", "int main() {}\n");
+  write_file(root / "notes", "");
+  std::filesystem::create_directories(root / "earlier" / "installed");
+  write_file(root / "earlier" / ".vcpkg-root", "");
+  std::error_code error;
+  std::filesystem::create_symlink(root / "src", root / "link", error);
+  const std::string out = "outputDir: '" + root.string() + "'\n";
+  auto staged = [&root](const std::string& name) {
+    return root.string() + "/" + name;
+  };
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::string error;  // "" when it is read
+  } places[] = {
+      {"a folder of the user's", "archiveName: src\npackages: [a]\n",
+       "archiveName \"src\" has vcpkg stage the export in \"" + staged("src") +
+           "\", and delete what is there first, which is a folder of yours, "
+           "not an export of vcpkg's; choose another archiveName or "
+           "outputDir, or move it"},
+      {"a file", "archiveName: notes\npackages: [a]\n",
+       "archiveName \"notes\" has vcpkg stage the export in \"" +
+           staged("notes") +
+           "\", and delete what is there first, which is a file of yours, "
+           "not an export of vcpkg's; choose another archiveName or "
+           "outputDir, or move it"},
+      {"an earlier export", "archiveName: earlier\npackages: [a]\n", ""},
+      {"nothing", "archiveName: deps\npackages: [a]\n", ""},
+      {"a file that exports nothing", "archiveName: src\npackages: []\n", ""},
+  };
+  for (const auto& c : places) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read = settings_from_text(out + c.yaml);
+    EXPECT_EQ(read.ok, c.error.empty());
+    EXPECT_EQ(read.error.message, c.error);
+  }
+  if (!error) {
+    SettingsResult read =
+        settings_from_text(out + "archiveName: link\npackages: [a]\n");
+    EXPECT_FALSE(read.ok);
+    EXPECT_NE(read.error.message.find("which is a link of yours"),
+              std::string::npos);
+  }
+  std::filesystem::remove_all(root);
+}
+
 // A file that is no valid UTF-16 or UTF-32 is refused where it stops
 // being so, as the library would read something else there: a surrogate
 // without its pair, a unit past U+10FFFF, bytes cut short. No character

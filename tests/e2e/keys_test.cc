@@ -327,3 +327,47 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
 }
 
 }  // namespace
+
+namespace {
+
+// vcpkg stages an export in OUTPUTDIR/NAME and deletes what is there
+// first: a folder of the user's named so is refused before anything runs,
+// the dry run and the install included; an earlier export is replaced.
+TEST_F(ConfigKeys, AFolderNamedLikeTheArchiveIsKept) {
+  fs::create_directories(work_ / "src");
+  write_file(work_ / "src" / "main.cc", "int main() {}\n");
+  const std::string config =
+      "triplet: x64-linux\noutputDir: .\narchiveName: src\npackages: [zlib]\n";
+  const std::string refusal =
+      "tolvex: config.yaml:3:14: archiveName \"src\" has vcpkg stage the "
+      "export in \"./src\", and delete what is there first, which is a "
+      "folder of yours, not an export of vcpkg's; choose another "
+      "archiveName or outputDir, or move it\n";
+  for (const Strings& extra : {Strings{}, Strings{"--dry-run"}}) {
+    for (const char* install : {"", "install: true\n"}) {
+      SCOPED_TRACE(std::string(install) + (extra.empty() ? "" : extra[0]));
+      fs::remove(runs_);
+      write_file(work_ / "config.yaml", config + install);
+      Strings arguments = {"-c", "config.yaml"};
+      arguments.insert(arguments.end(), extra.begin(), extra.end());
+      ProgramResult result = tolvex(arguments);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, refusal);
+      EXPECT_EQ(result.exit_status, 1);
+      EXPECT_TRUE(vcpkg_runs().empty());
+      EXPECT_EQ(read_file(work_ / "src" / "main.cc"), "int main() {}\n");
+    }
+  }
+  // An export vcpkg staged there before is its own to replace.
+  fs::remove_all(work_ / "src");
+  fs::create_directories(work_ / "src");
+  write_file(work_ / "src" / ".vcpkg-root", "");
+  ProgramResult result = export_with(config);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=.", "--output=src",
+                     "zlib:x64-linux"}));
+}
+
+}  // namespace
