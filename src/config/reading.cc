@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/text_encoding.h"
 #include "control_characters.h"
 
 namespace {
@@ -150,8 +151,16 @@ bool read_text(Findings* findings, const Value& value, const Place& place,
                   words_for(place) + " must be a single value, not " +
                       list_or_mapping(value));
   *text = value.is_null() ? std::string_view("null") : value.text();
-  if (std::none_of(text->begin(), text->end(), is_control_character))
-    return true;
+  if (std::none_of(text->begin(), text->end(), is_control_character)) {
+    // A file saved in a legacy code page; vcpkg on Windows takes only
+    // Unicode text, and a file is meant to serve every system.
+    if (invalid_utf8_at(*text) == npos)
+      return true;
+    return refuse(findings, value,
+                  words_for(place) + " is not valid UTF-8: \"" +
+                      escape_invalid_utf8(*text) +
+                      "\"; save the file as UTF-8");
+  }
   std::string message =
       words_for(place) + " holds a control character: \"" +
       escape_control_characters(std::string(*text)) + "\"";

@@ -167,3 +167,58 @@ size_t character_size(const std::string& text, size_t at) {
   }
   return size;
 }
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0.
+size_t utf8_sequence_size(std::string_view text, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80)
+    return 1;
+  const size_t size = lead >= 0xc2 && lead < 0xe0   ? 2
+                      : lead >= 0xe0 && lead < 0xf0 ? 3
+                      : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                    : 0;
+  if (size == 0 || at + size > text.size())
+    return 0;
+  for (size_t i = 1; i < size; ++i) {
+    if (!is_continuation(static_cast<unsigned char>(text[at + i])))
+      return 0;
+  }
+  const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+  // Overlong forms, surrogates and code points past U+10FFFF.
+  if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second >= 0xa0) ||
+      (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second >= 0x90))
+    return 0;
+  return size;
+}
+
+}  // namespace
+
+size_t invalid_utf8_at(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t size = utf8_sequence_size(text, at);
+    if (size == 0)
+      return at;
+    at += size;
+  }
+  return std::string::npos;
+}
+
+std::string escape_invalid_utf8(std::string_view text) {
+  std::string escaped;
+  for (size_t at = 0; at < text.size();) {
+    size_t size = utf8_sequence_size(text, at);
+    if (size > 0) {
+      escaped.append(text.substr(at, size));
+      at += size;
+      continue;
+    }
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "\\x%02x",
+                  static_cast<unsigned char>(text[at]));
+    escaped += byte;
+    ++at;
+  }
+  return escaped;
+}

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "config/source_text.h"
 
@@ -25,6 +26,14 @@ struct DecodedText {
 };
 
 DecodedText utf8_text_of(const std::string& bytes);
+
+// Where the first byte of `text` is that begins no well-formed UTF-8
+// sequence (a shortest one, of a character up to U+10FFFF that is no
+// surrogate), or npos.
+size_t invalid_utf8_at(std::string_view text);
+
+// `text` with each byte of a sequence that is no UTF-8 written as \xHH.
+std::string escape_invalid_utf8(std::string_view text);
 
 // The length of the UTF-8 sequence at `at`, or 1 for a byte that begins
 // none: a character, as an editor counts columns.

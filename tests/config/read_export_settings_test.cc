@@ -394,6 +394,15 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages entry 2 holds a control character: \"a\\x0ab\""s + kHint},
       {"a line break in the triplet", "triplet: \"x\\r\\n\"\n", 1, 10,
        "triplet holds a control character: \"x\\x0d\\x0a\""s + kHint},
+      {"a directory in a legacy code page", "outputDir: caf\xe9\n", 1, 12,
+       "outputDir is not valid UTF-8: \"caf\\xe9\"; save the file as UTF-8"},
+      {"a package in a legacy code page", "packages:\n  - m\xfcller\n", 2, 5,
+       "packages entry 1 is not valid UTF-8: \"m\\xfcller\"; save the file "
+       "as UTF-8"},
+      {"an overlong form and a surrogate",
+       "triplet: [t, \"a\xc0\xaf" "b\xed\xa0\x80\"]\n", 1, 14,
+       "triplet entry 2 is not valid UTF-8: \"a\\xc0\\xafb\\xed\\xa0\\x80\"; "
+       "save the file as UTF-8"},
       {"a raw NUL byte, which the library would read as an escape",
        "packages: [ok, \"a"s + '\0' + "b\"]\n", 1, 18,
        "the file holds a NUL character (U+0000) here, which YAML does not "
