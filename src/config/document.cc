@@ -1,5 +1,6 @@
 #include "config/document.h"
 
+#include <cstdint>
 #include <istream>
 #include <streambuf>
 
@@ -9,6 +10,7 @@
 #include <yaml-cpp/parser.h>
 
 #include "config/place.h"
+#include "stack.h"
 
 namespace {
 
@@ -42,8 +44,17 @@ struct PlaceStep {
 class DocumentBuilder : public YAML::EventHandler {
  public:
   DocumentBuilder(const std::vector<std::string>& keys, Document* document)
-      : keys_(keys), document_(document), text_(document->source().text) {
+      : keys_(keys),
+        document_(document),
+        text_(document->source().text),
+        stack_top_(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))) {
     document->keys.assign(keys.size(), FoundKey());
+    // The library takes some hundred bytes of stack for each level it
+    // nests, and stops at 500; under a small stack limit it would run out
+    // first. What is left when it would is kept for the reading's end.
+    const size_t kKept = 32 * 1024;
+    const size_t room = stack_room();
+    stack_budget_ = room == 0 ? SIZE_MAX : room > kKept ? room - kKept : 0;
   }
 
   void OnDocumentStart(const YAML::Mark&) override {}
@@ -310,6 +321,7 @@ class DocumentBuilder : public YAML::EventHandler {
     }
 
     if (collection) {
+      check_stack(mark);
       Level level;
       level.mark = mark;
       level.list = kind == ValueKind::kList;
@@ -325,6 +337,15 @@ class DocumentBuilder : public YAML::EventHandler {
     }
     if (parent != nullptr)
       ++parent->children;
+  }
+
+  // Refuses one more level of collections as the library refuses one
+  // past its own limit, when the stack could not take much more.
+  void check_stack(const YAML::Mark& mark) const {
+    const auto here =
+        reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (stack_top_ > here && stack_top_ - here > stack_budget_)
+      throw NestedTooDeeply{mark};
   }
 
   Value value_of_node(std::uint32_t node) const {
@@ -363,6 +384,8 @@ class DocumentBuilder : public YAML::EventHandler {
   const std::vector<std::string>& keys_;
   Document* document_;
   const std::string& text_;
+  std::uintptr_t stack_top_;  // where the reading's stack began
+  size_t stack_budget_;
   std::vector<Level> levels_;
   std::vector<std::uint32_t> pending_;  // children of the open kept lists
   std::vector<std::uint32_t> anchors_;  // the node of each anchor, by id
@@ -404,7 +427,11 @@ void read_document(const std::vector<std::string>& keys, Document* document) {
   try {
     if (!parser.HandleNextDocument(builder))
       return;
-  } catch (const YAML::DeepRecursion&) {
+  } catch (const YAML::DeepRecursion& e) {
+    builder.stopped();
+    document->too_deep = true;
+    throw NestedTooDeeply{e.mark};
+  } catch (const NestedTooDeeply&) {
     builder.stopped();
     document->too_deep = true;
     throw;

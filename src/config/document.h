@@ -145,10 +145,17 @@ class Document {
   std::string texts_;
 };
 
+// Thrown where values nest deeper than the library reads, or than the
+// stack can take; `mark` is where the library was reading ahead to.
+struct NestedTooDeeply {
+  YAML::Mark mark;
+};
+
 // Reads the document of `source` (its first), keeping the values of the
 // top-level keys named `keys` and of anchors. The library's exceptions
-// pass on unchanged, with what was read up to them in `document`
-// (where the parser stopped, the quote that runs on).
+// pass on unchanged, but for values nested too deeply (NestedTooDeeply),
+// with what was read up to them in `document` (where the parser stopped,
+// the quote that runs on).
 void read_document(const std::vector<std::string>& keys, Document* document);
 
 #endif  // TOLVEX_CONFIG_DOCUMENT_H_

@@ -397,8 +397,7 @@ SettingsResult read_refusing_library_errors(Document* document,
   try {
     read_document(table_keys(), document);
     return interpret(*document);
-  } catch (const YAML::DeepRecursion& e) {
-    // Its message says "bad file", which is not what happened.
+  } catch (const NestedTooDeeply& e) {
     return failure(too_deep_mark(*document, e.mark),
                    "values are nested too deeply");
   } catch (const YAML::ParserException& e) {

@@ -180,6 +180,36 @@ TEST_F(Surroundings, ASmallStackLimitStillRuns) {
   }
 }
 
+// The library nests a level of its own, on the stack, for each level of
+// brackets; under a small stack a file nested deeply is refused as one
+// nested past the library's limit is, never with a crash. A file nested
+// within the limit reads under the stack the tests force response files
+// with.
+TEST_F(Surroundings, DeepNestingUnderASmallStackIsRefused) {
+  SKIP_ON_WINDOWS();
+  const std::string deep = "notes: " + std::string(450, '[') +
+                           std::string(450, ']') + "\npackages: [zlib]\n";
+  write_file(work_ / "config.yaml", deep);
+  for (size_t stack : {size_t{64} << 10, size_t{128} << 10}) {
+    SCOPED_TRACE(stack);
+    ProgramRun run = run_of({"-c", "config.yaml"});
+    run.stack_limit = stack;
+    ProgramResult result = run_program(run);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.find("tolvex: config.yaml:1:"), 0u) << result.err;
+    EXPECT_NE(result.err.find(": values are nested too deeply\n"),
+              std::string::npos);
+    EXPECT_EQ(result.exit_status, 1);
+  }
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  run.stack_limit = 256 << 10;
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.err, "");
+}
+
 // The size of `strings` on a command line as Linux counts it: each with
 // its NUL and a pointer.
 size_t counted(const Strings& strings) {
