@@ -190,7 +190,7 @@ TEST_F(Surroundings, DeepNestingUnderASmallStackIsRefused) {
   const std::string deep = "notes: " + std::string(450, '[') +
                            std::string(450, ']') + "\npackages: [zlib]\n";
   write_file(work_ / "config.yaml", deep);
-  for (size_t stack : {size_t{64} << 10, size_t{128} << 10}) {
+  for (long stack : {64L << 10, 128L << 10}) {
     SCOPED_TRACE(stack);
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.stack_limit = stack;
