@@ -133,8 +133,10 @@ std::vector<std::string> read_back(const std::string& text) {
 // make it UTF-32.
 std::string as_utf16(const std::string& text) {
   if (text.empty() || text[0] == '\0' ||
-      text.find('\x04') != std::string::npos ||
-      utf8_text_of(text).start != 0)
+      text.find('\x04') != std::string::npos)
+    return "";
+  const DecodedText decoded = utf8_text_of(text);
+  if (!decoded.fault.empty() || decoded.source.start != 0)
     return "";
   std::string wide = "\xff\xfe";
   for (size_t at = 0; at < text.size();) {
