@@ -27,12 +27,13 @@ void report(const std::string& message) {
   write_to_stream(stderr, line);
 }
 
-void report_each(const std::vector<std::string>& messages) {
+void report_each(size_t count,
+                 const std::function<std::string(size_t)>& message) {
   // In pieces of about 64 KiB: few writes, and little held at once.
   const size_t kPiece = 64 * 1024;
   std::string lines;
-  for (const std::string& message : messages) {
-    append_report(message, &lines);
+  for (size_t i = 0; i < count; ++i) {
+    append_report(message(i), &lines);
     if (lines.size() >= kPiece) {
       write_to_stream(stderr, lines);
       lines.clear();

@@ -1,9 +1,10 @@
 #ifndef TOLVEX_CONSOLE_H_
 #define TOLVEX_CONSOLE_H_
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
-#include <vector>
 
 // Sets up the standard streams so that a failed write is seen as an error
 // return rather than ending the process, and bytes pass unchanged.
@@ -28,8 +29,10 @@ bool print_line(const std::string& line);
 // control character in it escaped.
 void report(const std::string& message);
 
-// The same for each of `messages`, in order, written together: a file
-// with many warnings takes few writes.
-void report_each(const std::vector<std::string>& messages);
+// The same for each of `count` messages, `message(0)` first, written
+// together: a file with many warnings takes few writes, and only a few
+// of their lines are held at once.
+void report_each(size_t count,
+                 const std::function<std::string(size_t)>& message);
 
 #endif  // TOLVEX_CONSOLE_H_

@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "posix_streams.h"
 
 namespace {
@@ -48,18 +51,19 @@ std::string fill_new_file(int fd, const std::string& path,
   return strerror(error);
 }
 
-// Reads `fd` to its end into `bytes`, `limit` bytes at most, in pieces
-// read straight into it (no buffer on the stack, which "ulimit -s" may
-// make small). Returns 0 or the errno of the failure, `bytes` then
-// emptied.
+// Reads `fd` to its end into `bytes`, `limit` bytes at most. Returns 0
+// or the errno of the failure, `bytes` then emptied. The pieces are read
+// into the heap (not the stack, which "ulimit -s" may make small), left
+// uninitialised, so that a short file costs no more than its own pages:
+// growing the string to read into it would fill each piece with zeros.
 int read_to_end(int fd, size_t limit, std::string* bytes, bool* too_large) {
   const size_t kPiece = 65536;
+  std::unique_ptr<char[]> piece(new char[kPiece]);
   int error = 0;
   while (error == 0) {
-    size_t had = bytes->size();
-    bytes->resize(had + kPiece);
-    ssize_t n = read(fd, &(*bytes)[had], kPiece);
-    bytes->resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
+    ssize_t n = read(fd, piece.get(), kPiece);
+    if (n > 0)
+      bytes->append(piece.get(), static_cast<size_t>(n));
     if (n > 0 && bytes->size() > limit) {
       *too_large = true;
       error = EFBIG;
@@ -210,7 +214,9 @@ std::string read_whole_file(const std::string& path, size_t limit,
     error = errno;
   else if (S_ISDIR(status.st_mode))
     error = EISDIR;
-  else
+  if (error == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+    bytes->reserve(std::min(static_cast<size_t>(status.st_size), limit) + 1);
+  if (error == 0)
     error = read_to_end(fd, limit, bytes, too_large);
   close(fd);
   return error == 0 ? "" : strerror(error);

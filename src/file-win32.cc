@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -151,12 +152,13 @@ std::string read_whole_file(const std::string& path, size_t limit,
     return std::strerror(error);
   }
   int error = 0;
+  // In pieces on the heap, left uninitialised: no buffer on the stack, and
+  // no piece filled with zeros first, as growing the string would.
+  std::unique_ptr<char[]> piece(new char[kPiece]);
   for (;;) {
-    // Straight into the string, in pieces: no buffer on the stack.
-    size_t had = bytes->size();
-    bytes->resize(had + kPiece);
-    int n = _read(fd, &(*bytes)[had], kPiece);
-    bytes->resize(had + (n > 0 ? static_cast<size_t>(n) : 0));
+    int n = _read(fd, piece.get(), kPiece);
+    if (n > 0)
+      bytes->append(piece.get(), static_cast<size_t>(n));
     if (n > 0 && bytes->size() > limit) {
       *too_large = true;
       error = EFBIG;
@@ -184,12 +186,12 @@ std::string read_standard_input(size_t limit, std::string* bytes,
   if (input == nullptr || input == INVALID_HANDLE_VALUE)
     return windows_error_text(ERROR_INVALID_HANDLE);
   DWORD error = 0;
+  std::unique_ptr<char[]> piece(new char[kPiece]);
   for (;;) {
     DWORD n = 0;
-    size_t had = bytes->size();
-    bytes->resize(had + kPiece);
-    BOOL read = ReadFile(input, &(*bytes)[had], kPiece, &n, nullptr);
-    bytes->resize(had + (read ? n : 0));
+    BOOL read = ReadFile(input, piece.get(), kPiece, &n, nullptr);
+    if (read)
+      bytes->append(piece.get(), n);
     if (!read) {
       error = GetLastError();
       // The end of a pipe whose writer has closed it.

@@ -3,7 +3,6 @@
 
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "config/read_export_settings.h"
 #include "config/write_default_config.h"
@@ -74,11 +73,9 @@ int run_export_mode(const Invocation& invocation) {
     report(config_error_text(config_name, read.error));
     return kExitFailure;
   }
-  std::vector<std::string> warnings;
-  warnings.reserve(read.warnings.size());
-  for (const Diagnostic& warning : read.warnings)
-    warnings.push_back(config_warning_text(config_name, warning));
-  report_each(warnings);
+  report_each(read.warnings.size(), [&](size_t i) {
+    return config_warning_text(config_name, read.warnings[i]);
+  });
   // A CI job that asked for strictness fails where another would go on:
   // nothing it did not mean runs.
   if (invocation.strict && !read.warnings.empty())

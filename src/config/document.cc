@@ -49,12 +49,6 @@ class DocumentBuilder : public YAML::EventHandler {
         text_(document->source().text),
         stack_top_(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))) {
     document->keys.assign(keys.size(), FoundKey());
-    // The library takes some hundred bytes of stack for each level it
-    // nests, and stops at 500; under a small stack limit it would run out
-    // first. What is left when it would is kept for the reading's end.
-    const size_t kKept = 32 * 1024;
-    const size_t room = stack_room();
-    stack_budget_ = room == 0 ? SIZE_MAX : room > kKept ? room - kKept : 0;
   }
 
   void OnDocumentStart(const YAML::Mark&) override {}
@@ -340,12 +334,29 @@ class DocumentBuilder : public YAML::EventHandler {
   }
 
   // Refuses one more level of collections as the library refuses one
-  // past its own limit, when the stack could not take much more.
-  void check_stack(const YAML::Mark& mark) const {
+  // past its own limit, when the stack could not take much more. The
+  // library takes some hundred bytes of stack for each level it nests,
+  // and stops at 500; under a small stack limit it would run out first.
+  // What is left when it would is kept for the reading's end. The limit
+  // is asked for only once a file nests deeply: finding it costs about
+  // as much as reading a short file.
+  void check_stack(const YAML::Mark& mark) {
     const auto here =
         reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (stack_top_ > here && stack_top_ - here > stack_budget_)
-      throw NestedTooDeeply{mark};
+    const size_t used = stack_top_ > here ? stack_top_ - here : 0;
+    if (used <= stack_budget_)
+      return;
+    if (!stack_asked_) {
+      const size_t kKept = 32 * 1024;
+      const size_t room = stack_room();
+      stack_asked_ = true;
+      stack_budget_ = room == 0       ? SIZE_MAX
+                      : room > kKept ? used + room - kKept
+                                     : 0;
+      if (used <= stack_budget_)
+        return;
+    }
+    throw NestedTooDeeply{mark};
   }
 
   Value value_of_node(std::uint32_t node) const {
@@ -385,7 +396,10 @@ class DocumentBuilder : public YAML::EventHandler {
   Document* document_;
   const std::string& text_;
   std::uintptr_t stack_top_;  // where the reading's stack began
-  size_t stack_budget_;
+  // Used without asking the system: deeper than any file but one made to
+  // nest, and less than any stack limit leaves.
+  size_t stack_budget_ = 8 * 1024;
+  bool stack_asked_ = false;
   std::vector<Level> levels_;
   std::vector<std::uint32_t> pending_;  // children of the open kept lists
   std::vector<std::uint32_t> anchors_;  // the node of each anchor, by id

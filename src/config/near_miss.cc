@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "config/text_encoding.h"
 
@@ -51,23 +52,34 @@ size_t letters_off(const std::u32string& a, const std::u32string& b) {
   if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
     return kFar;
   const size_t width = b.size() + 1;
-  std::vector<size_t> rows(3 * width, kFar);
-  auto row = [&rows, width](size_t i) { return &rows[i % 3 * width]; };
+  // Every cell holds 0 to 3. Names are short: their rows fit in a few
+  // bytes here, and only a long triplet's take the heap.
+  unsigned char short_rows[3 * 32];
+  std::vector<unsigned char> long_rows;
+  unsigned char* rows = short_rows;
+  if (width > 32) {
+    long_rows.resize(3 * width);
+    rows = long_rows.data();
+  }
+  auto row = [rows, width](size_t i) { return &rows[i % 3 * width]; };
+  std::fill(rows, rows + 3 * width, kFar);
   for (size_t j = 0; j < width && j <= 2; ++j)
-    row(0)[j] = j;
+    row(0)[j] = static_cast<unsigned char>(j);
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t* d = row(i);
-    const size_t* up = row(i - 1);
-    const size_t* two_up = row(i - 2);
+    unsigned char* d = row(i);
+    const unsigned char* up = row(i - 1);
+    const unsigned char* two_up = row(i - 2);
     std::fill(d, d + width, kFar);
     if (i <= 2)
-      d[0] = i;
+      d[0] = static_cast<unsigned char>(i);
     const size_t last = std::min(b.size(), i + 2);
     for (size_t j = i > 2 ? i - 2 : 1; j <= last; ++j) {
-      size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[j] = std::min({up[j] + 1, d[j - 1] + 1, up[j - 1] + change, kFar});
+      const int change = a[i - 1] == b[j - 1] ? 0 : 1;
+      int cell = std::min({up[j] + 1, d[j - 1] + 1, up[j - 1] + change,
+                           static_cast<int>(kFar)});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        d[j] = std::min(d[j], two_up[j - 2] + 1);
+        cell = std::min(cell, two_up[j - 2] + 1);
+      d[j] = static_cast<unsigned char>(cell);
     }
   }
   return row(a.size())[b.size()];

@@ -222,7 +222,10 @@ SettingsResult settings_from_document(const Document& document,
   result.ok = true;
   result.settings = std::move(settings);
   // Each key's warnings come as it is read, in the table's order.
-  std::stable_sort(result.warnings.begin(), result.warnings.end(), earlier);
+  if (!std::is_sorted(result.warnings.begin(), result.warnings.end(),
+                      earlier))
+    std::stable_sort(result.warnings.begin(), result.warnings.end(),
+                     earlier);
   return std::move(result);
 }
 

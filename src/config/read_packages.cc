@@ -19,7 +19,7 @@ bool read_plain_package(Findings* findings, const Value& entry,
       !check_package_name(findings, entry, place, package->name))
     return false;
   package->mark = entry_mark(findings->source, entry.mark(), entry.is_null());
-  if (entry.is_null())
+  if (entry.is_null() && !findings->refusal_certain)
     warn(findings, package->mark,
          words_for(place) + " has no value, so vcpkg gets the package name "
                             "\"null\"");
@@ -218,13 +218,37 @@ bool read_package_mapping(Findings* findings, const Value& entry,
   if (!read_text(findings, name, place, &package->name) ||
       !check_package_name(findings, name, place, package->name))
     return false;
-  if (name.is_null())
+  if (name.is_null() && !findings->refusal_certain)
     warn(findings, found[0].key.mark(),
          words_for(name_place) + " has no value, so vcpkg gets the package "
                                  "name \"null\"");
   if (!found[1].found)
     return true;
   return read_entry_triplets(findings, found[1], place, file, sizes, package);
+}
+
+// What a plain entry adds to the packages: an argument for every
+// triplet.
+size_t plain_entry_bytes(std::string_view name, size_t triplet_count,
+                         size_t all_triplet_bytes) {
+  return name.size() * triplet_count + all_triplet_bytes;
+}
+
+// Whether the plain entries of `list` alone come to more than the cap:
+// the list is then refused, at the cap or at a mistake before it,
+// whatever its other entries hold.
+bool plain_entries_past_the_cap(const Value& list, size_t triplet_count,
+                                size_t all_triplet_bytes) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Value entry = list.entry(i);
+    if (entry.is_null() || entry.is_scalar())
+      bytes += plain_entry_bytes(entry.is_null() ? "null" : entry.text(),
+                                 triplet_count, all_triplet_bytes);
+    if (bytes > kMaxPackageArgumentBytes)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -261,6 +285,9 @@ bool read_packages(Findings* findings, const FoundKey& key,
   size_t all_triplet_bytes = 0;
   for (const std::string& triplet : triplets)
     all_triplet_bytes += triplet.size() + 2;
+  // A list of empty entries past the cap would make a warning for each.
+  if (plain_entries_past_the_cap(value, triplets.size(), all_triplet_bytes))
+    findings->refusal_certain = true;
   for (size_t i = 0; i < value.size(); ++i) {
     const Value entry = value.entry(i);
     const Place place = {Place::kEntry, "packages", i + 1, nullptr};
@@ -277,8 +304,9 @@ bool read_packages(Findings* findings, const FoundKey& key,
     // A plain entry goes to every triplet, read before.
     if (package.triplet_count == 0 &&
         !check_size(findings, sizes.key_mark, "the packages",
-                    sizes.bytes += package.name.size() * triplets.size() +
-                                   all_triplet_bytes))
+                    sizes.bytes += plain_entry_bytes(package.name,
+                                                     triplets.size(),
+                                                     all_triplet_bytes)))
       return false;
     entries->push_back(package);
   }

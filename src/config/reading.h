@@ -41,6 +41,9 @@ struct Findings {
   // Whether the file has an alias anywhere, which the cap's message asks
   // about.
   bool has_alias = false;
+  // Whether the file is refused whatever else is read, so that warnings,
+  // which a refused run never shows, need not be made.
+  bool refusal_certain = false;
 };
 
 // Records the refusal of the value `at`, or of something written at its
