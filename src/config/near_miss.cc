@@ -32,6 +32,7 @@ bool is_invisible(char32_t c) {
 // ones that show nothing.
 std::u32string compared_form(const std::string& text) {
   std::u32string form;
+  form.reserve(text.size());
   for (size_t at = 0, size = 0; at < text.size(); at += size) {
     size = character_size(text, at);
     char32_t c = code_point(text, at, size);
@@ -145,6 +146,10 @@ std::string resembled_name(const std::string& text,
 }
 
 std::string invisible_characters_shown(const std::string& text) {
+  // Every character that shows nothing is beyond ASCII.
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return (c & 0x80) != 0; }))
+    return text;
   std::string shown;
   for (size_t at = 0, size = 0; at < text.size(); at += size) {
     size = character_size(text, at);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/exceptions.h>
@@ -531,17 +532,17 @@ SettingsResult read_settings(const Read& read, const std::string& what,
   if (!error.empty())
     return failure(YAML::Mark::null_mark(),
                    "cannot read " + what + ": " + error);
-  return settings_from_text(text, options);
+  return settings_from_text(std::move(text), options);
 }
 
 }  // namespace
 
-SettingsResult settings_from_text(const std::string& text,
+SettingsResult settings_from_text(std::string text,
                                   const ReadOptions& options) {
   SourceText source;
   SettingsResult result;
   try {
-    DecodedText decoded = utf8_text_of(text);
+    DecodedText decoded = utf8_text_of(std::move(text));
     source = std::move(decoded.source);
     // NUL starts an escape for the library and U+0004 ends its input, so
     // that either would change what the file says, unseen.

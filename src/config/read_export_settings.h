@@ -41,7 +41,7 @@ struct ReadOptions {
 // Every value must be fit to pass on as a program argument, and every
 // package a name vcpkg can export: what is not is refused with its
 // position (see export_settings.h for what that guarantees).
-SettingsResult settings_from_text(const std::string& text,
+SettingsResult settings_from_text(std::string text,
                                   const ReadOptions& options = {});
 
 // No configuration needs more: 8,000 packages take about 200 KB. The cap

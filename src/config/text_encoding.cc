@@ -1,6 +1,7 @@
 #include "config/text_encoding.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -131,11 +132,11 @@ bool is_continuation(unsigned char b) {
 
 }  // namespace
 
-DecodedText utf8_text_of(const std::string& bytes) {
+DecodedText utf8_text_of(std::string bytes) {
   const Detected detected = detect(bytes);
   DecodedText decoded;
   if (detected.encoding == Encoding::kUtf8) {
-    decoded.source = {bytes, detected.start};
+    decoded.source = {std::move(bytes), detected.start};
     return decoded;
   }
   const bool utf16 = detected.encoding == Encoding::kUtf16Le ||

@@ -25,7 +25,7 @@ struct DecodedText {
   std::string fault;
 };
 
-DecodedText utf8_text_of(const std::string& bytes);
+DecodedText utf8_text_of(std::string bytes);
 
 // Where the first byte of `text` is that begins no well-formed UTF-8
 // sequence (a shortest one, of a character up to U+10FFFF that is no
