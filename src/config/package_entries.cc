@@ -9,21 +9,28 @@
 namespace {
 
 // The entries for each triplet of the file's list, in file order: those
-// for every triplet, and those that list it.
+// for every triplet, and those that list it. A file of 4 MiB holds far
+// fewer than 2^32 entries, and a million plain ones take 4 MB here.
 struct EntriesByTriplet {
-  std::vector<size_t> every;
-  std::vector<std::vector<size_t>> listed;
+  std::vector<std::uint32_t> every;
+  std::vector<std::vector<std::uint32_t>> listed;
 };
 
 EntriesByTriplet by_triplet(const PackageEntries& read, size_t triplet_count) {
-  EntriesByTriplet by = {{}, std::vector<std::vector<size_t>>(triplet_count)};
+  EntriesByTriplet by = {
+      {}, std::vector<std::vector<std::uint32_t>>(triplet_count)};
   const std::vector<PackageEntry>& entries = read.entries;
+  size_t every = 0;
+  for (const PackageEntry& entry : entries)
+    every += entry.triplet_count == 0 ? 1 : 0;
+  by.every.reserve(every);
   for (size_t i = 0; i < entries.size(); ++i) {
     const PackageEntry& entry = entries[i];
+    const auto index = static_cast<std::uint32_t>(i);
     if (entry.triplet_count == 0)
-      by.every.push_back(i);
+      by.every.push_back(index);
     for (size_t k = 0; k < entry.triplet_count; ++k)
-      by.listed[read.triplets[entry.first_triplet + k]].push_back(i);
+      by.listed[read.triplets[entry.first_triplet + k]].push_back(index);
   }
   return by;
 }
@@ -33,9 +40,9 @@ EntriesByTriplet by_triplet(const PackageEntries& read, size_t triplet_count) {
 // order and no entry is in both, so they are merged as they go.
 template <typename Visit>
 bool visit_pairs(const EntriesByTriplet& by, Visit visit) {
-  const std::vector<size_t>& every = by.every;
+  const std::vector<std::uint32_t>& every = by.every;
   for (size_t triplet = 0; triplet < by.listed.size(); ++triplet) {
-    const std::vector<size_t>& listed = by.listed[triplet];
+    const std::vector<std::uint32_t>& listed = by.listed[triplet];
     size_t a = 0, b = 0;
     while (a < every.size() || b < listed.size()) {
       bool from_every =
