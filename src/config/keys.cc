@@ -43,11 +43,7 @@ bool read_triplet(Findings* findings, const FoundKey& key,
   return read_text_or_list(
       findings, key,
       {"triplet", "the triplets", "name at least one triplet"},
-      [findings](const Value& value, const Place& place,
-                 const YAML::Mark& null_mark, std::string* triplet) {
-        return read_one_triplet(findings, value, place, null_mark, triplet);
-      },
-      &settings->triplets);
+      read_one_triplet, &settings->triplets);
 }
 
 bool is_drive_path(const std::string& path) {
@@ -101,6 +97,17 @@ std::string unexpanded_part(const std::string& path) {
   return "";
 }
 
+// Warns of the first part of `path`, the value of `key`, that a shell
+// would have replaced.
+void warn_of_unexpanded(Findings* findings, const Value& value,
+                        const char* key, const std::string& path) {
+  const std::string unexpanded = unexpanded_part(path);
+  if (!unexpanded.empty())
+    warn(findings, value.mark(),
+         std::string(key) + " \"" + path + "\" is taken as written: no "
+         "shell runs, so nothing expands \"" + unexpanded + "\"");
+}
+
 bool read_output_dir(Findings* findings, const FoundKey& key,
                      ExportSettings* settings) {
   const Value& value = key.value;
@@ -123,11 +130,7 @@ bool read_output_dir(Findings* findings, const FoundKey& key,
          "outputDir " + quoted + " is a Windows drive path; here it is a "
          "folder \"" + path.substr(0, path.find('/')) +
              "\" in the working directory");
-  std::string unexpanded = unexpanded_part(path);
-  if (!unexpanded.empty())
-    warn(findings, value.mark(),
-         "outputDir " + quoted + " is taken as written: no shell runs, so "
-         "nothing expands \"" + unexpanded + "\"");
+  warn_of_unexpanded(findings, value, "outputDir", path);
   return true;
 }
 
@@ -257,7 +260,6 @@ bool read_format(Findings* findings, const FoundKey& key,
 // YAML's words for true and false as yaml-cpp reads them: y, yes, true
 // and on, n, no, false and off, each in lower case, capitalized or in
 // capitals.
-// YAML's words for true and false as yaml-cpp reads them.
 bool read_boolean(const std::string& text, bool* value) {
   static const struct {
     const char* word;
@@ -325,11 +327,7 @@ bool read_overlays(Findings* findings, const FoundKey& key, const char* name,
                    std::vector<std::string>* folders) {
   return read_text_or_list(
       findings, key, {name, "the overlay folders", "name at least one folder"},
-      [findings](const Value& value, const Place& place,
-                 const YAML::Mark& null_mark, std::string* folder) {
-        return read_overlay(findings, value, place, null_mark, folder);
-      },
-      folders);
+      read_overlay, folders);
 }
 
 void overlay_arguments(const char* option,
@@ -442,11 +440,7 @@ bool check_archive_name(Findings* findings, const FoundKey& archive_key,
              " names the archive without its extension, which vcpkg adds: "
              "it writes " +
              archive_file(settings));
-  const std::string unexpanded = unexpanded_part(name);
-  if (!unexpanded.empty())
-    warn(findings, value.mark(),
-         "archiveName " + quoted + " is taken as written: no shell runs, so "
-         "nothing expands \"" + unexpanded + "\"");
+  warn_of_unexpanded(findings, value, "archiveName", name);
   // vcpkg stages every export in OUTPUTDIR/NAME, deleting whatever is
   // there first (and, for an archive, again afterwards); only an export
   // of its own is its to delete. A file that exports nothing runs

@@ -46,7 +46,7 @@ size_t key_index(const char* name) {
 void warn_of_near_misses(Findings* findings, const Document& document) {
   if (document.other_keys.empty())
     return;
-  const NearMisses near_misses(key_names(), kOtherWords);
+  const NearMisses near_misses(table_keys(), kOtherWords);
   for (const OtherKey& key : document.other_keys) {
     // The library does not merge: what "<<: *base" would bring is not read.
     if (key.text == "<<") {
@@ -72,18 +72,11 @@ bool check_chosen_triplets(Findings* findings, const FoundKey& triplet_key,
                        "--triplet " + chosen +
                            " chooses among the file's triplets, and the file "
                            "has no triplet key");
-    if (std::find(triplets.begin(), triplets.end(), chosen) != triplets.end())
-      continue;
-    std::string message =
-        "--triplet " + invisible_characters_shown(chosen) + " is not " +
-        (triplets.size() == 1 ? "the file's triplet (" : "one of the file's "
-                                                         "triplets (") +
-        triplet_list(triplets) + ")";
-    std::string meant =
-        chosen.size() > 64 ? "" : resembled_name(chosen, triplets, {});
-    if (!meant.empty())
-      message += "; did you mean \"" + meant + "\"?";
-    return refuse_at(findings, triplet_key.value.mark(), message);
+    if (std::find(triplets.begin(), triplets.end(), chosen) == triplets.end())
+      return refuse_at(findings, triplet_key.value.mark(),
+                       "--triplet " + invisible_characters_shown(chosen) +
+                           " is not " +
+                           not_among_file_triplets(chosen, triplets));
   }
   return true;
 }
@@ -250,10 +243,7 @@ std::string unclosed_bracket(const SourceText& source,
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     if (it->flow)
       return std::string("; the ") + (it->list ? "list" : "mapping") +
-             " opened at line " + std::to_string(it->mark.line + 1) +
-             ", column " +
-             std::to_string(CharacterColumns(source).of(
-                 it->mark.line + 1, it->mark.column + 1)) +
+             " opened at " + place_words(source, it->mark) +
              " is never closed";
   }
   return "";
@@ -343,12 +333,9 @@ SettingsResult parse_failure(const Document& document,
     const YAML::Mark closed = mark_at(source, document.escaped_quote_closed);
     return failure(
         escaped.mark,
-        "the quote (\") opened here is closed only at line " +
-            std::to_string(closed.line + 1) + ", column " +
-            std::to_string(CharacterColumns(source).of(closed.line + 1,
-                                                       closed.column + 1)) +
-            ", so " + escaped.words + " takes in everything up to there" +
-            kBackslashHint);
+        "the quote (\") opened here is closed only at " +
+            place_words(source, closed) + ", so " + escaped.words +
+            " takes in everything up to there" + kBackslashHint);
   }
   if (!at_the_end) {
     if (opens_features(document, e))
@@ -383,10 +370,10 @@ YAML::Mark too_deep_mark(const Document& document, const YAML::Mark& mark) {
 
 // The library's columns count bytes; an editor's count characters.
 void count_characters(const SourceText& source, SettingsResult* result) {
+  CharacterColumns columns(source);
   Diagnostic& error = result->error;
   if (error.line > 0)
-    error.column = CharacterColumns(source).of(error.line, error.column);
-  CharacterColumns columns(source);
+    error.column = columns.of(error.line, error.column);
   for (Diagnostic& warning : result->warnings) {
     if (warning.line > 0)
       warning.column = columns.of(warning.line, warning.column);

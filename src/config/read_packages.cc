@@ -87,19 +87,13 @@ bool read_entry_triplet(Findings* findings, const Value& value,
   if (found == file.places.end()) {
     // Shown with what does not show named, as the keys are: compared
     // without it, it may resemble the very triplet it is refused for.
-    std::string message =
-        words_for(place) + " is \"" + invisible_characters_shown(text) +
-        "\", which is not " +
-        (triplets.size() == 1 ? "the file's triplet" : "one of the file's "
-                                                       "triplets") +
-        file_triplets(*findings, triplets);
-    // Triplet names are short; a long text resembles none, and is not
-    // compared letter by letter with every triplet.
-    std::string meant =
-        text.size() > 64 ? "" : resembled_name(text, triplets, {});
-    if (!meant.empty() && findings->has_triplet_key)
-      message += "; did you mean \"" + meant + "\"?";
-    return refuse(findings, value, message);
+    return refuse(findings, value,
+                  words_for(place) + " is \"" +
+                      invisible_characters_shown(text) + "\", which is not " +
+                      (findings->has_triplet_key
+                           ? not_among_file_triplets(text, triplets)
+                           : "the file's triplet" +
+                                 file_triplets(*findings, triplets)));
   }
   for (size_t at : found->second) {
     places.push_back(static_cast<std::uint32_t>(at));

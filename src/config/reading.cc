@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/near_miss.h"
 #include "config/text_encoding.h"
 #include "control_characters.h"
 
@@ -114,6 +115,21 @@ std::string triplet_list(const std::vector<std::string>& triplets) {
   if (triplets.size() > shown)
     list += " and " + std::to_string(triplets.size() - shown) + " more";
   return list;
+}
+
+std::string not_among_file_triplets(const std::string& text,
+                                    const std::vector<std::string>& triplets) {
+  std::string words =
+      (triplets.size() == 1 ? "the file's triplet (" : "one of the file's "
+                                                       "triplets (") +
+      triplet_list(triplets) + ")";
+  // Triplet names are short; a long text resembles none, and is not
+  // compared letter by letter with every triplet.
+  std::string meant =
+      text.size() > 64 ? "" : resembled_name(text, triplets, {});
+  if (!meant.empty())
+    words += "; did you mean \"" + meant + "\"?";
+  return words;
 }
 
 const char* list_or_mapping(const Value& value) {
@@ -266,4 +282,40 @@ bool check_size(Findings* findings, const YAML::Mark& key_mark,
                 const char* what, size_t bytes) {
   return bytes <= kMaxPackageArgumentBytes ||
          refuse_size(findings, key_mark, what);
+}
+
+bool read_text_or_list(Findings* findings, const FoundKey& key,
+                       const TextListWords& words, ReadOneText read_one,
+                       std::vector<std::string>* texts) {
+  const Value& value = key.value;
+  texts->clear();
+  if (value.is_mapping())
+    return refuse(findings, value,
+                  std::string(words.key) +
+                      " must be a single value or a list, not a mapping");
+  if (!value.is_list()) {
+    texts->emplace_back();
+    return read_one(findings, value,
+                    Place{Place::kValue, words.key, 0, nullptr},
+                    key.key.mark(), &texts->back());
+  }
+  if (value.size() == 0)
+    return refuse(findings, value,
+                  std::string(words.key) + " is an empty list; " +
+                      words.empty_hint);
+  // Counted while reading, so that a repeated alias is stopped before
+  // its copies take much memory.
+  size_t bytes = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const Value entry = value.entry(i);
+    texts->emplace_back();
+    if (!read_one(findings, entry,
+                  Place{Place::kEntry, words.key, i + 1, nullptr},
+                  entry_mark(findings->source, entry.mark(), entry.is_null()),
+                  &texts->back()) ||
+        !check_size(findings, key.key.mark(), words.what,
+                    bytes += texts->back().size() + 2))
+      return false;
+  }
+  return true;
 }

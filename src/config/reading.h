@@ -65,6 +65,12 @@ std::string place_words(const SourceText& source, const YAML::Mark& mark);
 // few of a long list.
 std::string triplet_list(const std::vector<std::string>& triplets);
 
+// What `text`, refused as a triplet, is not: "one of the file's triplets
+// (x64-windows, x64-linux)", or "the file's triplet (x64-linux)", with
+// "; did you mean "x64-linux"?" for a near miss.
+std::string not_among_file_triplets(const std::string& text,
+                                    const std::vector<std::string>& triplets);
+
 // "a list" or "a mapping", for a message about a collection.
 const char* list_or_mapping(const Value& value);
 
@@ -105,45 +111,18 @@ struct TextListWords {
   const char* empty_hint;  // "name at least one triplet"
 };
 
+// Reads one text of a key whose value is one text or a list of them.
+// `null_mark` is where a message about a null entry points: the key for
+// a single value, its dash for a list's entry.
+using ReadOneText = bool (*)(Findings* findings, const Value& value,
+                             const Place& place, const YAML::Mark& null_mark,
+                             std::string* text);
+
 // Reads the value of `key`, one text or a list of texts, with `read_one`
-// (`bool read_one(const Value& value, const Place& place, const
-// YAML::Mark& null_mark, std::string* text)`) for each, into `texts`: a
-// mapping and an empty list are refused, and so is a list that comes to
-// more than the cap. `null_mark` is where a message about a null entry
-// points: the key for a single value, its dash for a list's entry.
-template <typename ReadOne>
+// for each, into `texts`: a mapping and an empty list are refused, and
+// so is a list that comes to more than the cap.
 bool read_text_or_list(Findings* findings, const FoundKey& key,
-                       const TextListWords& words, ReadOne read_one,
-                       std::vector<std::string>* texts) {
-  const Value& value = key.value;
-  texts->clear();
-  if (value.is_mapping())
-    return refuse(findings, value,
-                  std::string(words.key) +
-                      " must be a single value or a list, not a mapping");
-  if (!value.is_list()) {
-    texts->emplace_back();
-    return read_one(value, Place{Place::kValue, words.key, 0, nullptr},
-                    key.key.mark(), &texts->back());
-  }
-  if (value.size() == 0)
-    return refuse(findings, value,
-                  std::string(words.key) + " is an empty list; " +
-                      words.empty_hint);
-  // Counted while reading, so that a repeated alias is stopped before
-  // its copies take much memory.
-  size_t bytes = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const Value entry = value.entry(i);
-    texts->emplace_back();
-    if (!read_one(entry, Place{Place::kEntry, words.key, i + 1, nullptr},
-                  entry_mark(findings->source, entry.mark(), entry.is_null()),
-                  &texts->back()) ||
-        !check_size(findings, key.key.mark(), words.what,
-                    bytes += texts->back().size() + 2))
-      return false;
-  }
-  return true;
-}
+                       const TextListWords& words, ReadOneText read_one,
+                       std::vector<std::string>* texts);
 
 #endif  // TOLVEX_CONFIG_READING_H_
