@@ -464,14 +464,17 @@ void read_document(const std::vector<std::string>& keys, Document* document) {
   }
 }
 
-ValueKind Value::kind() const {
+std::uint32_t Value::target() const {
   const Document::Node& n = document->nodes_[node];
-  return n.alias ? document->nodes_[n.first].kind : n.kind;
+  return n.alias ? n.first : node;
+}
+
+ValueKind Value::kind() const {
+  return document->nodes_[target()].kind;
 }
 
 const YAML::Mark& Value::mark() const {
-  const Document::Node& n = document->nodes_[node];
-  return n.alias ? document->nodes_[n.first].mark : n.mark;
+  return document->nodes_[target()].mark;
 }
 
 bool Value::is_alias() const {
@@ -483,26 +486,20 @@ const YAML::Mark& Value::alias_mark() const {
 }
 
 std::string_view Value::text() const {
-  const Document::Node* n = &document->nodes_[node];
-  if (n->alias)
-    n = &document->nodes_[n->first];
-  return std::string_view(document->texts_).substr(n->first, n->size);
+  const Document::Node& n = document->nodes_[target()];
+  return std::string_view(document->texts_).substr(n.first, n.size);
 }
 
 size_t Value::size() const {
-  const Document::Node* n = &document->nodes_[node];
-  if (n->alias)
-    n = &document->nodes_[n->first];
-  if (n->kind == ValueKind::kMapping)
-    return n->size / 2;
-  return n->kind == ValueKind::kList ? n->size : 0;
+  const Document::Node& n = document->nodes_[target()];
+  if (n.kind == ValueKind::kMapping)
+    return n.size / 2;
+  return n.kind == ValueKind::kList ? n.size : 0;
 }
 
 Value Value::child(std::uint32_t index) const {
-  const Document::Node* n = &document->nodes_[node];
-  if (n->alias)
-    n = &document->nodes_[n->first];
-  Value value = {document, document->children_[n->first + index], via_alias};
+  const Document::Node& n = document->nodes_[target()];
+  Value value = {document, document->children_[n.first + index], via_alias};
   if (value.via_alias == kNone && value.is_alias())
     value.via_alias = value.node;
   return value;

@@ -54,6 +54,8 @@ struct Value {
   Value value(size_t pair) const;
 
  private:
+  // The node of the value itself: for an alias, the one it names.
+  std::uint32_t target() const;
   Value child(std::uint32_t index) const;
 };
 

@@ -154,7 +154,7 @@ DecodedText utf8_text_of(std::string bytes) {
   return decoded;
 }
 
-size_t character_size(const std::string& text, size_t at) {
+size_t character_size(std::string_view text, size_t at) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
   size_t size = lead >= 0xf0 && lead < 0xf5   ? 4
                 : lead >= 0xe0 && lead < 0xf0 ? 3
@@ -171,21 +171,16 @@ size_t character_size(const std::string& text, size_t at) {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at `at`, or 0.
+// The length of the well-formed UTF-8 sequence at `at`, or 0: a
+// character as an editor counts it, but for the forms that are no
+// character at all.
 size_t utf8_sequence_size(std::string_view text, size_t at) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80)
     return 1;
-  const size_t size = lead >= 0xc2 && lead < 0xe0   ? 2
-                      : lead >= 0xe0 && lead < 0xf0 ? 3
-                      : lead >= 0xf0 && lead < 0xf5 ? 4
-                                                    : 0;
-  if (size == 0 || at + size > text.size())
+  const size_t size = character_size(text, at);
+  if (size == 1)
     return 0;
-  for (size_t i = 1; i < size; ++i) {
-    if (!is_continuation(static_cast<unsigned char>(text[at + i])))
-      return 0;
-  }
   const unsigned char second = static_cast<unsigned char>(text[at + 1]);
   // Overlong forms, surrogates and code points past U+10FFFF.
   if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second >= 0xa0) ||

@@ -37,6 +37,6 @@ std::string escape_invalid_utf8(std::string_view text);
 
 // The length of the UTF-8 sequence at `at`, or 1 for a byte that begins
 // none: a character, as an editor counts columns.
-size_t character_size(const std::string& text, size_t at);
+size_t character_size(std::string_view text, size_t at);
 
 #endif  // TOLVEX_CONFIG_TEXT_ENCODING_H_
