@@ -7,9 +7,9 @@ const char kPackageManager[] = "vcpkg";
 namespace {
 
 Command package_command(const char* subcommand,
-                        const ExportSettings& settings, bool classic,
-                        bool dry_run) {
-  Command command = {kPackageManager, {subcommand}, settings.packages};
+                        const std::vector<std::string>& packages,
+                        bool classic, bool dry_run) {
+  Command command = {kPackageManager, {subcommand}, packages};
   if (dry_run)
     command.options.push_back("--dry-run");
   if (classic)
@@ -26,16 +26,19 @@ void append(const std::vector<std::string>& arguments, Command* command) {
 
 Command install_command(const ExportSettings& settings, bool classic,
                         bool dry_run) {
-  Command command = package_command("install", settings, classic, dry_run);
-  if (!settings.install_packages.empty())
-    command.operands = settings.install_packages;
+  Command command = package_command(
+      "install",
+      settings.install_packages.empty() ? settings.packages
+                                        : settings.install_packages,
+      classic, dry_run);
   append(key_arguments(settings).install_options, &command);
   return command;
 }
 
 Command export_command(const ExportSettings& settings, bool classic,
                        bool dry_run) {
-  Command command = package_command("export", settings, classic, dry_run);
+  Command command =
+      package_command("export", settings.packages, classic, dry_run);
   const KeyArguments arguments = key_arguments(settings);
   append(arguments.export_switches, &command);
   append(arguments.export_options, &command);
