@@ -58,38 +58,41 @@ const size_t kOptionCount = std::size(kOptions);
 
 namespace {
 
-// The option `argument` is, alone or with its value after "=" (which
-// `joined_value` is then set to), or null.
-const Option* option_of(const std::string& argument,
-                        const std::string** joined_value,
-                        std::string* value_after_equals) {
-  *joined_value = nullptr;
+// An argument read as an option: which one, if any, and the value
+// written after "=" in the same argument ("--triplet=x64-linux").
+struct GivenOption {
+  const Option* option = nullptr;
+  bool has_joined_value = false;
+  std::string joined_value;
+};
+
+GivenOption option_of(const std::string& argument) {
+  GivenOption given;
   for (const Option& option : kOptions) {
     const std::string name = option.name;
-    if (argument == name)
-      return &option;
+    if (argument == name) {
+      given.option = &option;
+      break;
+    }
     if (option.value != nullptr && name.compare(0, 2, "--") == 0 &&
         argument.compare(0, name.size() + 1, name + "=") == 0) {
-      *value_after_equals = argument.substr(name.size() + 1);
-      *joined_value = value_after_equals;
-      return &option;
+      given = {&option, true, argument.substr(name.size() + 1)};
+      break;
     }
   }
-  return nullptr;
+  return given;
 }
 
 // Whether "--strict" is among the arguments as an option: not the value
 // of an option that takes one.
 bool has_strict(const std::vector<std::string>& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
-    std::string joined;
-    const std::string* value = nullptr;
-    const Option* option = option_of(arguments[i], &value, &joined);
-    if (option == nullptr)
+    const GivenOption given = option_of(arguments[i]);
+    if (given.option == nullptr)
       continue;
-    if (std::string(option->name) == "--strict")
+    if (std::string(given.option->name) == "--strict")
       return true;
-    if (option->value != nullptr && value == nullptr)
+    if (given.option->value != nullptr && !given.has_joined_value)
       ++i;
   }
   return false;
@@ -105,9 +108,8 @@ Invocation export_invocation(const std::vector<std::string>& arguments,
   std::string last;  // what the next argument follows, for a message
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    std::string joined;
-    const std::string* value = nullptr;
-    const Option* option = option_of(argument, &value, &joined);
+    const GivenOption given_option = option_of(argument);
+    const Option* option = given_option.option;
     bool again = false;
     for (const Option* earlier : given)
       again = again || earlier == option;
@@ -115,8 +117,10 @@ Invocation export_invocation(const std::vector<std::string>& arguments,
       return unexpected(argument, last, strict);
     std::string taken;
     if (option->value != nullptr) {
-      if (value == nullptr && i + 1 < arguments.size())
-        value = &arguments[++i];
+      const std::string* value =
+          given_option.has_joined_value ? &given_option.joined_value
+          : i + 1 < arguments.size()    ? &arguments[++i]
+                                        : nullptr;
       // A long option's value names something, never nothing; the path
       // after -c is taken whatever it is.
       const bool is_long = option->name[1] == '-';
@@ -158,9 +162,7 @@ Invocation select_mode(int argc, const char* const* argv) {
     return invocation;
   }
   const std::string& first = arguments[0];
-  std::string joined;
-  const std::string* value = nullptr;
-  const Option* option = option_of(first, &value, &joined);
+  const Option* option = option_of(first).option;
   if (option != nullptr && option->alone) {
     if (arguments.size() > 1)
       return unexpected(arguments[1], first, strict);
