@@ -62,13 +62,12 @@ int read_to_end(int fd, size_t limit, std::string* bytes, bool* too_large) {
   int error = 0;
   while (error == 0) {
     ssize_t n = read(fd, piece.get(), kPiece);
-    if (n > 0)
+    if (n > 0) {
       bytes->append(piece.get(), static_cast<size_t>(n));
-    if (n > 0 && bytes->size() > limit) {
-      *too_large = true;
-      error = EFBIG;
-    } else if (n > 0) {
-      continue;
+      if (bytes->size() > limit) {
+        *too_large = true;
+        error = EFBIG;
+      }
     } else if (n == 0) {
       break;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -186,9 +185,9 @@ int make_locked_temp_file(const std::string& directory, std::string* path,
       return -1;
     }
     int locked = lock_whole_file(fd);
-    if (!is_lock_conflict(locked) && still_named(*path, fd))
+    const bool ours = still_named(*path, fd);
+    if (!is_lock_conflict(locked) && ours)
       return fd;
-    bool ours = still_named(*path, fd);
     close(fd);
     if (ours)
       unlink(path->c_str());

@@ -157,16 +157,15 @@ std::string read_whole_file(const std::string& path, size_t limit,
   std::unique_ptr<char[]> piece(new char[kPiece]);
   for (;;) {
     int n = _read(fd, piece.get(), kPiece);
-    if (n > 0)
-      bytes->append(piece.get(), static_cast<size_t>(n));
-    if (n > 0 && bytes->size() > limit) {
-      *too_large = true;
-      error = EFBIG;
-      break;
-    }
     if (n <= 0) {
       if (n < 0)
         error = errno;
+      break;
+    }
+    bytes->append(piece.get(), static_cast<size_t>(n));
+    if (bytes->size() > limit) {
+      *too_large = true;
+      error = EFBIG;
       break;
     }
   }
@@ -189,10 +188,7 @@ std::string read_standard_input(size_t limit, std::string* bytes,
   std::unique_ptr<char[]> piece(new char[kPiece]);
   for (;;) {
     DWORD n = 0;
-    BOOL read = ReadFile(input, piece.get(), kPiece, &n, nullptr);
-    if (read)
-      bytes->append(piece.get(), n);
-    if (!read) {
+    if (!ReadFile(input, piece.get(), kPiece, &n, nullptr)) {
       error = GetLastError();
       // The end of a pipe whose writer has closed it.
       if (error == ERROR_BROKEN_PIPE)
@@ -201,6 +197,7 @@ std::string read_standard_input(size_t limit, std::string* bytes,
     }
     if (n == 0)
       break;
+    bytes->append(piece.get(), n);
     if (bytes->size() > limit) {
       *too_large = true;
       error = ERROR_FILE_TOO_LARGE;
