@@ -457,11 +457,16 @@ struct WarningCase {
   std::vector<std::string> warnings;  // "LINE:COLUMN: message"
 };
 
+// "LINE:COLUMN: message".
+std::string diagnostic_line(const Diagnostic& diagnostic) {
+  return std::to_string(diagnostic.line) + ":" +
+         std::to_string(diagnostic.column) + ": " + diagnostic.message;
+}
+
 std::vector<std::string> warning_lines(const SettingsResult& read) {
   std::vector<std::string> lines;
   for (const Diagnostic& warning : read.warnings)
-    lines.push_back(std::to_string(warning.line) + ":" +
-                    std::to_string(warning.column) + ": " + warning.message);
+    lines.push_back(diagnostic_line(warning));
   return lines;
 }
 
@@ -1322,8 +1327,7 @@ std::string reading_of(const SettingsResult& read) {
   std::string text = read.ok ? "read:" : "refused:";
   for (const std::string& package : read.settings.packages)
     text += " " + package;
-  text += "\n" + std::to_string(read.error.line) + ":" +
-          std::to_string(read.error.column) + ": " + read.error.message;
+  text += "\n" + diagnostic_line(read.error);
   for (const std::string& line : warning_lines(read))
     text += "\n" + line;
   return text;
@@ -1527,10 +1531,7 @@ TEST(ReadExportSettings, RefusesMalformedTextWhereItIs) {
     SettingsResult read =
         settings_from_text(encoded(before, c.width, false, true) + c.bytes);
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(std::to_string(read.error.line) + ":" +
-                  std::to_string(read.error.column) + ": " +
-                  read.error.message,
-              c.error);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
   }
 }
 
@@ -1693,10 +1694,7 @@ TEST(ReadExportSettings, KeepsTheChosenTriplets) {
     options.triplets = {c.chosen};
     SettingsResult read = settings_from_text(c.yaml, options);
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(std::to_string(read.error.line) + ":" +
-                  std::to_string(read.error.column) + ": " +
-                  read.error.message,
-              c.error);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
   }
 }
 
@@ -1762,10 +1760,7 @@ TEST(ReadExportSettings, ReadsOverlayFolders) {
     SettingsResult read =
         settings_from_text("packages: [a]\n" + c.yaml, options);
     EXPECT_FALSE(read.ok);
-    EXPECT_EQ(std::to_string(read.error.line) + ":" +
-                  std::to_string(read.error.column) + ": " +
-                  read.error.message,
-              c.error);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
   }
   std::filesystem::remove_all(root);
 }

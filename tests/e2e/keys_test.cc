@@ -326,10 +326,6 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
   expect_cases(cases);
 }
 
-}  // namespace
-
-namespace {
-
 // vcpkg stages an export in OUTPUTDIR/NAME and deletes what is there
 // first: a folder of the user's named so is refused before anything runs,
 // the dry run and the install included; an earlier export is replaced.
