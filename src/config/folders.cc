@@ -45,16 +45,3 @@ std::string existing_folder(const std::string& base, const std::string& path,
     *problem = "is not a folder";
   return text_of(folder);
 }
-
-std::string what_staging_deletes(const std::string& path) {
-  std::error_code error;
-  const fs::path staged = path_of(path);
-  fs::file_status status = fs::symlink_status(staged, error);
-  if (!fs::exists(status))
-    return "";
-  if (fs::is_symlink(status))
-    return "a link";
-  if (!fs::is_directory(status))
-    return "a file";
-  return fs::exists(staged / ".vcpkg-root", error) ? "" : "a folder";
-}

@@ -15,10 +15,4 @@ std::string directory_of(const std::string& file_path);
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem);
 
-// What is at `path` (taken against the working directory) that vcpkg
-// would delete to stage an export there: "a folder", "a file" or "a
-// link"; "" when nothing is there, or an export vcpkg staged there
-// before (a folder holding its ".vcpkg-root").
-std::string what_staging_deletes(const std::string& path);
-
 #endif  // TOLVEX_CONFIG_FOLDERS_H_

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "config/folders.h"
+#include "config/staging_folder.h"
 #include "config/read_packages.h"
 #include "config/source_text.h"
 #include "file.h"
@@ -441,22 +442,12 @@ bool check_archive_name(Findings* findings, const FoundKey& archive_key,
              "it writes " +
              archive_file(settings));
   warn_of_unexpanded(findings, value, "archiveName", name);
-  // vcpkg stages every export in OUTPUTDIR/NAME, deleting whatever is
-  // there first (and, for an archive, again afterwards); only an export
-  // of its own is its to delete. A file that exports nothing runs
-  // nothing.
+  // A file that exports nothing runs nothing.
   if (settings.packages.empty())
     return true;
-  const std::string staged =
-      settings.output_dir.empty() ? name : settings.output_dir + "/" + name;
-  const std::string what = what_staging_deletes(staged);
-  if (what.empty())
-    return true;
-  return refuse(findings, value,
-                "archiveName " + quoted + " has vcpkg stage the export in \"" +
-                    staged + "\", and delete what is there first, which is " +
-                    what + " of yours, not an export of vcpkg's; choose "
-                    "another archiveName or outputDir, or move it");
+  const std::string problem =
+      staging_folder_problem(settings, findings->options.base_directory);
+  return problem.empty() || refuse(findings, value, problem);
 }
 
 bool is_true(const FoundKey& install) {

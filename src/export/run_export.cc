@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "config/staging_folder.h"
 #include "console.h"
 #include "exit_status.h"
 #include "export/export_command.h"
@@ -46,11 +47,29 @@ void report_failed_install(const Command& command,
            "); nothing was exported");
 }
 
+// vcpkg deletes what is where it stages the export when the export
+// starts, not when the file was read: the install, the user or another
+// program may have made something there meanwhile. So it is looked at
+// again right before each start, the install's too, since a refusal
+// after it would leave the user to wonder why the install ran. The
+// file's folder was looked at when it was read and stays what it was.
+bool staging_folder_kept(const ExportSettings& settings, bool installed) {
+  if (settings.archive_name.empty())
+    return true;
+  const std::string problem = staging_folder_problem(settings, "");
+  if (problem.empty())
+    return true;
+  report(problem + (installed ? "; the packages are installed, and "
+                                "nothing was exported"
+                              : ""));
+  return false;
+}
+
 // Prepares both launches, announces and runs them in order; returns the
 // status to end with, or sets `failed_install` when the install failed,
 // whose end the caller passes on once both launches are dropped.
-int run_commands(const Command& install_run, const Command& export_run,
-                 bool install, bool dry_run,
+int run_commands(const ExportSettings& settings, const Command& install_run,
+                 const Command& export_run, bool install, bool dry_run,
                  std::optional<LaunchResult>* failed_install) {
   // Both are prepared before either is announced, the export also in a
   // dry run with an install, so that it refuses what a real run would.
@@ -62,6 +81,8 @@ int run_commands(const Command& install_run, const Command& export_run,
     return status;
 
   if (install) {
+    if (!staging_folder_kept(settings, false))
+      return kExitFailure;
     if (!announce("Installing packages: ", install_run))
       return kExitFailure;
     LaunchResult result = launch_and_wait(std::move(prepared_install));
@@ -75,7 +96,8 @@ int run_commands(const Command& install_run, const Command& export_run,
       return kExitSuccess;
   }
 
-  if (!announce("Exporting packages: ", export_run))
+  if (!staging_folder_kept(settings, install) ||
+      !announce("Exporting packages: ", export_run))
     return kExitFailure;
   LaunchResult result = launch(std::move(prepared_export));
   if (!result.error.empty())
@@ -100,8 +122,8 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
     install_run = install_command(settings, classic, dry_run);
 
   std::optional<LaunchResult> failed_install;
-  int status = run_commands(install_run, export_run, settings.install,
-                            dry_run, &failed_install);
+  int status = run_commands(settings, install_run, export_run,
+                            settings.install, dry_run, &failed_install);
   if (!failed_install)
     return status;
   // Only now, with the export's response file removed: a stop signal

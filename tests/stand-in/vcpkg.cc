@@ -26,6 +26,9 @@
 //                            job; the uploader writes its process id to
 //                            PATH.pid and stays 20 s. A start the job
 //                            refuses is noted in PATH.error.
+//   STAND_IN_MAKE=PATH       make the folder PATH (its parents too) with a
+//                            file report.txt in it, as a user's build
+//                            might while the install runs
 // Each of them may be given for one subcommand (the first argument) alone:
 // STAND_IN_EXIT_INSTALL=N, STAND_IN_WAIT_EXPORT=PATH, ... take the place
 // of STAND_IN_EXIT, STAND_IN_WAIT, ... in a run of "install" or "export".
@@ -47,6 +50,7 @@
 #include <unistd.h>
 #endif
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -261,6 +265,11 @@ int stand_in(const std::vector<std::string>& argv) {
       return 99;
   }
 
+  if (const char* folder = setting("MAKE")) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::u8path(folder), error);
+    std::ofstream(std::filesystem::u8path(folder) / "report.txt") << "kept\n";
+  }
   std::printf("stand-in vcpkg: %d arguments\n",
               static_cast<int>(argv.size()) - 1);
 #ifndef _WIN32

@@ -1,0 +1,242 @@
+#include "config/staging_folder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+const char kProgramName[] = "vcpkg.exe";
+#else
+constexpr bool kWindows = false;
+const char kProgramName[] = "vcpkg";
+#endif
+
+bool is_slash(char c, bool windows) {
+  return c == '/' || (windows && c == '\\');
+}
+
+bool has_drive_prefix(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'a' && path[0] <= 'z') ||
+          (path[0] >= 'A' && path[0] <= 'Z'));
+}
+
+// Where the root name ends: "C:", "\\server", "\\?" or "\\." and "\??"
+// on Windows; nothing on POSIX.
+size_t root_name_end(const std::string& path, bool windows) {
+  if (!windows || path.size() < 2)
+    return 0;
+  if (has_drive_prefix(path))
+    return 2;
+  if (!is_slash(path[0], true))
+    return 0;
+  if (path.size() >= 4 && is_slash(path[3], true) &&
+      (path.size() == 4 || !is_slash(path[4], true)) &&
+      ((is_slash(path[1], true) && (path[2] == '?' || path[2] == '.')) ||
+       (path[1] == '?' && path[2] == '?')))
+    return 3;
+  if (path.size() >= 3 && is_slash(path[1], true) &&
+      !is_slash(path[2], true)) {
+    size_t at = 3;
+    while (at < path.size() && !is_slash(path[at], true))
+      ++at;
+    return at;
+  }
+  return 0;
+}
+
+bool is_absolute(const std::string& path, bool windows) {
+  if (!windows)
+    return !path.empty() && path[0] == '/';
+  if (has_drive_prefix(path))
+    return path.size() >= 3 && is_slash(path[2], true);
+  return root_name_end(path, true) != 0;
+}
+
+const FolderEntry* entry_named(const std::vector<FolderEntry>& entries,
+                               const char* name) {
+  for (const FolderEntry& entry : entries) {
+    if (entry.name == name)
+      return &entry;
+  }
+  return nullptr;
+}
+
+// The folder at or above `start` that holds .vcpkg-root, as vcpkg looks
+// for its root; "" when none does.
+std::string root_above(const fs::path& start) {
+  std::error_code error;
+  for (fs::path folder = start; !folder.empty();
+       folder = folder.parent_path()) {
+    if (fs::exists(folder / ".vcpkg-root", error))
+      return folder.u8string();
+    if (folder == folder.parent_path())
+      break;
+  }
+  return "";
+}
+
+struct KeptFolder {
+  std::string path;
+  const char* words;
+};
+
+// The folders no export may take with it: each vcpkg root vcpkg may run
+// from (it takes the first of the one above the working directory, the
+// one VCPKG_ROOT names), the working directory, the file's folder and the
+// home folder.
+std::vector<KeptFolder> kept_folders(const std::string& working_directory,
+                                     const std::string& config_folder) {
+  std::vector<KeptFolder> kept;
+  kept.push_back({root_above(fs::u8path(working_directory)),
+                  "the vcpkg root that vcpkg finds from the working "
+                  "directory"});
+  if (const char* root = std::getenv("VCPKG_ROOT"))
+    kept.push_back({root, "the vcpkg root that VCPKG_ROOT names"});
+  kept.push_back({working_directory, "the working directory"});
+  kept.push_back({config_folder, "the configuration file's folder"});
+  for (const char* home : {"HOME", "USERPROFILE"}) {
+    if (const char* folder = std::getenv(home))
+      kept.push_back({folder, "your home folder"});
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::string vcpkg_joined(const std::string& base, const std::string& more,
+                         bool windows) {
+  if (is_absolute(more, windows))
+    return more;
+  const size_t base_root = root_name_end(base, windows);
+  const size_t more_root = root_name_end(more, windows);
+  if (more_root != 0 && base.compare(0, base_root, more, 0, more_root) != 0)
+    return more;
+  std::string joined = base;
+  if (more_root < more.size() && is_slash(more[more_root], windows)) {
+    joined.erase(base_root);
+  } else if (windows) {
+    // "C:" alone gets no separator, which would make it absolute;
+    // "\\server" does.
+    if (base_root == base.size() ? base_root >= 3
+                                 : !is_slash(base.back(), true))
+      joined.push_back('\\');
+  } else {
+    const size_t relative = base.find_first_not_of('/', base_root);
+    if (relative != std::string::npos && base.back() != '/')
+      joined.push_back('/');
+  }
+  joined.append(more, more_root, std::string::npos);
+  return joined;
+}
+
+ExportShape export_shape(const std::vector<FolderEntry>& top,
+                         const std::vector<FolderEntry>& scripts,
+                         const std::string& program_name) {
+  if (top.empty())
+    return ExportShape::kNone;
+  for (const FolderEntry& entry : top) {
+    const bool folder = entry.kind == EntryKind::kFolder;
+    const bool file = entry.kind == EntryKind::kFile;
+    if (!((entry.name == "installed" && folder) ||
+          (entry.name == "scripts" && folder) ||
+          (entry.name == program_name && file) ||
+          (entry.name == ".vcpkg-root" && file)))
+      return ExportShape::kNone;
+  }
+  for (const FolderEntry& entry : scripts) {
+    if (entry.kind != EntryKind::kFolder ||
+        (entry.name != "buildsystems" && entry.name != "cmake"))
+      return ExportShape::kNone;
+  }
+  return entry_named(top, ".vcpkg-root") ? ExportShape::kFinished
+                                         : ExportShape::kUnfinished;
+}
+
+std::string staging_loss(const StagingFound& found) {
+  const char* const yours =
+      " of yours, not an export of vcpkg's; choose another archiveName or "
+      "outputDir, or move it";
+  switch (found.kind) {
+    case EntryKind::kNothing:
+      return "";
+    case EntryKind::kLink:
+      return std::string("is a link") + yours;
+    case EntryKind::kFile:
+      return std::string("is a file") + yours;
+    case EntryKind::kFolder:
+      break;
+  }
+  if (!found.kept.empty())
+    return (found.kept_is_staged ? "is " : "holds ") + found.kept +
+           ", not an export of vcpkg's; choose another archiveName or "
+           "outputDir";
+  switch (found.shape) {
+    case ExportShape::kFinished:
+      return "";
+    case ExportShape::kUnfinished:
+      return "is an export that vcpkg did not finish (it has no "
+             ".vcpkg-root, which vcpkg writes last); remove that folder, "
+             "or choose another archiveName or outputDir";
+    case ExportShape::kNone:
+      break;
+  }
+  return std::string("is a folder") + yours;
+}
+
+std::string staging_refusal(const std::string& name, const std::string& shown,
+                            const std::string& loss) {
+  return "archiveName \"" + name + "\" has vcpkg stage the export in \"" +
+         shown + "\", and delete what is there first, which " + loss;
+}
+
+std::string staging_folder_problem(const ExportSettings& settings,
+                                   const std::string& config_folder) {
+  std::error_code error;
+  const std::string working_directory = fs::current_path(error).u8string();
+  const std::string& output_dir = settings.output_dir;
+  const std::string& name = settings.archive_name;
+  // vcpkg takes --output-dir against its working directory, then the
+  // name against that.
+  const std::string staged = vcpkg_joined(
+      vcpkg_joined(working_directory, output_dir, kWindows), name, kWindows);
+  // As written where that is clear; a drive of its own ("C:", taken
+  // against that drive's working directory) in full.
+  const bool drive_relative = root_name_end(output_dir, kWindows) != 0 &&
+                              !is_absolute(output_dir, kWindows);
+  const std::string shown =
+      drive_relative ? staged : vcpkg_joined(output_dir, name, kWindows);
+
+  StagingFound found;
+  found.kind = entry_kind(staged);
+  if (found.kind == EntryKind::kFolder) {
+    const std::string resolved = resolved_folder(staged);
+    for (const KeptFolder& kept :
+         kept_folders(working_directory, config_folder)) {
+      const std::string folder =
+          kept.path.empty() ? "" : resolved_folder(kept.path);
+      if (is_or_is_inside(folder, resolved)) {
+        found.kept = kept.words;
+        found.kept_is_staged = folder == resolved;
+        break;
+      }
+    }
+    std::vector<FolderEntry> top, scripts;
+    if (folder_entries(staged, &top)) {
+      const FolderEntry* entry = entry_named(top, "scripts");
+      if (entry != nullptr && entry->kind == EntryKind::kFolder &&
+          !folder_entries(vcpkg_joined(staged, "scripts", kWindows),
+                          &scripts))
+        scripts = {{"", EntryKind::kNothing}};
+      found.shape = export_shape(top, scripts, kProgramName);
+    }
+  }
+  const std::string loss = staging_loss(found);
+  return loss.empty() ? "" : staging_refusal(name, shown, loss);
+}
