@@ -134,8 +134,17 @@ class RealVcpkg : public testing::Test {
     run.argv.insert(run.argv.end(), more_arguments.begin(),
                     more_arguments.end());
     run.environment = environment(temp_);
-    run.environment.insert(run.environment.end(), extra_environment_.begin(),
-                           extra_environment_.end());
+    // A variable of the test's own takes the place of the suite's.
+    for (const std::string& variable : extra_environment_) {
+      const std::string name = variable.substr(0, variable.find('=') + 1);
+      run.environment.erase(
+          std::remove_if(run.environment.begin(), run.environment.end(),
+                         [&name](const std::string& suite) {
+                           return suite.rfind(name, 0) == 0;
+                         }),
+          run.environment.end());
+      run.environment.push_back(variable);
+    }
     run.directory = directory.empty() ? work_.string() : directory.string();
     run.stack_limit = stack_limit;
     return run_program(run);
