@@ -4,7 +4,9 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -56,4 +58,24 @@ bool is_or_is_inside(const std::string& inner, const std::string& outer) {
     return false;
   return inner.size() == outer.size() || outer.back() == '/' ||
          inner[outer.size()] == '/';
+}
+
+std::string program_folder(const std::string& name) {
+  const char* path = getenv("PATH");
+  const std::string directories = path == nullptr ? "" : path;
+  for (size_t start = 0; path != nullptr && start <= directories.size();) {
+    const size_t end = std::min(directories.find(':', start),
+                                directories.size());
+    std::string directory = directories.substr(start, end - start);
+    start = end + 1;
+    const std::string candidate =
+        (directory.empty() ? "." : directory) + "/" + name;
+    struct stat status;
+    if (stat(candidate.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        access(candidate.c_str(), X_OK) != 0)
+      continue;
+    const std::string resolved = resolved_folder(candidate);
+    return resolved.substr(0, resolved.rfind('/'));
+  }
+  return "";
 }

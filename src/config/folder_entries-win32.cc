@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <memory>
 
@@ -97,4 +99,28 @@ bool is_or_is_inside(const std::string& inner, const std::string& outer) {
     return false;
   return inner.size() == outer.size() || outer.back() == '\\' ||
          inner[outer.size()] == '\\';
+}
+
+std::string program_folder(const std::string& name) {
+  const wchar_t* path = _wgetenv(L"PATH");
+  std::wstring wide_name;
+  if (path == nullptr || !path_to_utf16(name, &wide_name))
+    return "";
+  const std::wstring directories = path;
+  for (size_t start = 0; start <= directories.size();) {
+    const size_t end = std::min(directories.find(L';', start),
+                                directories.size());
+    std::wstring directory = directories.substr(start, end - start);
+    start = end + 1;
+    if (directory.empty())
+      continue;
+    if (!ends_in_separator(directory))
+      directory += L'\\';
+    const DWORD attributes =
+        GetFileAttributesW((directory + wide_name).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return path_to_utf8(directory);
+  }
+  return "";
 }

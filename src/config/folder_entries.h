@@ -29,6 +29,11 @@ bool folder_entries(const std::string& path, std::vector<FolderEntry>* entries);
 // regard to case); "" when there is none.
 std::string resolved_folder(const std::string& path);
 
+// The folder of the program `name` ("vcpkg", on Windows "vcpkg.exe") that
+// PATH finds first, as the program finds itself when it runs: on POSIX
+// with links resolved. "" when there is none.
+std::string program_folder(const std::string& name);
+
 // Whether `inner`, resolved as above, is `outer` or lies inside it.
 bool is_or_is_inside(const std::string& inner, const std::string& outer);
 

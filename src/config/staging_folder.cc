@@ -88,15 +88,20 @@ struct KeptFolder {
 };
 
 // The folders no export may take with it: each vcpkg root vcpkg may run
-// from (it takes the first of the one above the working directory, the
-// one VCPKG_ROOT names), the working directory, the file's folder and the
-// home folder.
+// from (it takes the first of: the one at or above the working directory,
+// the one at or above its own program, the one VCPKG_ROOT names; older
+// ones took VCPKG_ROOT first), the working directory, the file's folder
+// and the home folder.
 std::vector<KeptFolder> kept_folders(const std::string& working_directory,
                                      const std::string& config_folder) {
   std::vector<KeptFolder> kept;
   kept.push_back({root_above(fs::u8path(working_directory)),
                   "the vcpkg root that vcpkg finds from the working "
                   "directory"});
+  const std::string program = program_folder(kProgramName);
+  if (!program.empty())
+    kept.push_back({root_above(fs::u8path(program)),
+                    "the vcpkg root that vcpkg finds from its own program"});
   if (const char* root = std::getenv("VCPKG_ROOT"))
     kept.push_back({root, "the vcpkg root that VCPKG_ROOT names"});
   kept.push_back({working_directory, "the working directory"});

@@ -1444,8 +1444,9 @@ TEST(ReadExportSettings, ChecksTheArchiveNameAgainstWhatVcpkgDoesWithIt) {
   std::error_code error;
   std::filesystem::create_symlink(root / "src", root / "link", error);
   const std::string out = "outputDir: '" + root.string() + "'\n";
+  // Joined as vcpkg joins it, with the system's separator.
   auto staged = [&root](const std::string& name) {
-    return root.string() + "/" + name;
+    return (root / name).string();
   };
   const struct {
     const char* name;

@@ -335,10 +335,12 @@ TEST_F(ConfigKeys, AFolderNamedLikeTheArchiveIsKept) {
   const std::string config =
       "triplet: x64-linux\noutputDir: .\narchiveName: src\npackages: [zlib]\n";
   const std::string refusal =
-      "tolvex: config.yaml:3:14: archiveName \"src\" has vcpkg stage the "
-      "export in \"./src\", and delete what is there first, which is a "
-      "folder of yours, not an export of vcpkg's; choose another "
-      "archiveName or outputDir, or move it\n";
+      std::string("tolvex: config.yaml:3:14: archiveName \"src\" has vcpkg "
+                  "stage the export in \"") +
+      (kWindows ? ".\\src" : "./src") +
+      "\", and delete what is there first, which is a folder of yours, not "
+      "an export of vcpkg's; choose another archiveName or outputDir, or "
+      "move it\n";
   for (const Strings& extra : {Strings{}, Strings{"--dry-run"}}) {
     for (const char* install : {"", "install: true\n"}) {
       SCOPED_TRACE(std::string(install) + (extra.empty() ? "" : extra[0]));

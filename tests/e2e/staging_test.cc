@@ -5,6 +5,8 @@
 // finish are refused before anything runs; a folder made while the
 // install runs is refused before the export starts.
 
+#include <algorithm>
+
 #include "tolvex_fixture.h"
 
 namespace {
@@ -106,6 +108,16 @@ TEST_F(StagingFolder, ReplacesOnlyAFinishedExportOfVcpkgs) {
        [](const fs::path& work) { make_clone(work / "work" / "vcpkg-fork"); },
        {"VCPKG_ROOT=@/vcpkg"}, ".", "config.yaml", "work", "vcpkg-fork",
        "is a folder" + kYours},
+      {"the root vcpkg finds from its own program",
+       [](const fs::path& work) {
+         make_export(work / "sdk", true);
+         fs::copy_file(STAND_IN_BINARY, work / "sdk" / kProgram,
+                       fs::copy_options::overwrite_existing);
+       },
+       {"PATH=@/sdk"}, ".", "config.yaml", ".", "sdk",
+       std::string("is the vcpkg root that vcpkg finds from its own "
+                   "program") +
+           kKeptEnd},
       {"the root vcpkg finds from the working directory",
        [](const fs::path& work) { make_export(work / "sdk", true); },
        {}, "sdk/installed", "../../config.yaml", "../..", "sdk",
@@ -177,9 +189,17 @@ TEST_F(StagingFolder, ReplacesOnlyAFinishedExportOfVcpkgs) {
                config(layout.output_dir, layout.archive));
     ProgramRun run = run_of({"-c", layout.config});
     for (std::string variable : layout.environment) {
-      const size_t at = variable.find('@');
-      variable.replace(at, 1, work);
-      run.environment.push_back(variable);
+      variable.replace(variable.find('@'), 1, work);
+      // In the place of the fixture's own, PATH's.
+      const std::string name = variable.substr(0, variable.find('=') + 1);
+      Strings& environment = run.environment;
+      environment.erase(
+          std::remove_if(environment.begin(), environment.end(),
+                         [&name](const std::string& fixture) {
+                           return fixture.rfind(name, 0) == 0;
+                         }),
+          environment.end());
+      environment.push_back(variable);
     }
     run.directory = directory.string();
     ProgramResult result = run_program(run);

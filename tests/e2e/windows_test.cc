@@ -260,4 +260,65 @@ TEST_F(LongPackageList, ACommandLineTooLongEvenWithAResponseFileIsRefused) {
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
 }
 
+// vcpkg stages the export in the folder it computes from its working
+// directory, with Windows' rules and separator: a drive alone is that
+// drive's working directory, and a \\?\ path is joined with a backslash.
+// What is there of the user's is kept, wherever it is.
+TEST_F(Tolvex, TheStagingFolderIsTheOneVcpkgComputes) {
+  const std::string work = work_.string();
+  const struct {
+    std::string output_dir;
+    fs::path folder;    // the user's, where vcpkg stages
+    std::string shown;  // how the message names it
+  } cases[] = {
+      {work.substr(0, 2), work_ / "deps", work + "\\deps"},
+      {"\\\\?\\" + work + "\\out", work_ / "out" / "deps",
+       "\\\\?\\" + work + "\\out\\deps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output_dir);
+    fs::create_directories(c.folder);
+    write_file(c.folder / "report.txt", "mine\n");
+    ProgramResult result =
+        export_with("triplet: x64-windows\noutputDir: '" + c.output_dir +
+                    "'\narchiveName: deps\npackages: [zlib]\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "tolvex: config.yaml:3:14: archiveName \"deps\" has vcpkg stage "
+              "the export in \"" +
+                  c.shown +
+                  "\", and delete what is there first, which is a folder of "
+                  "yours, not an export of vcpkg's; choose another "
+                  "archiveName or outputDir, or move it\n");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_FALSE(vcpkg_arguments());
+    EXPECT_EQ(read_file(c.folder / "report.txt"), "mine\n");
+    fs::remove_all(c.folder);
+  }
+}
+
+#ifdef TOLVEX_LINK_FIXTURE
+// A link where vcpkg stages the export (a folder of the build's, where a
+// link "deps" leads to "target": Wine makes no link of its own but shows
+// a symbolic link of the host as a reparse point) is the user's.
+TEST_F(Tolvex, ALinkWhereVcpkgStagesIsTheUsers) {
+  const std::string config = (work_ / "config.yaml").string();
+  write_file(config, "triplet: x64-windows\noutputDir: .\narchiveName: "
+                     "deps\npackages: [zlib]\n");
+  ProgramRun run = run_of({"-c", config});
+  run.directory = TOLVEX_LINK_FIXTURE;
+  ASSERT_TRUE(is_link(fs::path(TOLVEX_LINK_FIXTURE) / "deps"));
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "tolvex: " + config +
+                ":3:14: archiveName \"deps\" has vcpkg stage the export in "
+                "\".\\deps\", and delete what is there first, which is a "
+                "link of yours, not an export of vcpkg's; choose another "
+                "archiveName or outputDir, or move it\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+#endif
+
 }  // namespace

@@ -268,7 +268,9 @@ int stand_in(const std::vector<std::string>& argv) {
   if (const char* folder = setting("MAKE")) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::u8path(folder), error);
-    std::ofstream(std::filesystem::u8path(folder) / "report.txt") << "kept\n";
+    std::ofstream(std::filesystem::u8path(folder) / "report.txt",
+                  std::ios::binary)
+        << "kept\n";
   }
   std::printf("stand-in vcpkg: %d arguments\n",
               static_cast<int>(argv.size()) - 1);
