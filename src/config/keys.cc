@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "config/folders.h"
-#include "config/staging_folder.h"
 #include "config/read_packages.h"
 #include "config/source_text.h"
+#include "config/staging_folder.h"
 #include "file.h"
 
 namespace {

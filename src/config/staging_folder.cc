@@ -137,7 +137,7 @@ std::string vcpkg_joined(const std::string& base, const std::string& more,
     if (relative != std::string::npos && base.back() != '/')
       joined.push_back('/');
   }
-  joined.append(more, more_root, std::string::npos);
+  joined += more.substr(more_root);
   return joined;
 }
 
