@@ -68,7 +68,7 @@ cleanup() {
 trap cleanup EXIT
 printf 'Usage command as listed below:\ntolvex --help\ntolvex -c <config-file-path>\n' \
   >"$check/expected-out"
-printf 'triplet: x64-windows\npackages:\n  []\noutputDir: D:/export' \
+printf 'triplet: x64-windows\npackages:\n  []\noutputDir: D:/export\n' \
   >"$check/expected-template"
 
 # Runs COMMAND... --help in an empty directory; the usage must be exact,

@@ -80,7 +80,15 @@ int run_export_mode(const Invocation& invocation) {
   // nothing it did not mean runs.
   if (invocation.strict && !read.warnings.empty())
     return kExitFailure;
-  return run_export(read.settings, invocation.dry_run, invocation.strict);
+  const int status =
+      run_export(read.settings, invocation.dry_run, invocation.strict);
+  // A refusal says why on standard error, after the line of standard
+  // output that scripts read.
+  if (invocation.strict && read.settings.packages.empty())
+    report(config_name + ": nothing to export" +
+           (invocation.triplets.empty() ? "" : " for the chosen triplets") +
+           ", and --strict fails a run that exports nothing");
+  return status;
 }
 
 int run(int argc, char** argv) {
