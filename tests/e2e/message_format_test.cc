@@ -113,6 +113,22 @@ TEST_F(Tolvex, AnnotatesEachMessageThatHasAPlace) {
   }
 }
 
+// As on standard error, a control character in the file's name is shown
+// escaped, never written raw. Windows allows none in a file name.
+TEST_F(Tolvex, AnnotatesAFileWhoseNameHoldsAControlCharacter) {
+  if (kWindows)
+    GTEST_SKIP() << "Windows allows no control character in a file name";
+  write_file(work_ / "a\x1b[2Jb.yaml", "packages: [zlib]\nformat: tar\n");
+  ProgramResult result = tolvex({"-c", "a\x1b[2Jb.yaml", kGitHub});
+  EXPECT_EQ(result.out,
+            "::error file=a\\x1b[2Jb.yaml,line=2,col=9::format must be zip, "
+            "7zip or raw, not \"tar\"\n");
+  EXPECT_EQ(result.err,
+            "tolvex: a\\x1b[2Jb.yaml:2:9: format must be zip, 7zip or raw, "
+            "not \"tar\"\n");
+  EXPECT_EQ(result.exit_status, 1);
+}
+
 // Standard input is no file of the repository to annotate.
 TEST_F(Tolvex, AnnotatesNothingReadFromStandardInput) {
   ProgramRun run = run_of({"-c", "-", kGitHub});
