@@ -129,6 +129,23 @@ TEST_F(Tolvex, AnnotatesAFileWhoseNameHoldsAControlCharacter) {
   EXPECT_EQ(result.exit_status, 1);
 }
 
+// Annotations that could not be written fail the run before anything
+// runs, as an announcement that could not be does.
+TEST_F(Tolvex, AnAnnotationThatCannotBeWrittenIsAnError) {
+  SKIP_ON_WINDOWS();
+  write_file(work_ / "config.yaml",
+             "triplet: t\npackages: [zlib]\noutputdir: out\n");
+  ProgramRun run = run_of({"-c", "config.yaml", kGitHub});
+  run.output = Output::kFull;
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.err,
+            "tolvex: config.yaml:3:1: warning: unknown key \"outputdir\" is "
+            "ignored; did you mean \"outputDir\"?\n"
+            "tolvex: write error: No space left on device\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
 // Standard input is no file of the repository to annotate.
 TEST_F(Tolvex, AnnotatesNothingReadFromStandardInput) {
   ProgramRun run = run_of({"-c", "-", kGitHub});
