@@ -1,5 +1,6 @@
 # What `cmake --install` and the packages put where. Components:
-#   program  tolvex, the man page and the README
+#   program  tolvex, the man page, the README and the configuration
+#            file's schema
 #   licence  LICENSE and the notices of what the program links in
 #   debian   the copyright file and changelog a .deb carries instead of
 #            the licence files (installed only when asked for by name)
@@ -9,9 +10,11 @@ if(WIN32)
   # A zip to unpack anywhere: everything side by side.
   set(tolvex_bin_dir .)
   set(tolvex_doc_dir .)
+  set(tolvex_data_dir .)
 else()
   set(tolvex_bin_dir ${CMAKE_INSTALL_BINDIR})
   set(tolvex_doc_dir ${CMAKE_INSTALL_DOCDIR})
+  set(tolvex_data_dir ${CMAKE_INSTALL_DATADIR}/tolvex)
 endif()
 
 install(TARGETS tolvex RUNTIME DESTINATION ${tolvex_bin_dir} COMPONENT program)
@@ -26,6 +29,9 @@ if(NOT WIN32)
     endif()" COMPONENT program)
 endif()
 install(FILES README.md DESTINATION ${tolvex_doc_dir} COMPONENT program)
+# The schema of the configuration file, for an editor to be pointed at.
+install(FILES doc/tolvex-config.schema.json DESTINATION ${tolvex_data_dir}
+        COMPONENT program)
 install(FILES LICENSE doc/third-party-notices.txt
         DESTINATION ${tolvex_doc_dir} COMPONENT licence)
 

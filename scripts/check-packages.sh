@@ -6,6 +6,8 @@
 #     find nothing in the .deb, info tags included;
 #   tolvex-VERSION-win64.zip, whose tolvex.exe may need no DLL beyond
 #     Windows' own.
+# Each package holds the schema of the configuration file as the source
+# tree does (the .deb in /usr/share/tolvex/).
 # The man page must pass mandoc -Tlint and groff -ww and fit 80 columns,
 # and the README in each package may link only to what that package holds.
 # The .deb is installed (as root, with no tolvex package there already;
@@ -68,7 +70,7 @@ cleanup() {
 trap cleanup EXIT
 printf 'Usage command as listed below:\ntolvex --help\ntolvex -c <config-file-path>\n' \
   >"$check/expected-out"
-printf 'triplet: x64-windows\npackages:\n  []\noutputDir: D:/export' \
+printf 'triplet: x64-windows\npackages:\n  []\noutputDir: D:/export\n' \
   >"$check/expected-template"
 
 # Runs COMMAND... --help in an empty directory; the usage must be exact,
@@ -124,9 +126,22 @@ check_readme_links "$(basename "$tgz")" \
 unzip -q "$zip" -d "$check/zip"
 folder="$check/zip/$(basename "$zip" .zip)"
 check_readme_links "$(basename "$zip")" "$folder"
-for file in tolvex.exe LICENSE third-party-notices.txt README.md; do
+for file in tolvex.exe LICENSE third-party-notices.txt README.md \
+    tolvex-config.schema.json; do
   [ -f "$folder/$file" ] || fail "$(basename "$zip") holds no $file"
 done
+
+# The schema as the source tree holds it, where each package puts it.
+check_schema() {  # check_schema NAME PATH
+  cmp -s "$root/doc/tolvex-config.schema.json" "$2" ||
+    fail "$1 holds no tolvex-config.schema.json as doc/ has it (at $2)"
+  echo "package check: $1, the schema at ${2#"$check"/*/}"
+}
+check_schema "$(basename "$deb")" \
+  "$check/deb-files/usr/share/tolvex/tolvex-config.schema.json"
+check_schema "$(basename "$tgz")" \
+  "$check/tar/$(basename "$tgz" .tar.gz)/share/tolvex/tolvex-config.schema.json"
+check_schema "$(basename "$zip")" "$folder/tolvex-config.schema.json"
 dlls="$(x86_64-w64-mingw32-objdump -p "$folder/tolvex.exe" |
   sed -n 's/^\s*DLL Name: //p' | sort -f)"
 foreign="$(grep -v -i -x -E 'kernel32\.dll|msvcrt\.dll|advapi32\.dll' \

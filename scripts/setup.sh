@@ -13,7 +13,8 @@
 # Several options may be given; any other argument is refused.
 set -euo pipefail
 
-packages=(cmake g++ make libyaml-cpp-dev libgtest-dev)
+packages=(cmake g++ make libyaml-cpp-dev libgtest-dev nlohmann-json3-dev
+          python3-jsonschema python3-yaml)
 for option in "$@"; do
   case "$option" in
     --windows)

@@ -3,14 +3,17 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "config/read_export_settings.h"
 #include "config/write_default_config.h"
 #include "console.h"
+#include "control_characters.h"
 #include "exit_status.h"
 #include "export/run_export.h"
 #include "main.h"
 #include "mode.h"
+#include "workflow_command.h"
 
 namespace {
 
@@ -51,6 +54,36 @@ int run_version() {
 // How messages name a configuration read from standard input.
 const char kStandardInputName[] = "<stdin>";
 
+// With --message-format=github, each message that has a place in the
+// file is also a workflow command on standard output, where GitHub
+// Actions reads them, and annotates that line; the lines on standard
+// error stay as they are. Standard input is no file of the repository
+// and gets none. Returns false when standard output could not be
+// written.
+bool annotate(const Invocation& invocation, const char* command,
+              const std::string& config_name,
+              const std::vector<Diagnostic>& diagnostics) {
+  if (invocation.message_format != MessageFormat::kGitHub ||
+      invocation.config_from_standard_input)
+    return true;
+  std::string lines;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    if (diagnostic.line == 0)
+      continue;
+    lines += workflow_command(command, escape_control_characters(config_name),
+                              diagnostic.line, diagnostic.column,
+                              escape_control_characters(diagnostic.message));
+    lines += '\n';
+  }
+  if (lines.empty())
+    return true;
+  const std::string error = write_to_stream(stdout, lines);
+  if (error.empty())
+    return true;
+  report("write error: " + error);
+  return false;
+}
+
 int run_export_mode(const Invocation& invocation) {
   std::string config_name = invocation.config_file_path;
   ReadOptions options;
@@ -71,16 +104,27 @@ int run_export_mode(const Invocation& invocation) {
   }
   if (!read.ok) {
     report(config_error_text(config_name, read.error));
+    annotate(invocation, "error", config_name, {read.error});
     return kExitFailure;
   }
   report_each(read.warnings.size(), [&](size_t i) {
     return config_warning_text(config_name, read.warnings[i]);
   });
+  if (!annotate(invocation, "warning", config_name, read.warnings))
+    return kExitFailure;
   // A CI job that asked for strictness fails where another would go on:
   // nothing it did not mean runs.
   if (invocation.strict && !read.warnings.empty())
     return kExitFailure;
-  return run_export(read.settings, invocation.dry_run, invocation.strict);
+  const int status =
+      run_export(read.settings, invocation.dry_run, invocation.strict);
+  // A refusal says why on standard error, after the line of standard
+  // output that scripts read.
+  if (invocation.strict && read.settings.packages.empty())
+    report(config_name + ": nothing to export" +
+           (invocation.triplets.empty() ? "" : " for the chosen triplets") +
+           ", and --strict fails a run that exports nothing");
+  return status;
 }
 
 int run(int argc, char** argv) {

@@ -53,6 +53,15 @@ const Option kOptions[] = {
      [](Invocation* invocation, const std::string&) {
        invocation->strict = true;
      }},
+    {"--message-format", "format", "a message format: github", false, false,
+     nullptr,
+     [](Invocation* invocation, const std::string& format) {
+       if (format == "github")
+         invocation->message_format = MessageFormat::kGitHub;
+       else
+         invocation->problem =
+             "--message-format must be github, not \"" + format + "\"";
+     }},
 };
 const size_t kOptionCount = std::size(kOptions);
 
@@ -131,6 +140,8 @@ Invocation export_invocation(const std::vector<std::string>& arguments,
       taken = *value;
     }
     option->take(&invocation, taken);
+    if (!invocation.problem.empty())
+      return unrecognized(invocation.problem, strict);
     given.push_back(option);
     last = option->followed_as != nullptr ? option->followed_as
            : option->value != nullptr     ? std::string(option->name) + " " +

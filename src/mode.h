@@ -15,6 +15,11 @@ enum class Mode {
                  // standard error says what was not understood
 };
 
+// How the messages about the configuration are written: each as one line
+// on standard error, and with kGitHub each that has a place in the file
+// also as a GitHub Actions workflow command on standard output.
+enum class MessageFormat { kPlain, kGitHub };
+
 // The mode and what the arguments said for it.
 struct Invocation {
   Mode mode = Mode::kUnrecognized;
@@ -30,6 +35,7 @@ struct Invocation {
   // nothing or arguments that select nothing are failures. Set wherever
   // "--strict" is among the arguments, whatever else they say.
   bool strict = false;
+  MessageFormat message_format = MessageFormat::kPlain;  // kExport
   // kUnrecognized: what was wrong with the arguments, and where the usage
   // is, as one line: "unknown option "-C"; tolvex --help shows the
   // usage". The first argument that fits nowhere is named, with what it
@@ -55,6 +61,8 @@ struct Option {
   // What an argument after it follows, in a message; null for its name
   // and value as given.
   const char* followed_as;
+  // Takes the option into `invocation`; for a value it cannot take, sets
+  // its `problem` instead.
   void (*take)(Invocation* invocation, const std::string& value);
 };
 

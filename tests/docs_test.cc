@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/config_schema.h"
 #include "config/keys.h"
 #include "mode.h"
 #include "test_files.h"
@@ -215,13 +216,16 @@ bool is_message_text(const std::string& literal) {
 
 TEST(Documents, GiveEveryMessageOfTheReader) {
   const std::string diagnostics = manual_section("DIAGNOSTICS");
+  // The keys' descriptions are an editor's, in the schema, not messages.
+  const std::string schema = config_schema_text();
   size_t checked = 0;
   for (const auto& entry :
        fs::directory_iterator(fs::path(TOLVEX_SOURCE_DIR) / "src" / "config")) {
     if (entry.path().extension() != ".cc")
       continue;
     for (const std::string& literal : literals_of(read_file(entry.path()))) {
-      if (!is_message_text(literal))
+      if (!is_message_text(literal) ||
+          schema.find(literal) != std::string::npos)
         continue;
       ++checked;
       std::string text = folded(literal);

@@ -139,11 +139,42 @@ TEST(SelectMode, SaysWhatWasNotUnderstood) {
       {{"-c", "a", "--triplet"}, "--triplet needs a triplet, such as x64-linux"},
       {{"-c", "a", "--triplet="},
        "--triplet needs a triplet, such as x64-linux"},
+      {{"-c", "a", "--message-format=json"},
+       "--message-format must be github, not \"json\""},
+      {{"--message-format", "GitHub", "-c", "a"},
+       "--message-format must be github, not \"GitHub\""},
+      {{"-c", "a", "--message-format"},
+       "--message-format needs a message format: github"},
+      {{"-c", "a", "--message-format="},
+       "--message-format needs a message format: github"},
+      {{"-c", "a", "--message-format=github", "--message-format=github"},
+       "unexpected argument \"--message-format=github\" after "
+       "--message-format github"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(joined(c.user_arguments));
     EXPECT_EQ(select(c.user_arguments).problem,
               std::string(c.problem) + "; tolvex --help shows the usage");
+  }
+}
+
+TEST(SelectMode, TakesTheMessageFormat) {
+  const struct {
+    std::vector<const char*> user_arguments;
+    MessageFormat format;
+  } cases[] = {
+      {{"-c", "a"}, MessageFormat::kPlain},
+      {{"-c", "a", "--message-format=github"}, MessageFormat::kGitHub},
+      {{"--message-format", "github", "--strict", "-c", "a"},
+       MessageFormat::kGitHub},
+      {{"-c", "--message-format=github"}, MessageFormat::kPlain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.user_arguments));
+    const Invocation invocation = select(c.user_arguments);
+    EXPECT_EQ(invocation.mode, Mode::kExport);
+    EXPECT_EQ(invocation.message_format, c.format);
+    EXPECT_EQ(invocation.problem, "");
   }
 }
 

@@ -236,6 +236,13 @@ const struct {
 };
 const char kFormatNames[] = "zip, 7zip or raw";
 
+std::vector<std::string> format_names() {
+  std::vector<std::string> names;
+  for (const auto& known : kFormats)
+    names.emplace_back(known.name);
+  return names;
+}
+
 bool read_format(Findings* findings, const FoundKey& key,
                  ExportSettings* settings) {
   const Value& value = key.value;
@@ -261,22 +268,33 @@ bool read_format(Findings* findings, const FoundKey& key,
 // YAML's words for true and false as yaml-cpp reads them: y, yes, true
 // and on, n, no, false and off, each in lower case, capitalized or in
 // capitals.
+const struct {
+  const char* word;
+  bool value;
+} kBooleanWords[] = {{"y", true},  {"yes", true}, {"true", true},
+                     {"on", true}, {"n", false},  {"no", false},
+                     {"false", false}, {"off", false}};
+
+// `word` as written, capitalized and in capitals.
+std::vector<std::string> spellings(const char* word) {
+  std::string capitalized = word, capitals = word;
+  capitalized[0] = static_cast<char>(
+      std::toupper(static_cast<unsigned char>(capitalized[0])));
+  for (char& c : capitals)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<std::string> all = {word, capitalized};
+  if (capitals != capitalized)
+    all.push_back(capitals);
+  return all;
+}
+
 bool read_boolean(const std::string& text, bool* value) {
-  static const struct {
-    const char* word;
-    bool value;
-  } kWords[] = {{"y", true},   {"yes", true}, {"true", true}, {"on", true},
-                {"n", false},  {"no", false}, {"false", false},
-                {"off", false}};
-  for (const auto& known : kWords) {
-    std::string capitalized = known.word, capitals = known.word;
-    capitalized[0] = static_cast<char>(std::toupper(
-        static_cast<unsigned char>(capitalized[0])));
-    for (char& c : capitals)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (text == known.word || text == capitalized || text == capitals) {
-      *value = known.value;
-      return true;
+  for (const auto& known : kBooleanWords) {
+    for (const std::string& spelling : spellings(known.word)) {
+      if (text == spelling) {
+        *value = known.value;
+        return true;
+      }
     }
   }
   return false;
@@ -364,12 +382,39 @@ void format_arguments(const ExportSettings& settings,
 
 // The order matters: see Key.
 const Key kKeys[] = {
-    {"triplet", read_triplet, nullptr},
-    {"outputDir", read_output_dir, output_dir_arguments},
-    {"packages", read_packages, nullptr},
-    {"archiveName", read_archive_name, archive_name_arguments},
-    {"format", read_format, format_arguments},
-    {"install", read_install, nullptr},
+    {"triplet", read_triplet, nullptr,
+     {ValueShape::kTextOrList,
+      "The triplet added to every package as name:triplet, such as "
+      "x64-windows, or a list of them: each package is exported for each.",
+      nullptr}},
+    {"outputDir", read_output_dir, output_dir_arguments,
+     {ValueShape::kText,
+      "The folder vcpkg writes the archive into, passed as "
+      "--output-dir=DIR; a relative one is taken against the working "
+      "directory.",
+      nullptr}},
+    {"packages", read_packages, nullptr,
+     {ValueShape::kPackages,
+      "The packages to export, in order: a name (with features in brackets "
+      "under install: true, such as curl[ssl]), or a mapping of name and "
+      "triplet for a package that only some triplets get.",
+      nullptr}},
+    {"archiveName", read_archive_name, archive_name_arguments,
+     {ValueShape::kText,
+      "The archive's name in outputDir, without its extension, passed as "
+      "--output=NAME; without it vcpkg names it "
+      "vcpkg-export-YYYYMMDD-HHMMSS.",
+      nullptr}},
+    {"format", read_format, format_arguments,
+     {ValueShape::kChoice,
+      "The archive's format: zip (the default), 7zip, or raw for a plain "
+      "folder.",
+      format_names}},
+    {"install", read_install, nullptr,
+     {ValueShape::kBoolean,
+      "Whether vcpkg install installs the packages, features and all, "
+      "before they are exported.",
+      nullptr}},
     {"overlayPorts",
      [](Findings* findings, const FoundKey& key, ExportSettings* settings) {
        return read_overlays(findings, key, "overlayPorts",
@@ -378,7 +423,11 @@ const Key kKeys[] = {
      [](const ExportSettings& settings, KeyArguments* arguments) {
        overlay_arguments("--overlay-ports=", settings.overlay_ports,
                          arguments);
-     }},
+     },
+     {ValueShape::kTextOrList,
+      "A folder of the team's own ports, or a list of them, taken against "
+      "the configuration file's folder; passed as --overlay-ports=DIR.",
+      nullptr}},
     {"overlayTriplets",
      [](Findings* findings, const FoundKey& key, ExportSettings* settings) {
        return read_overlays(findings, key, "overlayTriplets",
@@ -387,7 +436,12 @@ const Key kKeys[] = {
      [](const ExportSettings& settings, KeyArguments* arguments) {
        overlay_arguments("--overlay-triplets=", settings.overlay_triplets,
                          arguments);
-     }},
+     },
+     {ValueShape::kTextOrList,
+      "A folder of the team's own triplet files, or a list of them, taken "
+      "against the configuration file's folder; passed as "
+      "--overlay-triplets=DIR.",
+      nullptr}},
 };
 const size_t kKeyCount = std::size(kKeys);
 
@@ -448,6 +502,15 @@ bool check_archive_name(Findings* findings, const FoundKey& archive_key,
   const std::string problem =
       staging_folder_problem(settings, findings->options.base_directory);
   return problem.empty() || refuse(findings, value, problem);
+}
+
+std::vector<std::string> boolean_words() {
+  std::vector<std::string> words;
+  for (const auto& known : kBooleanWords) {
+    for (std::string& spelling : spellings(known.word))
+      words.push_back(std::move(spelling));
+  }
+  return words;
 }
 
 bool is_true(const FoundKey& install) {

@@ -20,9 +20,27 @@ struct KeyArguments {
   std::vector<std::string> install_options;
 };
 
+// What a key's value is, as the JSON schema of the file (config_schema.h)
+// describes it to an editor.
+enum class ValueShape {
+  kText,        // one value, read as text
+  kTextOrList,  // one text, or a list of at least one
+  kBoolean,     // one of YAML's words for true and false
+  kChoice,      // one of the texts `choices` gives
+  kPackages,    // the list of package entries
+};
+
+struct ValueSchema {
+  ValueShape shape;
+  const char* description;  // one line, for an editor's hover text
+  // kChoice: the values, in the order a message lists them.
+  std::vector<std::string> (*choices)();
+};
+
 // One key of the configuration file. The table of them (keys.cc) is the
-// one place a key is defined: the near-miss warnings and the message for
-// a file of a single value come from it, the keys are read in its order
+// one place a key is defined: the near-miss warnings, the message for a
+// file of a single value and the schema come from it, the keys are read
+// in its order
 // (the triplets before the packages, whose entries may name some of
 // them), and the commands take its arguments in its order.
 struct Key {
@@ -34,6 +52,7 @@ struct Key {
   // Adds what the value read gives each command; null for a key that
   // adds nothing of its own.
   void (*arguments)(const ExportSettings& settings, KeyArguments* arguments);
+  ValueSchema schema;
 };
 
 extern const Key kKeys[];
@@ -53,6 +72,9 @@ std::string key_list();
 // the export. Returns false once it has refused.
 bool check_archive_name(Findings* findings, const FoundKey& archive_key,
                         const ExportSettings& settings);
+
+// YAML's words for true and false that a boolean key takes, as written.
+std::vector<std::string> boolean_words();
 
 // Whether the value of the install key is true. Looked at before the keys
 // are read: the packages, read before install, may name features only

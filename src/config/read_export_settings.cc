@@ -173,10 +173,16 @@ SettingsResult settings_from_document(const Document& document,
   const RunawayQuote& quote = document.runaway_quote;
   if (!quote.mark.is_null() && !check_quote(&findings, quote.mark, quote.words))
     return findings.result;
-  if (document.root_kind == ValueKind::kScalar)
+  // A list or a single value at the top has no keys at all, which is
+  // more than any one key missing.
+  if (document.root_kind == ValueKind::kScalar ||
+      document.root_kind == ValueKind::kList)
     return failure(document.root_mark,
-                   "the file holds a single value; it must be a mapping "
-                   "with the keys " + key_list());
+                   std::string("the file holds ") +
+                       (document.root_kind == ValueKind::kList
+                            ? "a list"
+                            : "a single value") +
+                       "; it must be a mapping with the keys " + key_list());
 
   warn_of_near_misses(&findings, document);
   warn_of_repeated_keys(&findings, document);

@@ -249,7 +249,7 @@ bool plain_entries_past_the_cap(const Value& list, size_t triplet_count,
 
 // The package entries in file order; they are joined with the triplets
 // once every key is read. A single value, null or an empty mapping under
-// packages holds none. The triplets are read first (see kKeys), so that
+// packages holds none, and is warned of. The triplets are read first (see kKeys), so that
 // an entry's own triplets are checked against them here, where they are.
 bool read_packages(Findings* findings, const FoundKey& key,
                    ExportSettings* settings) {
@@ -259,15 +259,15 @@ bool read_packages(Findings* findings, const FoundKey& key,
     return refuse(findings, value,
                   "packages must be a list of package names, not a "
                   "mapping");
-  if (value.is_scalar() || value.is_null()) {
+  if (!value.is_list()) {
     warn(findings, value.is_null() ? key.key.mark() : value.mark(),
          std::string("packages must be a list of package names; ") +
-             (value.is_null() ? "with no value" : "as a single value") +
+             (value.is_null()     ? "with no value"
+              : value.is_scalar() ? "as a single value"
+                                  : "as an empty mapping") +
              " it exports nothing");
     return true;
   }
-  if (!value.is_list())
-    return true;
   // Counted while reading, as the join makes them, so that a repeated
   // alias or a long list of triplets is stopped before its copies take
   // much memory: each entry adds an argument for each of its triplets.

@@ -14,9 +14,11 @@ std::string default_config_text() {
   config["packages"] = YAML::Node(YAML::NodeType::Sequence);
   config["outputDir"] = "D:/export";
 
-  // The emitter's own output, with nothing added: no final line end.
+  // The emitter's own output ends its last line without a line end; a
+  // text file's last line has one, so that a line appended to the file
+  // (echo 'archiveName: deps' >> export-config.yaml) is a line of its own.
   std::ostringstream out;
-  out << config;
+  out << config << '\n';
   return out.str();
 }
 

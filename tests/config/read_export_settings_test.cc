@@ -45,7 +45,6 @@ TEST(ReadExportSettings, InterpretsDocuments) {
       {"empty document", "", {{""}, "", {}}},
       {"null document", "~\n", {{""}, "", {}}},
       {"comment only", "# nothing here\n", {{""}, "", {}}},
-      {"sequence root", "- zlib\n- fmt\n", {{""}, "", {}}},
       {"no triplet keeps the colon", "packages: [zlib]\n",
        {{""}, "", {"zlib:"}}},
       {"triplet without value reads as null", "triplet:\npackages: [zlib]\n",
@@ -147,6 +146,15 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
   const RefusalCase cases[] = {
       {"scalar root", "just text\n", 1, 1,
        "the file holds a single value; it must be a mapping with the keys " +
+           key_list()},
+      {"list root", "- zlib\n- fmt\n", 1, 1,
+       "the file holds a list; it must be a mapping with the keys " +
+           key_list()},
+      {"list root after a comment", "# deps\n  [zlib, fmt]\n", 2, 3,
+       "the file holds a list; it must be a mapping with the keys " +
+           key_list()},
+      {"empty list root", "[]\n", 1, 1,
+       "the file holds a list; it must be a mapping with the keys " +
            key_list()},
       {"mapping as triplet", "triplet: {a: b}\n", 1, 10,
        "triplet must be a single value or a list, not a mapping"},
@@ -605,8 +613,9 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
                                 "exports nothing"}},
       {"comments only", "# triplet: x64-linux\n# packages: [zlib]\n", {},
        {"0:0: the file has no packages key, so it exports nothing"}},
-      {"a list instead of a mapping", "- zlib\n- fmt\n", {},
-       {"0:0: the file has no packages key, so it exports nothing"}},
+      {"an empty mapping as packages", "triplet: t\npackages: {}\n", {},
+       {"2:11: packages must be a list of package names; as an empty "
+        "mapping it exports nothing"}},
       {"no packages key, after the other warnings",
        "triplet:\nnotes: n\n", {},
        {"1:1: triplet has no value, so every package goes to vcpkg as "

@@ -6,9 +6,9 @@
 
 namespace {
 
-TEST(DefaultConfig, IsTheEmittersBlockMappingWithoutFinalLineEnd) {
+TEST(DefaultConfig, IsTheEmittersBlockMappingWithItsLastLineEnded) {
   EXPECT_EQ(default_config_text(),
-            "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export");
+            "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export\n");
 }
 
 TEST(DefaultConfig, ReadsBackAsTheTemplateValuesWithNoPackages) {

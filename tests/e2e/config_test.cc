@@ -87,6 +87,9 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
       {"scalar root", "scalar.yaml", "zlib fmt\n",
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
        "mapping with the keys " + key_list() + "\n"},
+      {"list root", "list.yaml", "- zlib\n- fmt\n",
+       "tolvex: list.yaml:1:1: the file holds a list; it must be a mapping "
+       "with the keys " + key_list() + "\n"},
       {"nesting too deep", "deep.yaml", deep,
        "tolvex: deep.yaml:1:260: values are nested too deeply\n"},
       // Windows allows no such name at all.

@@ -61,6 +61,11 @@ TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
        "tolvex: config.yaml:2:11: warning: packages must be a list of "
        "package names; as a single value it exports nothing\n",
        0, std::nullopt},
+      {"packages as an empty mapping", "triplet: x64-linux\npackages: {}\n",
+       kNoPackages,
+       "tolvex: config.yaml:2:11: warning: packages must be a list of "
+       "package names; as an empty mapping it exports nothing\n",
+       0, std::nullopt},
       {"values left empty",
        "triplet:\noutputDir:\npackages:\n  - zlib\n  -\n",
        announced("vcpkg export --zip --output-dir=null zlib:null null:null",

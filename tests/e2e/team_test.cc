@@ -201,7 +201,10 @@ TEST_F(Team, StrictFailsWhatWouldOnlyWarn) {
        "ignored; did you mean \"outputDir\"?\n",
        1, {}},
       {"nothing to export", {"-c", "ci/deps.yaml", "--strict"},
-       "triplet: x64-linux\npackages: []\n", kNoPackages, "", 1, {}},
+       "triplet: x64-linux\npackages: []\n", kNoPackages,
+       "tolvex: ci/deps.yaml: nothing to export, and --strict fails a run "
+       "that exports nothing\n",
+       1, {}},
       {"no packages key", {"-c", "ci/deps.yaml", "--strict"}, "triplet: t\n",
        "", "tolvex: ci/deps.yaml: warning: the file has no packages key, so "
            "it exports nothing\n",
@@ -209,7 +212,10 @@ TEST_F(Team, StrictFailsWhatWouldOnlyWarn) {
       {"nothing for the chosen triplet",
        {"-c", "ci/deps.yaml", "--strict", "--triplet", "u"},
        "triplet: [t, u]\npackages: [{name: a, triplet: t}]\n", kNoPackages,
-       "", 1, {}},
+       "tolvex: ci/deps.yaml: nothing to export for the chosen triplets, and "
+       "--strict fails a run that exports nothing\n",
+       1, {}},
+
       {"an argument not understood", {"--dryrun", "-c", "ci/deps.yaml",
                                       "--strict"},
        kTeamFile, "",

@@ -50,7 +50,7 @@ const char kUsage[] =
     "tolvex --help\n"
     "tolvex -c <config-file-path>\n";
 const char kTemplate[] =
-    "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export";
+    "triplet: x64-windows\npackages:\n  []\noutputDir: D:/export\n";
 const char kNoPackages[] = "No packages specified in config file.\n";
 const char kBackslashHint[] =
     "; in double quotes a backslash starts an escape sequence: write the "

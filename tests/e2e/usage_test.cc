@@ -106,6 +106,23 @@ TEST_F(Tolvex, AFreshTemplateHasNoPackagesToExport) {
   EXPECT_FALSE(vcpkg_arguments());
 }
 
+// What a script appends to the template is a line of its own:
+// tolvex; echo 'archiveName: deps' >> export-config.yaml
+TEST_F(Tolvex, ALineAppendedToTheTemplateIsAKeyOfItsOwn) {
+  ASSERT_EQ(tolvex({}).exit_status, 0);
+  const fs::path config = work_ / "export-config.yaml";
+  write_file(config, read_file(config) + "archiveName: deps\n");
+  ProgramResult result = tolvex({"-c", "export-config.yaml"});
+  EXPECT_EQ(result.out, kNoPackages);
+  EXPECT_EQ(result.err,
+            kWindows ? ""
+                     : "tolvex: export-config.yaml:4:12: warning: outputDir "
+                       "\"D:/export\" is a Windows drive path; here it is a "
+                       "folder \"D:\" in the working directory\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_FALSE(vcpkg_arguments());
+}
+
 TEST_F(Tolvex, UsageKeepsAnExistingTemplate) {
   const char kKept[] =
       "tolvex: export-config.yaml already exists; it was kept as it is\n";
