@@ -112,6 +112,41 @@ TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
   }
 }
 
+// Under "umask 777" the response file is still one vcpkg can read, run
+// without root's leave to read any file: it takes the long list, for the
+// install as for the export. A dry run, since the folders vcpkg itself
+// would make under that umask would be closed to it.
+TEST_F(RealVcpkg, TakesALongListWhateverTheUmask) {
+  use_fixture_ports();
+  umask_ = 0777;
+  modes_bind_root_ = true;
+  Strings packages;
+  for (int i = 0; i < 4000; ++i) {
+    packages.push_back("tolvex-demo-a");
+    packages.push_back("tolvex-demo-b");
+  }
+  for (bool install : {false, true}) {
+    SCOPED_TRACE(install ? "install" : "export");
+    ProgramResult result =
+        tolvex(config_for(packages, (case_ / "out").string()) +
+                   (install ? "install: true\n" : ""),
+               512 * 1024, {}, {"--dry-run"});
+    const std::string end =
+        result.out.substr(result.out.size() - std::min<size_t>(
+                                                   result.out.size(), 400));
+    EXPECT_EQ(result.exit_status, 0) << end << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find(
+                  install ? "The following packages are already installed:"
+                          : "The following packages are already built and "
+                            "will be exported:"),
+              std::string::npos)
+        << end;
+    EXPECT_FALSE(fs::exists(case_ / "out"));
+    EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  }
+}
+
 // "--output-dir=" with nothing after it: vcpkg writes into the working
 // directory.
 TEST_F(RealVcpkg, WithoutAnOutputDirectoryExportsIntoTheWorkingDirectory) {
