@@ -80,16 +80,23 @@ TEST_F(RealVcpkg, DryRunChecksThePackagesAndWritesNothing) {
   }
 }
 
-// More than a command line holds with this stack limit (128 KiB of
-// arguments): the list goes to vcpkg through a response file, for the
-// install as for the export.
-TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
-  use_fixture_ports();
+// Both fixture ports 4,000 times: more than a command line holds with a
+// stack limit of 512 KiB.
+Strings long_list() {
   Strings packages;
   for (int i = 0; i < 4000; ++i) {
     packages.push_back("tolvex-demo-a");
     packages.push_back("tolvex-demo-b");
   }
+  return packages;
+}
+
+// More than a command line holds with this stack limit (128 KiB of
+// arguments): the list goes to vcpkg through a response file, for the
+// install as for the export.
+TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
+  use_fixture_ports();
+  const Strings packages = long_list();
   for (bool install : {false, true}) {
     SCOPED_TRACE(install ? "install and export" : "export");
     const fs::path output = case_ / (install ? "installed" : "out");
@@ -120,11 +127,7 @@ TEST_F(RealVcpkg, TakesALongListWhateverTheUmask) {
   use_fixture_ports();
   umask_ = 0777;
   modes_bind_root_ = true;
-  Strings packages;
-  for (int i = 0; i < 4000; ++i) {
-    packages.push_back("tolvex-demo-a");
-    packages.push_back("tolvex-demo-b");
-  }
+  const Strings packages = long_list();
   for (bool install : {false, true}) {
     SCOPED_TRACE(install ? "install" : "export");
     ProgramResult result =
