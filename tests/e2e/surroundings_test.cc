@@ -101,6 +101,10 @@ TEST_F(Surroundings, AClosedStandardStreamNeverBecomesTheResponseFile) {
 // it to: the limit is the reason given, for the file read (the
 // configuration) as for the one written (the template).
 TEST_F(Surroundings, AnOpenFilesLimitThatLeavesNoRoomIsSaidAsSuch) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' start-up spins without descriptors of "
+                  "its own";
+#endif
   write_file(work_ / "config.yaml", kReadmeConfig);
   ProgramRun run = run_of({"-c", "config.yaml"});
   run.stdin_closed = true;
