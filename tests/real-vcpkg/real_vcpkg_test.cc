@@ -1,6 +1,12 @@
 // The exports and installs of one team's files through tolvex against a
 // real vcpkg: archives, formats, triplets, manifest projects, long lists.
 
+#include <errno.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include "real_vcpkg_fixture.h"
 
 namespace {
@@ -147,6 +153,74 @@ TEST_F(RealVcpkg, TakesALongListWhateverTheUmask) {
         << end;
     EXPECT_FALSE(fs::exists(case_ / "out"));
     EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  }
+}
+
+// Whether `path` exists within a minute (a first build of a triplet
+// detects its compiler first).
+bool appears_within_a_minute(const fs::path& path) {
+  for (int i = 0; i < 600 && !fs::exists(path); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return fs::exists(path);
+}
+
+// Ends every process of group `group` and waits until none is left.
+void end_group(long group) {
+  kill(static_cast<pid_t>(-group), SIGKILL);
+  for (int i = 0; i < 600; ++i) {
+    if (kill(static_cast<pid_t>(-group), 0) != 0 && errno == ESRCH)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// What the troubleshooting says of vcpkg's lock on its root: another
+// vcpkg waits for it only a moment, then fails. A stop signal to tolvex
+// alone ends the install's vcpkg, but not the processes it started to
+// build a port, which hold the lock until they end; one to tolvex's
+// whole group ends them all, and the root is free at once.
+TEST_F(RealVcpkg, AStoppedInstallsBuildKeepsTheLockUnlessItsGroupIsStopped) {
+  const fs::path building =
+      suite_ / "root" / "buildtrees" / "tolvex-demo-slow" / "building";
+  write_file(case_ / "config.yaml",
+             "triplet: x64-linux\ninstall: true\noutputDir: out\n"
+             "packages: [tolvex-demo-slow]\n");
+  for (bool whole_group : {false, true}) {
+    SCOPED_TRACE(whole_group ? "to the group" : "to tolvex alone");
+    fs::remove(building);
+    ProgramRun run;
+    run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
+    run.environment = environment(temp_);
+    run.environment.push_back("VCPKG_OVERLAY_PORTS=" TOLVEX_TEST_PORTS);
+    run.directory = work_.string();
+    run.output = Output::kDiscarded;  // the build would hold a pipe open
+    StartedProgram started = start_program(run);
+    ASSERT_TRUE(appears_within_a_minute(building)) << "the build never ran";
+    kill(static_cast<pid_t>(whole_group ? -started.id : started.id),
+         SIGTERM);
+    EXPECT_EQ(finish_program(&started).signal, SIGTERM);
+
+    ProgramRun other;
+    other.argv = {(fs::path(equipment()) / "bin" / "vcpkg").string(),
+                  "export", "--zip", "--output-dir=" + (case_ / "out").string(),
+                  std::string("tolvex-demo-a:") + kTriplet};
+    other.environment = environment(temp_);
+    other.directory = work_.string();
+    ProgramResult result = run_program(other);
+    end_group(started.id);
+    // Said on standard error.
+    if (whole_group) {
+      EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    } else {
+      EXPECT_EQ(result.exit_status, 1);
+      EXPECT_NE(result.err.find("waiting to take filesystem lock..."),
+                std::string::npos)
+          << result.err;
+      EXPECT_NE(result.err.find("failed to take lock, another vcpkg may be "
+                                "running against the same directory"),
+                std::string::npos)
+          << result.err;
+    }
   }
 }
 
