@@ -313,7 +313,7 @@ TEST_F(Signals, DuringTheInstallStopTheRunWhateverTheInstallDoes) {
 char process_state(long id) {
   std::string stat = read_file("/proc/" + std::to_string(id) + "/stat");
   size_t end = stat.rfind(')');
-  return end == std::string::npos || end + 2 >= stat.size() ? 0
+  return end == std::string::npos || end + 2 >= stat.size() ? '\0'
                                                             : stat[end + 2];
 }
 
