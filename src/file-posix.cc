@@ -21,15 +21,31 @@ namespace {
 // gives its number to the file, and whatever is then written to that
 // stream (the announcement, a warning) would land in the file, or vcpkg
 // would get the file as that stream. Returns the descriptor to use, or
-// -1 with errno set; a low one given is closed either way.
+// -1 with errno set; a low one given is closed either way. A limit of
+// open files ("ulimit -n 3") that leaves no number above them makes
+// fcntl say EINVAL, a bad argument of this code's; it is the limit, and
+// is said as such.
 int above_standard_streams(int fd) {
   if (fd < 0 || fd > STDERR_FILENO)
     return fd;
   int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  int error = errno;
+  int error = moved < 0 && errno == EINVAL ? EMFILE : errno;
   close(fd);
   errno = error;
   return moved;
+}
+
+// mkstemp's mode 0600 is taken less the umask's bits: under "umask 777"
+// the file would be 000, which vcpkg, run by this same user, cannot
+// read. Sets 0600 whatever the umask. Returns `fd`, or -1 with errno set,
+// `fd` then closed.
+int readable_by_owner(int fd) {
+  if (fchmod(fd, S_IRUSR | S_IWUSR) == 0)
+    return fd;
+  int error = errno;
+  close(fd);
+  errno = error;
+  return -1;
 }
 
 // `fd` was just created under `path` by this process, and moved above
@@ -173,9 +189,10 @@ int make_locked_temp_file(const std::string& directory, std::string* path,
   for (int attempt = 0;; ++attempt) {
     *path = directory + "/" + kTempPrefix + std::to_string(getpid()) +
             "-XXXXXX";
-    // mkstemp creates the file exclusively, with mode 0600.
+    // mkstemp creates the file exclusively; its mode is made 0600 below.
     int fd = mkostemp(&(*path)[0], O_CLOEXEC);
-    if (fd >= 0 && (fd = above_standard_streams(fd)) < 0) {
+    if (fd >= 0 && ((fd = above_standard_streams(fd)) < 0 ||
+                    (fd = readable_by_owner(fd)) < 0)) {
       int lost = errno;
       unlink(path->c_str());
       errno = lost;

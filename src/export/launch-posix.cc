@@ -53,6 +53,10 @@ constexpr size_t kStopSignalCount = std::size(kStopSignals);
 // session.
 volatile sig_atomic_t child_pid = 0;
 volatile sig_atomic_t leads_session = 0;
+// The first stop signal this process got while a program ran as its
+// child, relayed or not: a request to stop the whole run, which the
+// program's own end (it may catch the signal and exit 0) does not undo.
+volatile sig_atomic_t stop_signal = 0;
 
 // The child is in this process's group, so a signal sent to the whole
 // group (kill -PGID, a shell's "kill %1", a shell that loses its
@@ -64,8 +68,10 @@ volatile sig_atomic_t leads_session = 0;
 // the shell does. The kernel's own signals are told apart: those of the
 // terminal go to its whole foreground group, the child included, and are
 // not relayed; but a hangup goes to the session's leader alone, so one
-// that a leading process gets is relayed.
+// that a leading process gets is relayed. Either way it is noted.
 void relay(int signal_number, siginfo_t* info, void*) {
+  if (stop_signal == 0)
+    stop_signal = signal_number;
 #ifdef SI_KERNEL
   if (info->si_code == SI_KERNEL &&
       !(signal_number == SIGHUP && leads_session))
@@ -400,6 +406,18 @@ int spawn(const std::string& path, char* const argv[],
   return error;
 }
 
+// The first of `signals`, stop signals held back, that is pending, or 0.
+int pending_stop_signal(const sigset_t& signals) {
+  sigset_t pending;
+  sigpending(&pending);
+  for (int signal_number : kStopSignals) {
+    if (sigismember(&signals, signal_number) &&
+        sigismember(&pending, signal_number))
+      return signal_number;
+  }
+  return 0;
+}
+
 // For a run that needs this process to outlive the program (a response
 // file to remove afterwards, or an export to run after an install):
 // starts the program at `path` with `argv` as a child whose signal mask
@@ -419,14 +437,9 @@ int wait_relaying(const std::string& path, char* const argv[],
   sigprocmask(SIG_BLOCK, &relayed, &old_mask);
   // One held back since before the program existed was meant for this
   // run, and a terminal's would not be relayed: nothing is started.
-  sigset_t pending;
-  sigpending(&pending);
-  for (int signal_number : kStopSignals) {
-    if (sigismember(&relayed, signal_number) &&
-        sigismember(&pending, signal_number)) {
-      sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-      return EINTR;
-    }
+  if (pending_stop_signal(relayed) != 0) {
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+    return EINTR;
   }
 
   leads_session = getsid(0) == getpid();
@@ -467,6 +480,12 @@ int wait_relaying(const std::string& path, char* const argv[],
     }
     sigprocmask(SIG_BLOCK, &relayed, nullptr);
     child_pid = 0;
+    // One that came since the handler's last chance is pending now. Where
+    // nothing holds it back, it ends this process as the mask is given
+    // back below; where a response file does, it is noted here, so that
+    // nothing more is started before it takes effect.
+    if (stop_signal == 0)
+      stop_signal = pending_stop_signal(relayed);
     while (error == 0 && waitpid(pid, wait_status, 0) < 0) {
       if (errno != EINTR)
         error = errno;
@@ -587,6 +606,14 @@ LaunchResult launch(PreparedLaunch prepared) {
   // the exec.
   if (state.response_file.descriptor >= 0)
     fcntl(state.response_file.descriptor, F_SETFD, 0);
+  // No stop signal is lost across the exec. The relaying handler is set
+  // only while a child runs, and nothing holds the stop signals back here
+  // (a file that keeps its name runs the program as a child, above, and
+  // an install's launch is dropped before its export starts): they have
+  // their default action and the caller's mask. One that comes before
+  // the exec ends this process, with nothing started; one after it is
+  // the program's, which is this same process. None can wait, blocked
+  // and pending, to be inherited by a program that never unblocks it.
   int error = exec(state.found, state.argv);
   return cannot_start(program, state.found, error);
 }
@@ -602,11 +629,15 @@ LaunchResult launch_and_wait(PreparedLaunch prepared) {
   if (state.response_file.descriptor >= 0 &&
       state.response_file.path.empty())
     fcntl(state.response_file.descriptor, F_SETFD, 0);
-  return run_as_child(std::move(prepared));
+  LaunchResult result = run_as_child(std::move(prepared));
+  result.stop_signal = stop_signal;
+  return result;
 }
 
 int end_as(const LaunchResult& result) {
-  if (result.signal == 0)
+  const int ending =
+      result.stop_signal != 0 ? result.stop_signal : result.signal;
+  if (ending == 0)
     return result.status;
   // vcpkg's core dump, if it left one, is the one to keep: this process
   // must not write its own over it. As coreutils' timeout does: not
@@ -617,13 +648,18 @@ int end_as(const LaunchResult& result) {
 #endif
   struct rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  signal(result.signal, SIG_DFL);
+  signal(ending, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
-  sigaddset(&only, result.signal);
+  sigaddset(&only, ending);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(result.signal);
-  return kExitSignalBase + result.signal;  // one that does not end it
+  raise(ending);
+  return kExitSignalBase + ending;  // one that does not end it
+}
+
+std::string stop_text(const LaunchResult& result) {
+  return "signal " + std::to_string(result.stop_signal) + " (" +
+         strsignal(result.stop_signal) + ")";
 }
 
 std::string ending_text(const LaunchResult& result) {

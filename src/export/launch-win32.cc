@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <io.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,10 @@ struct HeldFile {
 };
 HeldFile* held_files = nullptr;
 HANDLE running_child = nullptr;  // the program, once it runs
-bool stopped = false;  // a console event came while no program ran
+// A console event came: nothing is started after it. `stop_event` is the
+// first one.
+bool stopped = false;
+DWORD stop_event = CTRL_C_EVENT;
 
 // The prepared launches that have the handler installed; the main thread
 // alone uses this.
@@ -76,7 +80,8 @@ void remove_held_files(const std::string* path) {
 }
 
 // While a program runs, Ctrl-C and Ctrl-Break reach it too and it
-// decides: this process ignores them and passes its status on. While none
+// decides how it ends: this process ignores them, waits for it and passes
+// its end on, but starts nothing after it, however it ended. While none
 // runs, they end the run without starting the next: the main thread sees
 // `stopped` and removes the response files. When the console closes or
 // the session ends, the system ends this process as soon as the handler
@@ -87,9 +92,10 @@ void remove_held_files(const std::string* path) {
 BOOL WINAPI on_console_event(DWORD event) {
   bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
   AcquireSRWLockExclusive(&guard);
-  if (running_child == nullptr)
-    stopped = true;
-  else if (!interrupt)
+  if (!stopped)
+    stop_event = event;
+  stopped = true;
+  if (running_child != nullptr && !interrupt)
     WaitForSingleObject(running_child, 2000);
   if (!interrupt)
     remove_held_files(nullptr);
@@ -102,6 +108,18 @@ bool stopped_by_console_event() {
   bool result = stopped;
   ReleaseSRWLockExclusive(&guard);
   return result;
+}
+
+// The C runtime's name for the first console event, as
+// LaunchResult::stop_signal gives it, or 0 if none came.
+int console_stop_signal() {
+  AcquireSRWLockExclusive(&guard);
+  int signal_number = !stopped                        ? 0
+                      : stop_event == CTRL_C_EVENT     ? SIGINT
+                      : stop_event == CTRL_BREAK_EVENT ? SIGBREAK
+                                                       : SIGTERM;
+  ReleaseSRWLockExclusive(&guard);
+  return signal_number;
 }
 
 std::vector<std::wstring> path_directories() {
@@ -452,11 +470,19 @@ LaunchResult launch(PreparedLaunch prepared) {
 }
 
 LaunchResult launch_and_wait(PreparedLaunch prepared) {
-  return launch(std::move(prepared));
+  LaunchResult result = launch(std::move(prepared));
+  result.stop_signal = console_stop_signal();
+  return result;
 }
 
 int end_as(const LaunchResult& result) {
-  return result.status;
+  return result.stop_signal != 0 ? kExitControlC : result.status;
+}
+
+std::string stop_text(const LaunchResult& result) {
+  return result.stop_signal == SIGINT     ? "Ctrl-C"
+         : result.stop_signal == SIGBREAK ? "Ctrl-Break"
+                                          : "the console closing";
 }
 
 std::string ending_text(const LaunchResult& result) {

@@ -44,6 +44,14 @@ struct LaunchResult {
   int status = kExitSuccess;
   // POSIX: the signal that ended the program, or 0. Always 0 on Windows.
   int signal = 0;
+  // Set by launch_and_wait when this process was asked to stop while the
+  // program ran, however the program then ended: POSIX, the first stop
+  // signal it got (relayed to the program, or a terminal's, which reached
+  // the program too); Windows, SIGINT for Ctrl-C, SIGBREAK for Ctrl-Break
+  // and SIGTERM for the console closing or the session ending. The
+  // caller then starts nothing more, and end_as ends this process as
+  // that request would have. 0 otherwise.
+  int stop_signal = 0;
   // The diagnostic, without the "tolvex: " prefix; empty when the
   // program ran.
   std::string error;
@@ -99,13 +107,22 @@ LaunchResult launch(PreparedLaunch prepared);
 // relayed run is: on POSIX the stop signals sent to this process are
 // relayed to it (a terminal's reach it directly), on Windows the job and
 // the console events are handled as by launch. This process is never
-// ended here: a child ended by a signal is reported in `signal`.
+// ended here: a child ended by a signal is reported in `signal`, and a
+// request to stop this process that came meanwhile in `stop_signal`.
 LaunchResult launch_and_wait(PreparedLaunch prepared);
 
 // The status to exit with to end as the program ended. Where a signal
 // ended it (POSIX), ends this process by the same signal instead, without
 // a core dump of its own: the program's, if any, is the one to keep.
+// Where this process was asked to stop while it ran (`stop_signal`), ends
+// as that request would have ended it, whatever the program did: POSIX,
+// by that signal; Windows, with kExitControlC.
 int end_as(const LaunchResult& result);
+
+// What asked this process to stop, for a message: POSIX "signal N (NAME)"
+// ("signal 15 (Terminated)"); Windows "Ctrl-C", "Ctrl-Break" or "the
+// console closing".
+std::string stop_text(const LaunchResult& result);
 
 // How the program ended, for a message: "status N", or on POSIX "signal
 // N, NAME" ("signal 15, Terminated"); Windows writes a status that does

@@ -32,9 +32,11 @@ bool announce(const char* what, const Command& command) {
   return print_line(std::string(what) + display_command(command));
 }
 
+// A run this process was asked to stop during did not succeed, however
+// the program ended: nothing is to follow it.
 bool succeeded(const LaunchResult& result) {
   return result.error.empty() && result.status == kExitSuccess &&
-         result.signal == 0;
+         result.signal == 0 && result.stop_signal == 0;
 }
 
 // Why the install stopped the run.
@@ -42,6 +44,10 @@ void report_failed_install(const Command& command,
                            const LaunchResult& result) {
   if (!result.error.empty())
     report(result.error);
+  else if (result.stop_signal != 0 && result.stop_signal != result.signal)
+    report("stopped by " + stop_text(result) + " while " + command.program +
+           " install ran (it ended with " + ending_text(result) +
+           "); nothing was exported");
   else
     report(command.program + " install failed (" + ending_text(result) +
            "); nothing was exported");
@@ -128,7 +134,8 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
     return status;
   // Only now, with the export's response file removed: a stop signal
   // held back for it has taken effect, as for an export alone, and this
-  // process may end by the install's signal below.
+  // process may end by the install's signal, or the stop signal it got
+  // while the install ran, below.
   report_failed_install(install_run, *failed_install);
   return end_as(*failed_install);
 }

@@ -7,7 +7,10 @@
 // manager with it, or says that there is nothing to export. With
 // `settings.install` the install of the same packages is announced and
 // run first, waited for, and the export follows only if it succeeded;
-// otherwise one line says so and the run ends as the install ended. With
+// otherwise one line says so and the run ends as the install ended. Once
+// this process is asked to stop while the install runs (a stop signal, a
+// console event), nothing more starts, however the install then ends, and
+// the run ends as that request would have ended it. With
 // `dry_run` each command has "--dry-run", so vcpkg only checks and lists
 // what it would do; with an install, the export is then not run (it would
 // only find the packages not installed yet). Returns the exit status for

@@ -244,6 +244,133 @@ TEST_F(Signals, DuringTheInstallReachItOnceAndExportNothing) {
   }
 }
 
+// Once tolvex is asked to stop while the install runs, it starts nothing
+// more, whatever the install then does: here the install catches the
+// signal and exits (0, or 3 once), and still nothing is exported and
+// tolvex ends by the signal, saying so; for a signal sent to tolvex
+// alone, to its whole group, typed on the terminal or the terminal's
+// hangup.
+TEST_F(Signals, DuringTheInstallStopTheRunWhateverTheInstallDoes) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  const struct {
+    int signal_number;
+    Sender sender;
+  } stops[] = {
+      {SIGTERM, Sender::kTolvexAlone}, {SIGHUP, Sender::kTolvexAlone},
+      {SIGINT, Sender::kTolvexAlone},  {SIGQUIT, Sender::kTolvexAlone},
+      {SIGTERM, Sender::kWholeGroup},  {SIGINT, Sender::kWholeGroup},
+      {SIGINT, Sender::kTerminalKey},  {SIGQUIT, Sender::kTerminalKey},
+      {SIGHUP, Sender::kHangup},
+  };
+  const struct {
+    const char* name;
+    bool is_long, by_name;
+  } lists[] = {{"short list", false, false},
+               {"long list", true, false},
+               {"long list by name", true, true}};
+  for (const auto& list : lists) {
+    ExportCase config = list.is_long ? long_export() : short_export();
+    config.config += "install: true\n";
+    for (const auto& stop : stops) {
+      for (int status : {0, 3}) {
+        if (status != 0 && stop.signal_number != SIGTERM)
+          continue;
+        SCOPED_TRACE(std::string(list.name) + ", signal " +
+                     std::to_string(stop.signal_number) + " by sender " +
+                     std::to_string(static_cast<int>(stop.sender)) +
+                     ", the install exits " + std::to_string(status));
+        fs::remove(runs_);
+        extra_environment_ = {"STAND_IN_CAUGHT_INSTALL=" +
+                              std::to_string(status)};
+        Outcome outcome =
+            interrupt(config, stop.signal_number, stop.sender, list.by_name,
+                      "STAND_IN_WAIT_INSTALL");
+        const std::string once = std::to_string(stop.signal_number) + "\n";
+        EXPECT_TRUE(outcome.received == once ||
+                    (stop.sender == Sender::kWholeGroup &&
+                     outcome.received == once + once))
+            << outcome.received;
+        EXPECT_EQ(outcome.result.signal, stop.signal_number);
+        EXPECT_FALSE(outcome.result.core_dumped);
+        EXPECT_EQ(outcome.result.err,
+                  (list.is_long ? "" : readme_warning()) +
+                      "tolvex: stopped by signal " +
+                      std::to_string(stop.signal_number) + " (" +
+                      strsignal(stop.signal_number) +
+                      ") while vcpkg install ran (it ended with status " +
+                      std::to_string(status) + "); nothing was exported\n");
+        std::vector<Strings> runs = vcpkg_runs();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].at(0), "install");
+        EXPECT_TRUE(fs::is_empty(temp_));
+      }
+    }
+  }
+}
+
+// The state of process `id` as /proc shows it ('T' stopped, 'Z' ended
+// and not yet waited for), or 0 once it is gone.
+char process_state(long id) {
+  std::string stat = read_file("/proc/" + std::to_string(id) + "/stat");
+  size_t end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() ? '\0'
+                                                            : stat[end + 2];
+}
+
+bool reaches_state_within_ten_seconds(long id, char state) {
+  for (int i = 0; i < 1000; ++i) {
+    if (process_state(id) == state)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A stop signal that lands once the install has ended (exit 0) but
+// before tolvex has seen it end: tolvex is held stopped (SIGSTOP) while
+// the install ends, gets the signal, and is let go on. It starts nothing
+// more and ends by the signal.
+TEST_F(Signals, AfterTheInstallEndedButBeforeTolvexSawItStopTheRun) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  const fs::path wait = root_ / "wait";
+  for (bool by_name : {false, true}) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(std::string(by_name ? "long list by name" : "short list") +
+                   ", signal " + std::to_string(signal_number));
+      fs::remove(runs_);
+      fs::remove(wait.string() + ".pid");
+      ExportCase config = by_name ? long_export() : short_export();
+      config.config += "install: true\n";
+      ProgramRun run = export_run(config);
+      run.hide_dev_fd = by_name;
+      run.output = Output::kDiscarded;
+      run.environment.push_back("STAND_IN_WAIT_INSTALL=" + wait.string());
+      run.environment.push_back("STAND_IN_CAUGHT_INSTALL=0");
+      StartedProgram started = start_program(run);
+      long vcpkg = wait_for_pid(wait.string() + ".pid");
+      ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
+      const pid_t tolvex = static_cast<pid_t>(started.id);
+      kill(tolvex, SIGSTOP);
+      ASSERT_TRUE(reaches_state_within_ten_seconds(started.id, 'T'));
+      kill(static_cast<pid_t>(vcpkg), SIGTERM);  // caught: it exits 0
+      ASSERT_TRUE(reaches_state_within_ten_seconds(vcpkg, 'Z'));
+      kill(tolvex, signal_number);
+      kill(tolvex, SIGCONT);
+      ProgramResult result = finish_program(&started);
+      EXPECT_EQ(result.signal, signal_number);
+      EXPECT_EQ(result.err,
+                (by_name ? "" : readme_warning()) +
+                    "tolvex: stopped by signal " +
+                    std::to_string(signal_number) + " (" +
+                    strsignal(signal_number) +
+                    ") while vcpkg install ran (it ended with status 0); "
+                    "nothing was exported\n");
+      EXPECT_EQ(vcpkg_runs().size(), 1u);
+      EXPECT_TRUE(fs::is_empty(temp_));
+    }
+  }
+}
+
 // Sent to tolvex's whole process group while tolvex is vcpkg's parent (the
 // install, or an export whose response file keeps its name), a stop signal
 // reaches vcpkg directly, as a member of the group, and tolvex passes it

@@ -96,6 +96,74 @@ TEST_F(Surroundings, AClosedStandardStreamNeverBecomesTheResponseFile) {
   }
 }
 
+// Under "ulimit -n 3" with standard input closed, a file opened gets
+// descriptor 0 and no number above the standard streams is left to move
+// it to: the limit is the reason given, for the file read (the
+// configuration) as for the one written (the template).
+TEST_F(Surroundings, AnOpenFilesLimitThatLeavesNoRoomIsSaidAsSuch) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' start-up spins without descriptors of "
+                  "its own";
+#endif
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  run.stdin_closed = true;
+  run.open_files_limit = 3;
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "tolvex: config.yaml: cannot read the file: Too many open "
+            "files\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+
+  fs::remove(work_ / "config.yaml");
+  run = run_of({});
+  run.stdin_closed = true;
+  run.open_files_limit = 3;
+  result = run_program(run);
+  EXPECT_EQ(result.out, kUsage);
+  EXPECT_EQ(result.err,
+            "tolvex: cannot write export-config.yaml: Too many open files\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(work_entries().empty()) << "a template was left";
+}
+
+// Under "umask 777" the response file is still made 0600, and vcpkg, run
+// by the same user without root's leave to read any file, reads it:
+// passed as /dev/fd/N or by name, for the install as for the export.
+TEST_F(Surroundings, AResponseFileIsReadableWhateverTheUmask) {
+  SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
+  for (bool by_name : {false, true}) {
+    for (bool install : {false, true}) {
+      SCOPED_TRACE(std::string(install ? "install and export" : "export") +
+                   (by_name ? ", by name" : ", as /dev/fd/N"));
+      ExportCase config = long_export();
+      if (install)
+        config.config += "install: true\n";
+      // Made here, so that the stand-in, bound by their modes, may write
+      // them again in a second run.
+      for (const fs::path& record : {record_, runs_, response_record_})
+        write_file(record, "");
+      ProgramRun run = export_run(config);
+      run.environment.push_back("STAND_IN_RESPONSE=" +
+                                response_record_.string());
+      run.umask = 0777;
+      run.modes_bind_root = true;
+      run.hide_dev_fd = by_name;
+      run.output = Output::kDiscarded;
+      ProgramResult result = run_program(run);
+      EXPECT_EQ(result.exit_status, 0) << result.err;
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(vcpkg_arguments(), config.arguments);
+      EXPECT_EQ(vcpkg_runs().size(), install ? 2u : 1u);
+      std::string record = read_file(response_record_);
+      EXPECT_EQ(record.substr(record.find('\n') + 1), "600\n") << record;
+      EXPECT_TRUE(fs::is_empty(temp_));
+    }
+  }
+}
+
 // Under "ulimit -f" a write past the limit raises SIGXFSZ, which would
 // end tolvex with a file cut short: it must be a write error instead,
 // reported in one line, with nothing left behind.

@@ -31,11 +31,11 @@ bool send_console_event(void* process, DWORD event) {
   return true;
 }
 
-void end_process(long id) {
+void end_process(long id, UINT status = 9) {
   HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE,
                                static_cast<DWORD>(id));
   if (process != nullptr) {
-    TerminateProcess(process, 9);
+    TerminateProcess(process, status);
     CloseHandle(process);
   }
 }
@@ -151,11 +151,14 @@ TEST_F(ConsoleEvents, ClosingTheConsoleWhileVcpkgRunsLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
 }
 
-// The same while the install runs: Ctrl-C is the install's, and tolvex
-// waits for it and passes its end on with nothing exported (here the
-// install is then ended with status 9); closing the window or killing
-// tolvex ends the install too, and no response file of either run is
-// left, the killed one's removed by the next run's sweep.
+// The same while the install runs: Ctrl-C and Ctrl-Break are the
+// install's to act on, and tolvex waits for it; but it was asked to stop
+// too, so however the install then ends (here it is ended with status 9,
+// or 0 as if it had caught the event and finished), nothing is exported,
+// tolvex says so and ends as the system's handling would have ended it.
+// Closing the window or killing tolvex ends the install too, and no
+// response file of either run is left, the killed one's removed by the
+// next run's sweep.
 TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported) {
   ExportCase config = long_export();
   config.config += "install: true\n";
@@ -163,12 +166,18 @@ TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported)
     const char* name;
     bool kill;  // tolvex killed outright, else `event` sent to it
     DWORD event;
-  } endings[] = {{"Ctrl-C", false, CTRL_C_EVENT},
-                 {"the console closed", false, CTRL_CLOSE_EVENT},
-                 {"tolvex killed", true, 0}};
+    UINT install_status;  // for Ctrl-C and Ctrl-Break
+  } endings[] = {{"Ctrl-C", false, CTRL_C_EVENT, 9},
+                 {"Ctrl-C, the install exits 0", false, CTRL_C_EVENT, 0},
+                 {"Ctrl-Break, the install exits 0", false, CTRL_BREAK_EVENT,
+                  0},
+                 {"the console closed", false, CTRL_CLOSE_EVENT, 0},
+                 {"tolvex killed", true, 0, 0}};
   for (const auto& ending : endings) {
     SCOPED_TRACE(ending.name);
-    const bool ctrl_c = !ending.kill && ending.event == CTRL_C_EVENT;
+    const bool ctrl_c =
+        !ending.kill &&
+        (ending.event == CTRL_C_EVENT || ending.event == CTRL_BREAK_EVENT);
     fs::remove(runs_);
     fs::remove(root_ / "wait.pid");
     long vcpkg = 0;
@@ -182,16 +191,19 @@ TEST_F(ConsoleEvents, DuringTheInstallTheEventIsTheInstallsAndNothingIsExported)
       ASSERT_TRUE(send_console_event(started.process, ending.event));
     if (ctrl_c) {
       EXPECT_FALSE(process_ends_within(started.id, 500)) << "tolvex ended";
-      end_process(vcpkg);
+      end_process(vcpkg, ending.install_status);
     }
     ProgramResult result = finish_program(&started);
     EXPECT_TRUE(process_ends_within(vcpkg, 5000)) << "vcpkg is still running";
     EXPECT_EQ(vcpkg_runs().size(), 1u);
     if (ctrl_c) {
-      EXPECT_EQ(result.exit_status, 9);
+      EXPECT_EQ(result.exit_status, kStoppedByConsole);
       EXPECT_EQ(result.err,
-                "tolvex: vcpkg install failed (status 9); nothing was "
-                "exported\n");
+                std::string("tolvex: stopped by ") +
+                    (ending.event == CTRL_C_EVENT ? "Ctrl-C" : "Ctrl-Break") +
+                    " while vcpkg install ran (it ended with status " +
+                    std::to_string(ending.install_status) +
+                    "); nothing was exported\n");
     }
     if (ending.kill) {
       EXPECT_EQ(names_in(temp_).size(), 2u);

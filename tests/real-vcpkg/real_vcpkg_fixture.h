@@ -147,6 +147,8 @@ class RealVcpkg : public testing::Test {
     }
     run.directory = directory.empty() ? work_.string() : directory.string();
     run.stack_limit = stack_limit;
+    run.umask = umask_;
+    run.modes_bind_root = modes_bind_root_;
     return run_program(run);
   }
 
@@ -229,6 +231,8 @@ class RealVcpkg : public testing::Test {
   inline static ProgramResult* install_result_ = nullptr;
   fs::path case_, work_, temp_;
   Strings extra_environment_;
+  int umask_ = -1;                // ProgramRun::umask of tolvex's runs
+  bool modes_bind_root_ = false;  // ProgramRun::modes_bind_root
 };
 
 #endif  // TOLVEX_TESTS_REAL_VCPKG_REAL_VCPKG_FIXTURE_H_

@@ -1,6 +1,12 @@
 // The exports and installs of one team's files through tolvex against a
 // real vcpkg: archives, formats, triplets, manifest projects, long lists.
 
+#include <errno.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
 #include "real_vcpkg_fixture.h"
 
 namespace {
@@ -80,16 +86,23 @@ TEST_F(RealVcpkg, DryRunChecksThePackagesAndWritesNothing) {
   }
 }
 
-// More than a command line holds with this stack limit (128 KiB of
-// arguments): the list goes to vcpkg through a response file, for the
-// install as for the export.
-TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
-  use_fixture_ports();
+// Both fixture ports 4,000 times: more than a command line holds with a
+// stack limit of 512 KiB.
+Strings long_list() {
   Strings packages;
   for (int i = 0; i < 4000; ++i) {
     packages.push_back("tolvex-demo-a");
     packages.push_back("tolvex-demo-b");
   }
+  return packages;
+}
+
+// More than a command line holds with this stack limit (128 KiB of
+// arguments): the list goes to vcpkg through a response file, for the
+// install as for the export.
+TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
+  use_fixture_ports();
+  const Strings packages = long_list();
   for (bool install : {false, true}) {
     SCOPED_TRACE(install ? "install and export" : "export");
     const fs::path output = case_ / (install ? "installed" : "out");
@@ -109,6 +122,105 @@ TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
     ASSERT_EQ(found.size(), 1u);
     expect_both_headers(found[0]);
     EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  }
+}
+
+// Under "umask 777" the response file is still one vcpkg can read, run
+// without root's leave to read any file: it takes the long list, for the
+// install as for the export. A dry run, since the folders vcpkg itself
+// would make under that umask would be closed to it.
+TEST_F(RealVcpkg, TakesALongListWhateverTheUmask) {
+  use_fixture_ports();
+  umask_ = 0777;
+  modes_bind_root_ = true;
+  const Strings packages = long_list();
+  for (bool install : {false, true}) {
+    SCOPED_TRACE(install ? "install" : "export");
+    ProgramResult result =
+        tolvex(config_for(packages, (case_ / "out").string()) +
+                   (install ? "install: true\n" : ""),
+               512 * 1024, {}, {"--dry-run"});
+    const std::string end =
+        result.out.substr(result.out.size() - std::min<size_t>(
+                                                   result.out.size(), 400));
+    EXPECT_EQ(result.exit_status, 0) << end << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find(
+                  install ? "The following packages are already installed:"
+                          : "The following packages are already built and "
+                            "will be exported:"),
+              std::string::npos)
+        << end;
+    EXPECT_FALSE(fs::exists(case_ / "out"));
+    EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+  }
+}
+
+// Whether `path` exists within a minute (a first build of a triplet
+// detects its compiler first).
+bool appears_within_a_minute(const fs::path& path) {
+  for (int i = 0; i < 600 && !fs::exists(path); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return fs::exists(path);
+}
+
+// Ends every process of group `group` and waits until none is left.
+void end_group(long group) {
+  kill(static_cast<pid_t>(-group), SIGKILL);
+  for (int i = 0; i < 600; ++i) {
+    if (kill(static_cast<pid_t>(-group), 0) != 0 && errno == ESRCH)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// What the troubleshooting says of vcpkg's lock on its root: another
+// vcpkg waits for it only a moment, then fails. A stop signal to tolvex
+// alone ends the install's vcpkg, but not the processes it started to
+// build a port, which hold the lock until they end; one to tolvex's
+// whole group ends them all, and the root is free at once.
+TEST_F(RealVcpkg, AStoppedInstallsBuildKeepsTheLockUnlessItsGroupIsStopped) {
+  const fs::path building =
+      suite_ / "root" / "buildtrees" / "tolvex-demo-slow" / "building";
+  write_file(case_ / "config.yaml",
+             "triplet: x64-linux\ninstall: true\noutputDir: out\n"
+             "packages: [tolvex-demo-slow]\n");
+  for (bool whole_group : {false, true}) {
+    SCOPED_TRACE(whole_group ? "to the group" : "to tolvex alone");
+    fs::remove(building);
+    ProgramRun run;
+    run.argv = {TOLVEX_BINARY, "-c", (case_ / "config.yaml").string()};
+    run.environment = environment(temp_);
+    run.environment.push_back("VCPKG_OVERLAY_PORTS=" TOLVEX_TEST_PORTS);
+    run.directory = work_.string();
+    run.output = Output::kDiscarded;  // the build would hold a pipe open
+    StartedProgram started = start_program(run);
+    ASSERT_TRUE(appears_within_a_minute(building)) << "the build never ran";
+    kill(static_cast<pid_t>(whole_group ? -started.id : started.id),
+         SIGTERM);
+    EXPECT_EQ(finish_program(&started).signal, SIGTERM);
+
+    ProgramRun other;
+    other.argv = {(fs::path(equipment()) / "bin" / "vcpkg").string(),
+                  "export", "--zip", "--output-dir=" + (case_ / "out").string(),
+                  std::string("tolvex-demo-a:") + kTriplet};
+    other.environment = environment(temp_);
+    other.directory = work_.string();
+    ProgramResult result = run_program(other);
+    end_group(started.id);
+    // Said on standard error.
+    if (whole_group) {
+      EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+    } else {
+      EXPECT_EQ(result.exit_status, 1);
+      EXPECT_NE(result.err.find("waiting to take filesystem lock..."),
+                std::string::npos)
+          << result.err;
+      EXPECT_NE(result.err.find("failed to take lock, another vcpkg may be "
+                                "running against the same directory"),
+                std::string::npos)
+          << result.err;
+    }
   }
 }
 

@@ -19,6 +19,9 @@
 //                            (20 s at most) for SIGTERM, SIGHUP, SIGINT or
 //                            SIGQUIT, noting each one that arrives in
 //                            PATH.signals, and end by the first of them
+//   STAND_IN_CAUGHT=N        with STAND_IN_WAIT, once a signal came: exit
+//                            with status N instead, as a program that
+//                            catches it, cleans up and exits
 //   STAND_IN_DETACH=PATH     Windows: as vcpkg does as it ends, put itself
 //                            in a job of its own and start its metrics
 //                            uploader (here: itself, "z-upload-metrics
@@ -118,6 +121,8 @@ int wait_for_signal(const std::string& path) {
   if (first_signal == 0)
     return 96;
   usleep(300 * 1000);  // time for a second delivery to be noted
+  if (const char* status = setting("CAUGHT"))
+    return std::atoi(status);
   int signal_number = first_signal;
   signal(signal_number, SIG_DFL);
   raise(signal_number);

@@ -6,6 +6,9 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <linux/capability.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -80,8 +83,26 @@ bool hide_own_dev_fd() {
     close(1);
   if (run.stderr_closed)
     close(2);
+  // Dropped from the bounding set, they are not given back by the exec,
+  // which gives root every capability left there. Without root there is
+  // nothing to drop, and the drop fails harmlessly.
+  if (run.modes_bind_root) {
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+      if (prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && geteuid() == 0)
+        _exit(206);
+    }
+  }
+  if (run.umask >= 0)
+    umask(static_cast<mode_t>(run.umask));
   std::vector<char*> argv = c_strings(run.argv);
   std::vector<char*> envp = c_strings(run.environment);
+  // Last, since the steps above may need descriptors of their own.
+  if (run.open_files_limit >= 0) {
+    struct rlimit limit = {static_cast<rlim_t>(run.open_files_limit),
+                           static_cast<rlim_t>(run.open_files_limit)};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+      _exit(207);
+  }
   execve(argv[0], argv.data(), envp.data());
   _exit(203);
 }

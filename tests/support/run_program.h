@@ -54,6 +54,17 @@ struct ProgramRun {
   std::vector<int> ignored_signals;
   // POSIX: core dumps allowed, of any size; otherwise none are made.
   bool core_dumps = false;
+  // POSIX: the file mode creation mask it starts with, as "umask 777"
+  // sets it; -1 keeps this process's.
+  int umask = -1;
+  // POSIX: the most descriptors it may open, as "ulimit -n" sets it; -1
+  // keeps this process's.
+  long open_files_limit = -1;
+  // POSIX: a file's mode bits bind it even when it runs as root: root's
+  // leave to read and write any file (CAP_DAC_OVERRIDE and
+  // CAP_DAC_READ_SEARCH) is dropped for it and everything it starts, so
+  // that a file of mode 000 is as unreadable to it as to any user.
+  bool modes_bind_root = false;
   std::string output_file;  // for Output::kFile
   // Windows: standard output is a pipe that only finish_program reads, so
   // that a long write waits for the test (on POSIX the captured output
