@@ -26,6 +26,18 @@ const size_t npos = std::string::npos;
 
 const char kOutOfMemory[] = "there is not enough memory to read it";
 
+// Where the first NUL or U+0004 of `text` is, or npos: each looked for
+// in one pass (find_first_of would test every byte against both), the
+// second only before the first.
+size_t first_nul_or_end_of_input(const std::string& text) {
+  size_t end = text.size();
+  if (const void* nul = std::memchr(text.data(), '\0', end))
+    end = static_cast<size_t>(static_cast<const char*>(nul) - text.data());
+  if (const void* eot = std::memchr(text.data(), '\x04', end))
+    return static_cast<size_t>(static_cast<const char*>(eot) - text.data());
+  return end == text.size() ? npos : end;
+}
+
 // ---------------------------------------------------------------------
 // The document.
 
@@ -533,7 +545,7 @@ SettingsResult settings_from_text(std::string text,
     source = std::move(decoded.source);
     // NUL starts an escape for the library and U+0004 ends its input, so
     // that either would change what the file says, unseen.
-    const size_t control = source.text.find_first_of(std::string("\0\x04", 2));
+    const size_t control = first_nul_or_end_of_input(source.text);
     if (!decoded.fault.empty())
       result = failure(mark_at(source, source.text.size()), decoded.fault);
     else if (control != npos)

@@ -207,7 +207,7 @@ bool check_blanks(Findings* findings, const Value& value, const Place& place,
     where = "begins with";
   else if (is_blank(text.back()))
     where = "ends with";
-  else if (text.find_first_of(" \t") != npos) {
+  else if (std::any_of(text.begin(), text.end(), is_blank)) {
     where = "holds";
     hint = inside_hint;
   }
