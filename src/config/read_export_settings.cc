@@ -22,8 +22,6 @@
 
 namespace {
 
-const size_t npos = std::string::npos;
-
 const char kOutOfMemory[] = "there is not enough memory to read it";
 
 // Where the first NUL or U+0004 of `text` is, or npos: each looked for
@@ -35,7 +33,7 @@ size_t first_nul_or_end_of_input(const std::string& text) {
     end = static_cast<size_t>(static_cast<const char*>(nul) - text.data());
   if (const void* eot = std::memchr(text.data(), '\x04', end))
     return static_cast<size_t>(static_cast<const char*>(eot) - text.data());
-  return end == text.size() ? npos : end;
+  return end == text.size() ? std::string::npos : end;
 }
 
 // ---------------------------------------------------------------------
@@ -271,7 +269,7 @@ bool opens_features(const Document& document, const YAML::ParserException& e) {
     return false;
   const SourceText& source = document.source();
   size_t at = offset_of(source, e.mark);
-  if (at == npos || at <= source.start || source.text[at] != '[')
+  if (at == std::string::npos || at <= source.start || source.text[at] != '[')
     return false;
   const char before = source.text[at - 1];
   return std::isalnum(static_cast<unsigned char>(before)) || before == '-' ||
@@ -295,10 +293,10 @@ size_t unclosed_quote(const Document& document, size_t failed_at) {
   for (size_t at = text.find_first_of("'\"", document.after_last_value);
        at < failed_at; at = text.find_first_of("'\"", at + 1)) {
     size_t closed = closing_quote(text, at);
-    if (closed == npos || closed >= failed_at)
+    if (closed == std::string::npos || closed >= failed_at)
       return at;
   }
-  return npos;
+  return std::string::npos;
 }
 
 SettingsResult parse_failure(const Document& document,
@@ -321,7 +319,7 @@ SettingsResult parse_failure(const Document& document,
       e.msg == YAML::ErrorMsg::DOC_IN_SCALAR ||
       (at_the_end && !is_escape_error(e.msg))) {
     size_t quote = unclosed_quote(document, failed_at);
-    if (quote != npos &&
+    if (quote != std::string::npos &&
         !check_quote(&findings, mark_at(source, quote),
                      document.next_value_words))
       return findings.result;
@@ -369,7 +367,7 @@ YAML::Mark too_deep_mark(const Document& document, const YAML::Mark& mark) {
     return past_the_end(source, mark) ? YAML::Mark::null_mark() : mark;
   const OpenCollection& innermost = document.open.back();
   size_t at = offset_of(source, innermost.mark);
-  if (at == npos)
+  if (at == std::string::npos)
     return YAML::Mark::null_mark();
   // A list's first entry comes after its bracket or dash, a mapping's
   // first key after its brace, or where the mapping begins when it is
@@ -428,7 +426,7 @@ size_t brackets_past_the_limit(const std::string& text) {
       run = 0;
     }
   }
-  return npos;
+  return std::string::npos;
 }
 
 const std::string kTabRefusal = std::string("this is not valid YAML (") +
@@ -477,7 +475,7 @@ SettingsResult settings_from_source(const SourceText& source,
   // a run is, the text up to its end is read first: if that is too deep,
   // so is the file, since the brackets before are the same.
   size_t end = brackets_past_the_limit(source.text);
-  if (end != npos) {
+  if (end != std::string::npos) {
     const SourceText start = {source.text.substr(0, end), source.start};
     Document document(start);
     SettingsResult refusal = read_refusing_library_errors(
@@ -490,12 +488,12 @@ SettingsResult settings_from_source(const SourceText& source,
   // so at once. In a block scalar a tab can be content; only a refusal
   // of the tab says that the file must be read again.
   SourceText tabs_blanked;
-  if (source.text.find('\t') != npos)
+  if (source.text.find('\t') != std::string::npos)
     tabs_blanked = {blank_lines_without_tabs(source.text), source.start};
   const bool has_tab_lines =
       !tabs_blanked.text.empty() && tabs_blanked.text != source.text;
   if (has_tab_lines &&
-      source.text.find_first_of("|>") == npos) {
+      source.text.find_first_of("|>") == std::string::npos) {
     Document document(tabs_blanked);
     return read_refusing_library_errors(&document, interpret);
   }
@@ -548,7 +546,7 @@ SettingsResult settings_from_text(std::string text,
     const size_t control = first_nul_or_end_of_input(source.text);
     if (!decoded.fault.empty())
       result = failure(mark_at(source, source.text.size()), decoded.fault);
-    else if (control != npos)
+    else if (control != std::string::npos)
       result = failure(mark_at(source, control),
                        source.text[control] == '\0'
                            ? "the file holds a NUL character (U+0000) here, "
