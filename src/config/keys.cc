@@ -395,10 +395,13 @@ const std::vector<OtherWord> kOtherWords = {
     {"archiveFormat", "format"},
 };
 
-std::vector<std::string> key_names() {
-  std::vector<std::string> names;
-  for (const Key& key : kKeys)
-    names.push_back(key.name);
+const std::vector<std::string>& key_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
+    for (const Key& key : kKeys)
+      made.push_back(key.name);
+    return made;
+  }();
   return names;
 }
 

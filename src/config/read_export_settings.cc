@@ -39,14 +39,8 @@ size_t first_nul_or_end_of_input(const std::string& text) {
 // ---------------------------------------------------------------------
 // The document.
 
-// The keys of the table, which the document keeps the values of.
-const std::vector<std::string>& table_keys() {
-  static const std::vector<std::string> names = key_names();
-  return names;
-}
-
 size_t key_index(const char* name) {
-  const std::vector<std::string>& names = table_keys();
+  const std::vector<std::string>& names = key_names();
   return static_cast<size_t>(
       std::find(names.begin(), names.end(), name) - names.begin());
 }
@@ -56,7 +50,7 @@ size_t key_index(const char* name) {
 void warn_of_near_misses(Findings* findings, const Document& document) {
   if (document.other_keys.empty())
     return;
-  const NearMisses near_misses(table_keys(), kOtherWords);
+  const NearMisses near_misses(key_names(), kOtherWords);
   for (const OtherKey& key : document.other_keys) {
     // The library does not merge: what "<<: *base" would bring is not read.
     if (key.text == "<<") {
@@ -396,7 +390,7 @@ template <typename Interpret>
 SettingsResult read_refusing_library_errors(Document* document,
                                             Interpret interpret) {
   try {
-    read_document(table_keys(), document);
+    read_document(key_names(), document);
     return interpret(*document);
   } catch (const NestedTooDeeply& e) {
     return failure(too_deep_mark(*document, e.mark),
