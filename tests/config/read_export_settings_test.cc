@@ -1241,6 +1241,17 @@ TEST(ReadExportSettings, RefusesPackagesPastTheCap) {
        "triplet: t\npackages:\n  - &a " + std::string(name_size, 'a') +
            "\n" + mistake + yaml.substr(yaml.find("  - *a")) + "  - *a\n",
        "4:5: packages entry 2 " + blank_of},
+      {"null entries, the mistake past the cap",
+       "triplet: t\npackages:\n" +
+           [] {
+             std::string dashes;
+             for (size_t i = 0; i <= kMaxPackageArgumentBytes / 7; ++i)
+               dashes += "-\n";
+             return dashes;
+           }() +
+           "- 'a b'\n",
+       "2:1: the packages come to more than 4 MiB, far more than any export "
+       "needs"},
       {"an entry's triplets, the mistake past the cap",
        listed(count + 1) + mistake,
        "3:1: the packages come to more than 4 MiB, far more than any export "
