@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include <yaml-cpp/depthguard.h>
@@ -28,12 +29,10 @@ const char kOutOfMemory[] = "there is not enough memory to read it";
 // in one pass (find_first_of would test every byte against both), the
 // second only before the first.
 size_t first_nul_or_end_of_input(const std::string& text) {
-  size_t end = text.size();
-  if (const void* nul = std::memchr(text.data(), '\0', end))
-    end = static_cast<size_t>(static_cast<const char*>(nul) - text.data());
-  if (const void* eot = std::memchr(text.data(), '\x04', end))
-    return static_cast<size_t>(static_cast<const char*>(eot) - text.data());
-  return end == text.size() ? std::string::npos : end;
+  const size_t nul = text.find('\0');
+  const size_t end_of_input =
+      std::string_view(text.data(), std::min(nul, text.size())).find('\x04');
+  return end_of_input != std::string_view::npos ? end_of_input : nul;
 }
 
 // ---------------------------------------------------------------------

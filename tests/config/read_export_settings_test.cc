@@ -416,6 +416,14 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages: [a\x04" "b]\n", 1, 13,
        "the file holds the control character U+0004 here, which YAML does "
        "not allow"},
+      {"U+0004, then a NUL: the first is named",
+       "packages: [a\x04" "b]\n# \0\n"s, 1, 13,
+       "the file holds the control character U+0004 here, which YAML does "
+       "not allow"},
+      {"a NUL, then U+0004: the first is named",
+       "packages: [a\0b]\n# \x04\n"s, 1, 13,
+       "the file holds a NUL character (U+0000) here, which YAML does not "
+       "allow"},
       {"backslash escape in double quotes", "outputDir: \"D:\\export\"\n", 1,
        12, "outputDir holds a control character: \"D:\\x1bxport\""s + kHint},
       {"backslash that is no escape", "outputDir: \"C:\\Users\\me\"\n", 1, 25,
