@@ -1558,7 +1558,7 @@ TEST(ReadExportSettings, TakesALinkToAFolderForWhatIsDoneWithIt) {
     GTEST_SKIP() << "no link could be made here: "
                  << (error ? error.message() : "none was made");
   }
-  const std::string link = (root / "link").string();
+  const std::string link = (root / "link").lexically_normal().string();
   SettingsResult staged = settings_from_text(
       "outputDir: '" + root.string() + "'\narchiveName: link\npackages: [a]\n");
   EXPECT_FALSE(staged.ok);
