@@ -58,6 +58,7 @@ rows=(
   "nested-lists|bytes|lists nested 490 deep under a key of the user's own"
   "capped-null-entries|bytes|null entries (refused at the cap)"
   "near-miss-keys|bytes|near-miss keys, each warned"
+  "alias-packages|bytes|aliases used as packages (\`[&x a, *x, *x, ...]\`)"
   "utf16-dense-list|bytes|UTF-16 dense flow list"
 )
 if [ -n "${SHAPES:-}" ]; then

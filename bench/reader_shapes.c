@@ -24,6 +24,8 @@
  * near-miss-keys   keys that each resemble archiveName, so that each is
  *                  warned about: its capitals in every order, and two
  *                  letters more
+ * alias-packages   a flow list of packages, one anchored and every other
+ *                  an alias of it ([&x a, *x, *x, ...])
  * utf16-dense-list the dense list in UTF-16 (little-endian, with a byte
  *                  order mark), as Windows PowerShell 5.1 writes it
  * For flow-packages the number is the count of packages, not bytes:
@@ -139,6 +141,10 @@ static int write_shape(const char* shape, long bytes) {
       nested_list(depth);
     }
     fputs("]\npackages: []\n", out);
+  } else if (strcmp(shape, "alias-packages") == 0) {
+    fputs("triplet: t\npackages: [&x a", out);
+    repeat(", *x", bytes - 32);
+    fputs("]\n", out);
   } else if (strcmp(shape, "near-miss-keys") == 0) {
     const long line = 17; /* a key of 13 letters and ": 1" */
     for (long i = 0; i < (bytes - 16) / line; ++i) {

@@ -15,8 +15,6 @@
 namespace {
 
 const std::uint32_t kNone = Value::kNone;
-const size_t npos = std::string::npos;
-
 // The text as the parser's stream, read in place rather than copied.
 class TextBuffer : public std::streambuf {
  public:
@@ -146,7 +144,7 @@ class DocumentBuilder : public YAML::EventHandler {
   // quote that runs on behind it makes it.
   bool starts_flow_collection(const YAML::Mark& mark) const {
     size_t at = value_start(document_->source(), mark);
-    return at != npos && (text_[at] == '{' || text_[at] == '[');
+    return at != std::string::npos && (text_[at] == '{' || text_[at] == '[');
   }
 
   // The words for the value that `last` begins, in the collections open.
@@ -181,9 +179,9 @@ class DocumentBuilder : public YAML::EventHandler {
   int dash_column(const YAML::Mark& mark) const {
     const SourceText& source = document_->source();
     size_t at = offset_of(source, mark);
-    while (at != npos && at > source.start && text_[at - 1] == ' ')
+    while (at != std::string::npos && at > source.start && text_[at - 1] == ' ')
       --at;
-    if (at == npos || at <= source.start || text_[at - 1] != '-')
+    if (at == std::string::npos || at <= source.start || text_[at - 1] != '-')
       return -1;
     size_t line_start = at - 1;
     while (line_start > source.start && text_[line_start - 1] != '\n')
@@ -205,7 +203,7 @@ class DocumentBuilder : public YAML::EventHandler {
   // That the parser went past the token at `mark`, `size` bytes long.
   void passed(const YAML::Mark& mark, size_t size) {
     size_t at = offset_of(document_->source(), mark);
-    if (at != npos)
+    if (at != std::string::npos)
       document_->after_last_value = at + size;
   }
 
@@ -215,15 +213,17 @@ class DocumentBuilder : public YAML::EventHandler {
   void look_at_scalar(const YAML::Mark& mark, const std::string& value) {
     const SourceText& source = document_->source();
     size_t at = value_start(source, mark);
-    if (at == npos)
+    if (at == std::string::npos)
       return;
     const char first = text_[at];
     if (first == '\'' || first == '"') {
       const size_t closed = closing_quote(text_, at);
-      document_->after_last_value = closed == npos ? text_.size() : closed + 1;
-      if (closed == npos && document_->runaway_quote.mark.is_null())
+      document_->after_last_value =
+          closed == std::string::npos ? text_.size() : closed + 1;
+      if (closed == std::string::npos &&
+          document_->runaway_quote.mark.is_null())
         document_->runaway_quote = {mark, value_words(next_step(mark))};
-      else if (first == '"' && closed != npos &&
+      else if (first == '"' && closed != std::string::npos &&
                text_.find('\n', at) < closed &&
                has_escaped_quote(text_, at, closed))
         record_escaped_quote(mark, closed);
@@ -271,22 +271,24 @@ class DocumentBuilder : public YAML::EventHandler {
         parent != nullptr && !parent->list && parent->children % 2 == 0;
     const bool top_level = at_top_level();
 
-    size_t value_of = npos;  // the key of the table this value is of
-    size_t key_of = npos;    // the key of the table this key is
+    // The key of the table this value is of, and that this key is.
+    size_t value_of = std::string::npos;
+    size_t key_of = std::string::npos;
     if (parent == nullptr) {
       document_->root_kind = kind;
       document_->root_mark = mark;
     } else if (top_level && !is_key) {
       value_of = pending_key_;
-      pending_key_ = npos;
+      pending_key_ = std::string::npos;
     } else if (top_level && scalar != nullptr) {
       key_of = index_of(*scalar);
     }
     const bool first_place =
-        key_of != npos && !document_->keys[key_of].found;
+        key_of != std::string::npos && !document_->keys[key_of].found;
     const bool inside_kept = parent != nullptr && parent->node != kNone;
     std::uint32_t node = kNone;
-    if (inside_kept || value_of != npos || first_place || anchor != 0) {
+    if (inside_kept || value_of != std::string::npos || first_place ||
+        anchor != 0) {
       node = add_node(mark, kind, scalar, alias);
       if (inside_kept)
         pending_.push_back(node);
@@ -297,14 +299,14 @@ class DocumentBuilder : public YAML::EventHandler {
       }
     }
 
-    if (value_of != npos) {
+    if (value_of != std::string::npos) {
       document_->keys[value_of].value = value_of_node(node);
     } else if (first_place) {
       FoundKey& found = document_->keys[key_of];
       found.found = true;
       found.key = value_of_node(node);
       pending_key_ = key_of;
-    } else if (key_of != npos) {
+    } else if (key_of != std::string::npos) {
       document_->keys[key_of].repeated_at.push_back(mark);
     } else if (top_level && is_key && scalar != nullptr) {
       document_->other_keys.push_back({*scalar, mark});
@@ -371,7 +373,7 @@ class DocumentBuilder : public YAML::EventHandler {
       if (keys_[i] == text)
         return i;
     }
-    return npos;
+    return std::string::npos;
   }
 
   void end_collection() {
@@ -403,7 +405,8 @@ class DocumentBuilder : public YAML::EventHandler {
   std::vector<Level> levels_;
   std::vector<std::uint32_t> pending_;  // children of the open kept lists
   std::vector<std::uint32_t> anchors_;  // the node of each anchor, by id
-  size_t pending_key_ = npos;  // the key of the table whose value is next
+  // The key of the table whose value is next.
+  size_t pending_key_ = std::string::npos;
 };
 
 namespace {

@@ -13,8 +13,6 @@
 
 namespace {
 
-const size_t npos = std::string::npos;
-
 // One triplet: a single value, or an entry of a list of them.
 bool read_one_triplet(Findings* findings, const Value& value,
                       const Place& place, const YAML::Mark& null_mark,
@@ -66,7 +64,7 @@ std::string unexpanded_part(const std::string& path) {
     char next = path[at + 1];
     if (path[at] == '$' && next == '{') {
       size_t end = path.find('}', at);
-      if (end != npos && end > at + 2)
+      if (end != std::string::npos && end > at + 2)
         return path.substr(at, end + 1 - at);
     } else if (path[at] == '$' && is_name_character(next) &&
                !std::isdigit(static_cast<unsigned char>(next))) {
@@ -179,7 +177,7 @@ std::string archive_name_problem(const std::string& name) {
   if (name.empty())
     return "archiveName is empty";
   size_t bad = name.find_first_of(kNotInAName);
-  if (bad != npos) {
+  if (bad != std::string::npos) {
     char c = name[bad];
     std::string what = c == '\t'  ? "a tab"
                        : c == '"' ? "a double quote"
@@ -187,7 +185,7 @@ std::string archive_name_problem(const std::string& name) {
     return "archiveName holds " + what + ": " + quoted;
   }
   // Windows drops them all, which leaves the folder outputDir itself.
-  if (name.find_first_not_of(". ") == npos)
+  if (name.find_first_not_of(". ") == std::string::npos)
     return "archiveName is " + quoted + ", which names no file";
   if (is_windows_device_name(name))
     return "archiveName is " + quoted +
@@ -452,10 +450,13 @@ const std::vector<OtherWord> kOtherWords = {
     {"archiveFormat", "format"},
 };
 
-std::vector<std::string> key_names() {
-  std::vector<std::string> names;
-  for (const Key& key : kKeys)
-    names.push_back(key.name);
+const std::vector<std::string>& key_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
+    for (const Key& key : kKeys)
+      made.push_back(key.name);
+    return made;
+  }();
   return names;
 }
 

@@ -62,7 +62,9 @@ extern const size_t kKeyCount;
 // misspelling is.
 extern const std::vector<OtherWord> kOtherWords;
 
-std::vector<std::string> key_names();
+// The names of the table's keys, in its order: the keys the document
+// keeps the values of.
+const std::vector<std::string>& key_names();
 
 // "triplet, outputDir, ... and install", for a message.
 std::string key_list();

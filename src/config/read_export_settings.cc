@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include <yaml-cpp/depthguard.h>
@@ -22,21 +23,23 @@
 
 namespace {
 
-const size_t npos = std::string::npos;
-
 const char kOutOfMemory[] = "there is not enough memory to read it";
+
+// Where the first NUL or U+0004 of `text` is, or npos: each looked for
+// in one pass (find_first_of would test every byte against both), the
+// second only before the first.
+size_t first_nul_or_end_of_input(const std::string& text) {
+  const size_t nul = text.find('\0');
+  const size_t end_of_input =
+      std::string_view(text.data(), std::min(nul, text.size())).find('\x04');
+  return end_of_input != std::string_view::npos ? end_of_input : nul;
+}
 
 // ---------------------------------------------------------------------
 // The document.
 
-// The keys of the table, which the document keeps the values of.
-const std::vector<std::string>& table_keys() {
-  static const std::vector<std::string> names = key_names();
-  return names;
-}
-
 size_t key_index(const char* name) {
-  const std::vector<std::string>& names = table_keys();
+  const std::vector<std::string>& names = key_names();
   return static_cast<size_t>(
       std::find(names.begin(), names.end(), name) - names.begin());
 }
@@ -46,7 +49,7 @@ size_t key_index(const char* name) {
 void warn_of_near_misses(Findings* findings, const Document& document) {
   if (document.other_keys.empty())
     return;
-  const NearMisses near_misses(table_keys(), kOtherWords);
+  const NearMisses near_misses(key_names(), kOtherWords);
   for (const OtherKey& key : document.other_keys) {
     // The library does not merge: what "<<: *base" would bring is not read.
     if (key.text == "<<") {
@@ -265,7 +268,7 @@ bool opens_features(const Document& document, const YAML::ParserException& e) {
     return false;
   const SourceText& source = document.source();
   size_t at = offset_of(source, e.mark);
-  if (at == npos || at <= source.start || source.text[at] != '[')
+  if (at == std::string::npos || at <= source.start || source.text[at] != '[')
     return false;
   const char before = source.text[at - 1];
   return std::isalnum(static_cast<unsigned char>(before)) || before == '-' ||
@@ -289,10 +292,10 @@ size_t unclosed_quote(const Document& document, size_t failed_at) {
   for (size_t at = text.find_first_of("'\"", document.after_last_value);
        at < failed_at; at = text.find_first_of("'\"", at + 1)) {
     size_t closed = closing_quote(text, at);
-    if (closed == npos || closed >= failed_at)
+    if (closed == std::string::npos || closed >= failed_at)
       return at;
   }
-  return npos;
+  return std::string::npos;
 }
 
 SettingsResult parse_failure(const Document& document,
@@ -315,7 +318,7 @@ SettingsResult parse_failure(const Document& document,
       e.msg == YAML::ErrorMsg::DOC_IN_SCALAR ||
       (at_the_end && !is_escape_error(e.msg))) {
     size_t quote = unclosed_quote(document, failed_at);
-    if (quote != npos &&
+    if (quote != std::string::npos &&
         !check_quote(&findings, mark_at(source, quote),
                      document.next_value_words))
       return findings.result;
@@ -363,7 +366,7 @@ YAML::Mark too_deep_mark(const Document& document, const YAML::Mark& mark) {
     return past_the_end(source, mark) ? YAML::Mark::null_mark() : mark;
   const OpenCollection& innermost = document.open.back();
   size_t at = offset_of(source, innermost.mark);
-  if (at == npos)
+  if (at == std::string::npos)
     return YAML::Mark::null_mark();
   // A list's first entry comes after its bracket or dash, a mapping's
   // first key after its brace, or where the mapping begins when it is
@@ -392,7 +395,7 @@ template <typename Interpret>
 SettingsResult read_refusing_library_errors(Document* document,
                                             Interpret interpret) {
   try {
-    read_document(table_keys(), document);
+    read_document(key_names(), document);
     return interpret(*document);
   } catch (const NestedTooDeeply& e) {
     return failure(too_deep_mark(*document, e.mark),
@@ -422,7 +425,7 @@ size_t brackets_past_the_limit(const std::string& text) {
       run = 0;
     }
   }
-  return npos;
+  return std::string::npos;
 }
 
 const std::string kTabRefusal = std::string("this is not valid YAML (") +
@@ -471,7 +474,7 @@ SettingsResult settings_from_source(const SourceText& source,
   // a run is, the text up to its end is read first: if that is too deep,
   // so is the file, since the brackets before are the same.
   size_t end = brackets_past_the_limit(source.text);
-  if (end != npos) {
+  if (end != std::string::npos) {
     const SourceText start = {source.text.substr(0, end), source.start};
     Document document(start);
     SettingsResult refusal = read_refusing_library_errors(
@@ -484,12 +487,12 @@ SettingsResult settings_from_source(const SourceText& source,
   // so at once. In a block scalar a tab can be content; only a refusal
   // of the tab says that the file must be read again.
   SourceText tabs_blanked;
-  if (source.text.find('\t') != npos)
+  if (source.text.find('\t') != std::string::npos)
     tabs_blanked = {blank_lines_without_tabs(source.text), source.start};
   const bool has_tab_lines =
       !tabs_blanked.text.empty() && tabs_blanked.text != source.text;
   if (has_tab_lines &&
-      source.text.find_first_of("|>") == npos) {
+      source.text.find_first_of("|>") == std::string::npos) {
     Document document(tabs_blanked);
     return read_refusing_library_errors(&document, interpret);
   }
@@ -539,10 +542,10 @@ SettingsResult settings_from_text(std::string text,
     source = std::move(decoded.source);
     // NUL starts an escape for the library and U+0004 ends its input, so
     // that either would change what the file says, unseen.
-    const size_t control = source.text.find_first_of(std::string("\0\x04", 2));
+    const size_t control = first_nul_or_end_of_input(source.text);
     if (!decoded.fault.empty())
       result = failure(mark_at(source, source.text.size()), decoded.fault);
-    else if (control != npos)
+    else if (control != std::string::npos)
       result = failure(mark_at(source, control),
                        source.text[control] == '\0'
                            ? "the file holds a NUL character (U+0000) here, "

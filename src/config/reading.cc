@@ -8,8 +8,6 @@
 
 namespace {
 
-const size_t npos = std::string::npos;
-
 // vcpkg's feature names: lower case letters, digits and "-", or "core"
 // (the package without its default features) and "*" (all of them).
 bool is_feature_name(std::string_view name) {
@@ -24,7 +22,7 @@ bool is_feature_name(std::string_view name) {
 // "".
 std::string features_problem(std::string_view features) {
   size_t close = features.find(']');
-  if (close == npos)
+  if (close == std::string::npos)
     return "does not close its list of features";
   if (close + 1 < features.size())
     return "goes on after its list of features";
@@ -78,7 +76,7 @@ bool refuse_at(Findings* findings, const YAML::Mark& mark,
 std::string alias_text(const SourceText& source, const YAML::Mark& mark) {
   const std::string& text = source.text;
   size_t at = offset_of(source, mark);
-  if (at == npos)
+  if (at == std::string::npos)
     return "";
   size_t end =
       std::min(text.find_first_of(" \t\r\n,[]{}", at + 1), text.size());
@@ -145,8 +143,8 @@ bool check_quote(Findings* findings, const YAML::Mark& mark,
                  const std::string& what) {
   const std::string& text = findings->source.text;
   size_t at = value_start(findings->source, mark);
-  if (at == npos || (text[at] != '\'' && text[at] != '"') ||
-      closing_quote(text, at) != npos)
+  if (at == std::string::npos || (text[at] != '\'' && text[at] != '"') ||
+      closing_quote(text, at) != std::string::npos)
     return true;
   std::string message = std::string("the quote (") + text[at] +
                         ") opened here is never closed, so " + what +
@@ -170,7 +168,7 @@ bool read_text(Findings* findings, const Value& value, const Place& place,
   if (std::none_of(text->begin(), text->end(), is_control_character)) {
     // A file saved in a legacy code page; vcpkg on Windows takes only
     // Unicode text, and a file is meant to serve every system.
-    if (invalid_utf8_at(*text) == npos)
+    if (invalid_utf8_at(*text) == std::string::npos)
       return true;
     return refuse(findings, value,
                   words_for(place) + " is not valid UTF-8: \"" +
@@ -207,7 +205,7 @@ bool check_blanks(Findings* findings, const Value& value, const Place& place,
     where = "begins with";
   else if (is_blank(text.back()))
     where = "ends with";
-  else if (text.find_first_of(" \t") != npos) {
+  else if (std::any_of(text.begin(), text.end(), is_blank)) {
     where = "holds";
     hint = inside_hint;
   }
@@ -236,7 +234,7 @@ bool check_package_name(Findings* findings, const Value& value,
                       meaning + ": " + quoted());
   }
   size_t features = text.find('[');
-  if (features != npos) {
+  if (features != std::string::npos) {
     if (!findings->installs)
       return refuse(findings, value,
                     words_for(place) + " names features: " + quoted() +
@@ -255,7 +253,7 @@ bool check_package_name(Findings* findings, const Value& value,
     text = text.substr(0, features);
   }
   size_t colon = text.find(':');
-  if (colon != npos)
+  if (colon != std::string::npos)
     return refuse(findings, value,
                   words_for(place) + " holds a colon: " + quoted() +
                       "; the triplet comes from the triplet key: name the "

@@ -8,15 +8,13 @@
 
 namespace {
 
-const size_t npos = std::string::npos;
-
 }  // namespace
 
 size_t offset_of(const SourceText& source, const YAML::Mark& mark) {
   if (mark.is_null())
-    return npos;
+    return std::string::npos;
   size_t at = source.start + static_cast<size_t>(mark.pos);
-  return at < source.text.size() ? at : npos;
+  return at < source.text.size() ? at : std::string::npos;
 }
 
 bool past_the_end(const SourceText& source, const YAML::Mark& mark) {
@@ -35,7 +33,7 @@ bool is_blank_or_break(char c) {
 size_t value_start(const SourceText& source, const YAML::Mark& mark) {
   const std::string& text = source.text;
   size_t at = offset_of(source, mark);
-  while (at != npos && (text[at] == '&' || text[at] == '!'))
+  while (at != std::string::npos && (text[at] == '&' || text[at] == '!'))
     at = text.find_first_not_of(" \t\r\n", text.find_first_of(" \t\r\n", at));
   return at;
 }
@@ -51,7 +49,7 @@ size_t closing_quote(const std::string& text, size_t at) {
       ++i;
     }
   }
-  return npos;
+  return std::string::npos;
 }
 
 bool has_escaped_quote(const std::string& text, size_t at, size_t end) {
@@ -68,7 +66,7 @@ bool has_escaped_quote(const std::string& text, size_t at, size_t end) {
 
 bool has_escape(const SourceText& source, const YAML::Mark& mark) {
   size_t at = value_start(source, mark);
-  if (at == npos || source.text[at] != '"')
+  if (at == std::string::npos || source.text[at] != '"')
     return false;
   size_t end = closing_quote(source.text, at);
   return source.text.find('\\', at) < end;
@@ -158,7 +156,7 @@ int CharacterColumns::of(int line, int column) {
   }
   while (line_ < line) {
     size_t end = text.find('\n', counted_to_);
-    if (end == npos)
+    if (end == std::string::npos)
       return column;
     line_start_ = counted_to_ = end + 1;
     characters_ = 0;
@@ -231,7 +229,7 @@ void put_block_scalar_right(const std::string& original,
     indent += scalar.parent_column;
   bool content_found = false;
   for (size_t line = original.find('\n', scalar.header);
-       line != npos && line + 1 < original.size();) {
+       line != std::string::npos && line + 1 < original.size();) {
     ++line;
     const size_t end = std::min(original.find('\n', line), original.size());
     at = line;

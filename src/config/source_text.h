@@ -7,17 +7,13 @@
 
 #include <yaml-cpp/mark.h>
 
+#include "config/text_encoding.h"
+
 // The text a configuration document was parsed from, looked at where the
 // library's nodes do not tell enough: how a value was written (its
 // quotes, a backslash), where a null entry's dash is, whether a position
-// is past the end of the file, which column an editor shows.
-
-// The file in UTF-8, whatever its encoding (see text_encoding.h): the
-// text that is parsed, and that the library's marks count bytes in.
-struct SourceText {
-  std::string text;
-  size_t start = 0;  // the first byte after a byte order mark
-};
+// is past the end of the file, which column an editor shows. The text
+// itself, SourceText, is made where it is decoded (text_encoding.h).
 
 // The byte at `mark`, or npos for a place that cannot be looked up.
 size_t offset_of(const SourceText& source, const YAML::Mark& mark);

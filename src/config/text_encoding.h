@@ -5,14 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "config/source_text.h"
-
 // A configuration file may be written in UTF-8, UTF-16 or UTF-32 (what
 // Windows PowerShell 5.1's ">" and Notepad's "Unicode" write), with or
 // without a byte order mark. yaml-cpp tells them apart by their first
 // bytes and reads each as UTF-8; tolvex converts the file the same way
 // once, before anything reads it, so that every position, message and
 // check is the one the UTF-8 file would give.
+
+// The file in UTF-8, whatever its encoding: the text that is parsed,
+// and that the library's marks count bytes in.
+struct SourceText {
+  std::string text;
+  size_t start = 0;  // the first byte after a byte order mark
+};
 
 // `bytes` in UTF-8: UTF-8 as it is; UTF-16 or UTF-32 converted, after a
 // UTF-8 byte order mark so that the library reads the result as UTF-8

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "console.h"
 #include "exit_status.h"
@@ -192,7 +193,7 @@ struct CommandLineRoom {
   size_t longest_argument;  // its NUL included
 };
 
-CommandLineRoom command_line_room() {
+CommandLineRoom measured_command_line_room() {
   const size_t kMostSpace = 6 * 1024 * 1024;
   long system_limit = sysconf(_SC_ARG_MAX);
   long page = sysconf(_SC_PAGESIZE);
@@ -201,6 +202,13 @@ CommandLineRoom command_line_room() {
   room.total = system_limit > 0 ? static_cast<size_t>(system_limit)
                                 : room.longest_argument;
   room.total = std::min(room.total, kMostSpace);
+  return room;
+}
+
+// Asked of the system once: the stack limit it depends on is this
+// process's, and nothing here changes it.
+const CommandLineRoom& command_line_room() {
+  static const CommandLineRoom room = measured_command_line_room();
   return room;
 }
 
@@ -234,11 +242,18 @@ bool is_script(const std::string& path) {
 // path it is started by, with its NUL; for a "#!" script also its
 // interpreter's line (the kernel reads at most 256 bytes of it) and the
 // path once more, each with a pointer.
+// The install and the export start the same program, prepared one after
+// the other before either runs, so its first bytes are read once.
 size_t program_size(const std::string& found) {
-  const size_t kInterpreterLine = 256;
-  size_t size = found.size() + 1;
-  if (is_script(found))
-    size += kInterpreterLine + found.size() + 1 + 3 * sizeof(char*);
+  static std::string measured;
+  static size_t size = 0;
+  if (found.empty() || found != measured) {
+    const size_t kInterpreterLine = 256;
+    size = found.size() + 1;
+    if (is_script(found))
+      size += kInterpreterLine + found.size() + 1 + 3 * sizeof(char*);
+    measured = found;
+  }
   return size;
 }
 
@@ -255,7 +270,7 @@ size_t launch_size(const std::string& found,
 bool fits_command_line(const std::string& found,
                        const std::vector<std::string>& argv,
                        const std::vector<std::string>& more = {}) {
-  CommandLineRoom room = command_line_room();
+  const CommandLineRoom& room = command_line_room();
   for (const auto* arguments : {&argv, &more}) {
     for (const std::string& argument : *arguments) {
       if (argument.size() + 1 > room.longest_argument)
@@ -287,24 +302,13 @@ std::string not_found_hint(const std::string& program) {
   return root == nullptr ? "" : vcpkg_root_hint(root, root, program);
 }
 
-// As execvp searches: the directories of PATH in order, an empty one
-// meaning the working directory, the system's default path when PATH is
-// unset. A directory or a file without execute permission is passed
+// As execvp searches: the directories of `path` (PATH) in order, an
+// empty one meaning the working directory. A directory or a file without execute permission is passed
 // over, the latter remembered for the message. Done here rather than by
 // execvp so that "not found" (127) and "cannot be started" (126) stay
 // apart, and a file it cannot run is never handed to a shell.
-bool find_program(const std::string& program, std::string* found,
-                  LaunchResult* failed) {
-  std::string path;
-  if (const char* variable = getenv("PATH")) {
-    path = variable;
-  } else {
-    size_t size = confstr(_CS_PATH, nullptr, 0);
-    path.resize(size > 0 ? size : 1);
-    confstr(_CS_PATH, &path[0], path.size());
-    path.resize(strlen(path.c_str()));
-  }
-
+bool search_path(const std::string& program, const std::string& path,
+                 std::string* found, LaunchResult* failed) {
   std::string not_executable;
   for (size_t start = 0; start <= path.size();) {
     size_t end = std::min(path.find(':', start), path.size());
@@ -333,6 +337,37 @@ bool find_program(const std::string& program, std::string* found,
                     strerror(EACCES);
   }
   return false;
+}
+
+// The program on PATH, or on the system's default path when PATH is
+// unset. The install and the export look for the same program on the
+// same PATH, one right after the other before either starts: it is
+// looked for once.
+bool find_program(const std::string& program, std::string* found,
+                  LaunchResult* failed) {
+  std::string path;
+  if (const char* variable = getenv("PATH")) {
+    path = variable;
+  } else {
+    size_t size = confstr(_CS_PATH, nullptr, 0);
+    path.resize(size > 0 ? size : 1);
+    confstr(_CS_PATH, &path[0], path.size());
+    path.resize(strlen(path.c_str()));
+  }
+  static std::string searched;  // the program, a NUL and PATH
+  static bool was_found = false;
+  static std::string last_found;
+  static LaunchResult last_failed;
+  std::string search = program + '\0' + path;
+  if (search != searched) {
+    last_found.clear();
+    last_failed = LaunchResult();
+    was_found = search_path(program, path, &last_found, &last_failed);
+    searched = std::move(search);
+  }
+  *found = last_found;
+  *failed = last_failed;
+  return was_found;
 }
 
 LaunchResult cannot_start(const std::string& program,

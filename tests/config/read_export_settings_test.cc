@@ -1,6 +1,8 @@
 #include "config/read_export_settings.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -422,6 +424,14 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "packages: [a\x04" "b]\n", 1, 13,
        "the file holds the control character U+0004 here, which YAML does "
        "not allow"},
+      {"U+0004, then a NUL: the first is named",
+       "packages: [a\x04" "b]\n# \0\n"s, 1, 13,
+       "the file holds the control character U+0004 here, which YAML does "
+       "not allow"},
+      {"a NUL, then U+0004: the first is named",
+       "packages: [a\0b]\n# \x04\n"s, 1, 13,
+       "the file holds a NUL character (U+0000) here, which YAML does not "
+       "allow"},
       {"backslash escape in double quotes", "outputDir: \"D:\\export\"\n", 1,
        12, "outputDir holds a control character: \"D:\\x1bxport\""s + kHint},
       {"backslash that is no escape", "outputDir: \"C:\\Users\\me\"\n", 1, 25,
@@ -456,6 +466,18 @@ TEST(ReadExportSettings, RefusesWhatCannotBeExportedWithItsPosition) {
        "values are nested too deeply"},
   };
   expect_refusals(cases);
+  // An entry that is an alias inside a list that is an alias is refused
+  // at the packages value, where the entry is used, not at the alias in
+  // the list it came from.
+  SettingsResult read = settings_from_text(
+      "notes:\n  - &bad [x]\n  - &list [*bad]\ntriplet: t\npackages: *list\n");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error.line, 5);
+  EXPECT_EQ(read.error.column, 11);
+  EXPECT_EQ(read.error.message.rfind(
+                "packages entry 1 must be a single value, not a list", 0),
+            0u)
+      << read.error.message;
 }
 
 struct WarningCase {
@@ -554,6 +576,12 @@ TEST(ReadExportSettings, WarnsOfWhatIsValidButNotMeant) {
         "3:1: unknown key \"format<U+00AD><U+00AD>\" is ignored; did you "
         "mean \"format\"?",
         "0:0: the file has no packages key, so it exports nothing"}},
+      {"a zero-width no-break space inside a key, once or three times",
+       "archive\ufeffName: a\nfor\ufeffm\ufeffat\ufeff: b\npackages: []\n", {},
+       {"1:1: unknown key \"archive<U+FEFF>Name\" is ignored; did you mean "
+        "\"archiveName\"?",
+        "2:1: unknown key \"for<U+FEFF>m<U+FEFF>at<U+FEFF>\" is ignored; did "
+        "you mean \"format\"?"}},
       {"packages as a single value",
        "triplet: t\npackages: zlib\n", {},
        {"2:11: packages must be a list of package names; as a single value "
@@ -1210,6 +1238,49 @@ TEST(ReadExportSettings, RefusesPackagesPastTheCap) {
             "the packages come to more than 4 MiB, far more than any export "
             "needs; is an alias (*name) repeated?");
 
+  // The first of the cap and a mistake in file order is the one told:
+  // the packages are counted as they are read, plain entries and an
+  // entry's triplets alike, so a mistake past the cap is never reached.
+  const std::string cap_message =
+      "2:1: the packages come to more than 4 MiB, far more than any export "
+      "needs; is an alias (*name) repeated?";
+  const std::string mistake = "  - 'a b'\n";
+  const std::string blank_of = "holds a blank: \"a b\"; put each package "
+                               "in an entry of its own";
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::string error;  // "LINE:COLUMN: message"
+  } first_told[] = {
+      {"plain entries, the mistake past the cap", yaml + "  - *a\n" + mistake,
+       cap_message},
+      {"plain entries, the mistake before the cap",
+       "triplet: t\npackages:\n  - &a " + std::string(name_size, 'a') +
+           "\n" + mistake + yaml.substr(yaml.find("  - *a")) + "  - *a\n",
+       "4:5: packages entry 2 " + blank_of},
+      {"null entries, the mistake past the cap",
+       "triplet: t\npackages:\n" +
+           [] {
+             std::string dashes;
+             for (size_t i = 0; i <= kMaxPackageArgumentBytes / 7; ++i)
+               dashes += "-\n";
+             return dashes;
+           }() +
+           "- 'a b'\n",
+       "2:1: the packages come to more than 4 MiB, far more than any export "
+       "needs"},
+      {"an entry's triplets, the mistake past the cap",
+       listed(count + 1) + mistake,
+       "3:1: the packages come to more than 4 MiB, far more than any export "
+       "needs; is an alias (*name) repeated?"},
+  };
+  for (const auto& c : first_told) {
+    SCOPED_TRACE(c.name);
+    read = settings_from_text(c.yaml);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
+  }
+
   // A list of triplets is capped alike, even where no package would use
   // its copies.
   std::string triplets =
@@ -1450,8 +1521,6 @@ TEST(ReadExportSettings, ChecksTheArchiveNameAgainstWhatVcpkgDoesWithIt) {
   write_file(root / "notes", "");
   std::filesystem::create_directories(root / "earlier" / "installed");
   write_file(root / "earlier" / ".vcpkg-root", "");
-  std::error_code error;
-  std::filesystem::create_symlink(root / "src", root / "link", error);
   const std::string out = "outputDir: '" + root.string() + "'\n";
   // Joined as vcpkg joins it, with the system's separator.
   auto staged = [&root](const std::string& name) {
@@ -1483,13 +1552,42 @@ TEST(ReadExportSettings, ChecksTheArchiveNameAgainstWhatVcpkgDoesWithIt) {
     EXPECT_EQ(read.ok, c.error.empty());
     EXPECT_EQ(read.error.message, c.error);
   }
-  if (!error) {
-    SettingsResult read =
-        settings_from_text(out + "archiveName: link\npackages: [a]\n");
-    EXPECT_FALSE(read.ok);
-    EXPECT_NE(read.error.message.find("which is a link of yours"),
-              std::string::npos);
+  std::filesystem::remove_all(root);
+}
+
+// A link to a folder: vcpkg would delete the link to stage an export
+// there, so archiveName refuses it; an overlay folder is read through it.
+TEST(ReadExportSettings, TakesALinkToAFolderForWhatIsDoneWithIt) {
+  const std::filesystem::path root = make_temp_root("tolvex-links-");
+  std::filesystem::create_directories(root / "ports");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(root / "ports", root / "link",
+                                            error);
+  if (error || !std::filesystem::is_symlink(root / "link")) {
+    std::filesystem::remove_all(root);
+    GTEST_SKIP() << "no link could be made here: "
+                 << (error ? error.message() : "none was made");
   }
+  const std::string link = (root / "link").lexically_normal().string();
+  SettingsResult staged = settings_from_text(
+      "outputDir: '" + root.string() + "'\narchiveName: link\npackages: [a]\n");
+  EXPECT_FALSE(staged.ok);
+  EXPECT_EQ(staged.error.message,
+            "archiveName \"link\" has vcpkg stage the export in \"" +
+                root.string() + "/link\", and delete what is there first, "
+                "which is a link of yours, not an export of vcpkg's; choose "
+                "another archiveName or outputDir, or move it");
+  SettingsResult overlay = settings_from_text(
+      "packages: [a]\noverlayPorts: '" + link + "'\noverlayTriplets: [link]\n",
+      [&root] {
+        ReadOptions options;
+        options.base_directory = root.string();
+        return options;
+      }());
+  ASSERT_TRUE(overlay.ok) << overlay.error.message;
+  EXPECT_EQ(overlay.settings.overlay_ports, std::vector<std::string>{link});
+  EXPECT_EQ(overlay.settings.overlay_triplets,
+            std::vector<std::string>{link});
   std::filesystem::remove_all(root);
 }
 
@@ -1571,6 +1669,14 @@ TEST(ReadExportSettings, ReadsFeaturesForTheInstall) {
                    "curl:u"})},
       {"without features the install takes the export's packages",
        two + "packages: [zlib]\n", installing({"zlib:t", "zlib:u"}, {})},
+      {"a feature with a dash, and digits",
+       "install: true\ntriplet: t\npackages: ['curl[non-http,http2]']\n",
+       [] {
+         ExportSettings settings = {{"t"}, "", {"curl:t"}};
+         settings.install = true;
+         settings.install_packages = {"curl[non-http,http2]:t"};
+         return settings;
+       }()},
   };
   expect_reads(cases);
   // Nothing is repeated by naming a feature, but an entry as written is.
@@ -1609,6 +1715,10 @@ TEST(ReadExportSettings, RefusesFeaturesNotWrittenAsVcpkgWritesThem) {
        12,
        "packages entry 1 names an empty feature: \"curl[ssl,,http2]\""s +
            kWay},
+      {"an empty one last", "install: true\npackages: ['curl[ssl,]']\n", 2,
+       12, "packages entry 1 names an empty feature: \"curl[ssl,]\""s + kWay},
+      {"an empty one first", "install: true\npackages: ['curl[,ssl]']\n", 2,
+       12, "packages entry 1 names an empty feature: \"curl[,ssl]\""s + kWay},
       {"capitals", "install: true\npackages:\n  - {name: 'curl[SSL]'}\n", 3,
        12,
        "packages entry 1 names the feature \"SSL\", which is none: vcpkg's "
@@ -1671,6 +1781,11 @@ TEST(ReadExportSettings, KeepsTheChosenTriplets) {
        "install: true\ntriplet: [t, u]\npackages: ['curl[ssl]', z]\n", {"u"},
        {{"u"}, "", {"curl:u", "z:u"}, ExportFormat::kZip, "", true,
         {"curl[ssl]:u", "z:u"}}},
+      {"features for the install, where the install has more than the export",
+       "install: true\ntriplet: [t, u]\npackages: ['curl[ssl]', curl, zlib]\n",
+       {"u"},
+       {{"u"}, "", {"curl:u", "zlib:u"}, ExportFormat::kZip, "", true,
+        {"curl[ssl]:u", "curl:u", "zlib:u"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1776,24 +1891,88 @@ TEST(ReadExportSettings, ReadsOverlayFolders) {
 }
 
 // Every fixture, including each input that ever made the fuzzer fail,
-// is read to a record or to an error message, never to a crash.
+// is read to its own outcome, from the text as from the file: the count
+// of packages it exports, or the place and message of its refusal. A
+// fixture that is not in the table fails until its outcome is written.
 TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
-  int count = 0;
+  const struct {
+    const char* file;
+    size_t packages;    // when it is read
+    const char* error;  // "LINE:COLUMN: message" when it is refused, else ""
+  } outcomes[] = {
+      {"aliases.yaml", 2, ""},
+      {"deep-nesting.yaml", 0, "1:260: values are nested too deeply"},
+      {"empty.yaml", 0, ""},
+      {"escapes.yaml", 0,
+       "1:10: triplet holds a control character: \"a\tb\\x00\"; in double "
+       "quotes a backslash starts an escape sequence: write the value in "
+       "single quotes ('D:\\export') or with forward slashes (D:/export)"},
+      {"null-values.yaml", 3, ""},
+      {"package-entries.yaml", 16, ""},
+      {"package-entry-mistakes.yaml", 0,
+       "5:5: packages entry 2 has the key \"triplets\"; an entry written as "
+       "a mapping takes only name and triplet: did you mean \"triplet\"?"},
+      {"packages-mapping.yaml", 0,
+       "2:3: packages must be a list of package names, not a mapping"},
+      {"quoted.yaml", 0,
+       "1:10: triplet holds a blank: \"x64 windows\"; a triplet is one word, "
+       "such as x64-windows"},
+      {"readme-example.yaml", 2, ""},
+      {"repeated-keys.yaml", 1, ""},
+      {"scalar-root.yaml", 0,
+       "1:1: the file holds a single value; it must be a mapping with the "
+       "keys triplet, outputDir, packages, archiveName, format, install, "
+       "overlayPorts and overlayTriplets"},
+      {"self-alias-with-tab-lines.yaml", 0,
+       "8:10: triplet entry 1 must be a single value, not a list; it is the "
+       "alias *p of the value at line 7, column 7"},
+      {"sequence-root.yaml", 0, ""},
+      {"shell-characters.yaml", 0,
+       "2:25: packages entry 2 holds a blank: \"$(touch x)\"; put each "
+       "package in an entry of its own"},
+      {"tab-lines-and-features.yaml", 0,
+       "6:5: packages entry 2 names features: \"curl[ssl]\"; features are "
+       "installed with install: true; without it, name the package alone "
+       "(\"curl\"), and the archive holds every feature installed"},
+      {"template.yaml", 0, ""},
+      {"triplet-last.yaml", 1, ""},
+      {"unclosed-quote.yaml", 0,
+       "1:10: the quote (') opened here is never closed, so the value of "
+       "triplet takes in the rest of the file; add the closing quote"},
+      {"unclosed.yaml", 0,
+       "0:0: this is not valid YAML at the end of the file (end of sequence "
+       "flow not found); the list opened at line 2, column 11 is never "
+       "closed"},
+      {"wrong-kinds.yaml", 0,
+       "2:12: outputDir must be a single value, not a mapping"},
+  };
+  size_t count = 0;
   for (const auto& entry :
        std::filesystem::directory_iterator(TOLVEX_FIXTURES)) {
-    SCOPED_TRACE(entry.path().filename().string());
+    const std::string file = entry.path().filename().string();
+    SCOPED_TRACE(file);
+    const auto* outcome =
+        std::find_if(std::begin(outcomes), std::end(outcomes),
+                     [&file](const auto& o) { return file == o.file; });
+    if (outcome == std::end(outcomes)) {
+      ADD_FAILURE() << "no outcome written for this fixture";
+      continue;
+    }
+    ++count;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     SettingsResult read = settings_from_text(text.str());
     SettingsResult from_file = read_export_settings(entry.path().string());
-    EXPECT_EQ(read.ok, read.error.message.empty());
+    const std::string error = outcome->error;
+    EXPECT_EQ(read.ok, error.empty());
+    EXPECT_EQ(read.ok ? "" : diagnostic_line(read.error), error);
+    EXPECT_EQ(read.settings.packages.size(), outcome->packages);
     EXPECT_EQ(from_file.ok, read.ok);
     EXPECT_EQ(from_file.error.message, read.error.message);
     EXPECT_EQ(from_file.settings.packages, read.settings.packages);
-    ++count;
   }
-  EXPECT_GT(count, 10);
+  EXPECT_EQ(count, std::size(outcomes));
 }
 
 }  // namespace

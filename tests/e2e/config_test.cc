@@ -12,9 +12,10 @@ TEST_F(Tolvex, AConfigPathBeyondTheLegacyCodePageIsFound) {
   const std::string name = "\xe6\xbc\xa2\xce\xa9.yaml";
   write_file(work_ / fs::u8path(name), kReadmeConfig);
   ProgramResult result = tolvex({"-c", name});
+  EXPECT_EQ(result.out, kReadmeExport);
   EXPECT_EQ(result.err, readme_warning(name));
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_TRUE(vcpkg_arguments());
+  EXPECT_EQ(vcpkg_arguments(), kReadmeArguments);
 
   result = tolvex({"-c", "missing-\xce\xa9.yaml"});
   EXPECT_EQ(result.err, "tolvex: missing-\xce\xa9.yaml: cannot read the "

@@ -89,6 +89,28 @@ TEST_F(Tolvex, InstallsThenExportsTheSamePackages) {
   }
 }
 
+// --triplet chooses among the file's triplets for both commands, each
+// from its own packages: the install holds an entry with features that
+// the export folds into its plain name, so its triplets' groups differ.
+TEST_F(Tolvex, InstallOfAChosenTripletGetsThatTripletsPackagesOnly) {
+  write_file(work_ / "config.yaml",
+             "triplet: [t, u]\ninstall: true\n"
+             "packages: ['curl[ssl]', curl, zlib]\n");
+  ProgramResult result = tolvex({"-c", "config.yaml", "--triplet", "u"});
+  EXPECT_EQ(result.out,
+            "Installing packages: vcpkg install curl[ssl]:u curl:u zlib:u \n"
+            "stand-in vcpkg: 4 arguments\n"
+            "Exporting packages: vcpkg export --zip --output-dir= curl:u "
+            "zlib:u \n"
+            "stand-in vcpkg: 5 arguments\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_runs(),
+            (std::vector<Strings>{
+                {"install", "curl[ssl]:u", "curl:u", "zlib:u"},
+                {"export", "--zip", "--output-dir=", "curl:u", "zlib:u"}}));
+}
+
 // Inside a manifest project both commands ask for classic mode, right
 // after their subcommand.
 TEST_F(Tolvex, InstallAsksForClassicModeInsideAManifestProject) {

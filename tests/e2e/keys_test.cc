@@ -339,26 +339,37 @@ TEST_F(ConfigKeys, AFolderNamedLikeTheArchiveIsKept) {
   write_file(work_ / "src" / "main.cc", "int main() {}\n");
   const std::string config =
       "triplet: x64-linux\noutputDir: .\narchiveName: src\npackages: [zlib]\n";
-  const std::string refusal =
-      std::string("tolvex: config.yaml:3:14: archiveName \"src\" has vcpkg "
-                  "stage the export in \"") +
-      (kWindows ? ".\\src" : "./src") +
-      "\", and delete what is there first, which is a folder of yours, not "
-      "an export of vcpkg's; choose another archiveName or outputDir, or "
-      "move it\n";
-  for (const Strings& extra : {Strings{}, Strings{"--dry-run"}}) {
-    for (const char* install : {"", "install: true\n"}) {
-      SCOPED_TRACE(std::string(install) + (extra.empty() ? "" : extra[0]));
-      fs::remove(runs_);
-      write_file(work_ / "config.yaml", config + install);
-      Strings arguments = {"-c", "config.yaml"};
-      arguments.insert(arguments.end(), extra.begin(), extra.end());
-      ProgramResult result = tolvex(arguments);
-      EXPECT_EQ(result.out, "");
-      EXPECT_EQ(result.err, refusal);
-      EXPECT_EQ(result.exit_status, 1);
-      EXPECT_TRUE(vcpkg_runs().empty());
-      EXPECT_EQ(read_file(work_ / "src" / "main.cc"), "int main() {}\n");
+  auto refusal = [](int line, const std::string& staged) {
+    return "tolvex: config.yaml:" + std::to_string(line) +
+           ":14: archiveName \"src\" has vcpkg stage the export in \"" +
+           staged +
+           "\", and delete what is there first, which is a folder of yours, "
+           "not an export of vcpkg's; choose another archiveName or "
+           "outputDir, or move it\n";
+  };
+  // Without outputDir vcpkg stages it in the working directory.
+  const struct {
+    std::string config, refusal;
+  } files[] = {
+      {config, refusal(3, kWindows ? ".\\src" : "./src")},
+      {"triplet: x64-linux\narchiveName: src\npackages: [zlib]\n",
+       refusal(2, "src")},
+  };
+  for (const auto& file : files) {
+    for (const Strings& extra : {Strings{}, Strings{"--dry-run"}}) {
+      for (const char* install : {"", "install: true\n"}) {
+        SCOPED_TRACE(file.config + install + (extra.empty() ? "" : extra[0]));
+        fs::remove(runs_);
+        write_file(work_ / "config.yaml", file.config + install);
+        Strings arguments = {"-c", "config.yaml"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        ProgramResult result = tolvex(arguments);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, file.refusal);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_TRUE(vcpkg_runs().empty());
+        EXPECT_EQ(read_file(work_ / "src" / "main.cc"), "int main() {}\n");
+      }
     }
   }
   // An export vcpkg staged there before is its own to replace.

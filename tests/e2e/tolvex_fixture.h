@@ -62,6 +62,14 @@ const char kReadmeConfig[] =
     "packages:\n"
     "  - zlib\n"
     "  - fmt\n";
+// What kReadmeConfig gives outside a manifest project: the output, and
+// the arguments the stand-in gets.
+const char kReadmeExport[] =
+    "Exporting packages: vcpkg export --zip --output-dir=D:/export "
+    "zlib:x64-windows fmt:x64-windows \n"
+    "stand-in vcpkg: 5 arguments\n";
+const Strings kReadmeArguments = {"export", "--zip", "--output-dir=D:/export",
+                                  "zlib:x64-windows", "fmt:x64-windows"};
 
 // The warning that kReadmeConfig, made for Windows, gets elsewhere, read
 // from `file`; "" on Windows.

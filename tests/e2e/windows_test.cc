@@ -333,4 +333,31 @@ TEST_F(Tolvex, ALinkWhereVcpkgStagesIsTheUsers) {
 }
 #endif
 
+// Windows' own search order would look beside the program and in the
+// working directory before PATH.
+TEST_F(Tolvex, NeverRunsAVcpkgOutsideThePath) {
+  fs::create_directories(root_ / "app");
+  fs::create_directories(root_ / "empty");
+  fs::copy_file(TOLVEX_BINARY, root_ / "app" / "tolvex.exe");
+  fs::copy_file(STAND_IN_BINARY, root_ / "app" / "vcpkg.exe");
+  fs::copy_file(STAND_IN_BINARY, work_ / "vcpkg.exe");
+  // A batch file would run through cmd.exe, which parses the arguments
+  // again.
+  fs::create_directories(root_ / "scripts");
+  for (const char* name : {"vcpkg.bat", "vcpkg.cmd", "vcpkg.com"})
+    write_file(root_ / "scripts" / name, "echo ran > ran.txt\r\n");
+  path_ = (root_ / "empty").string() + ";" + (root_ / "scripts").string();
+
+  write_file(work_ / "config.yaml", kReadmeConfig);
+  ProgramRun run = run_of({"-c", "config.yaml"});
+  run.argv[0] = (root_ / "app" / "tolvex.exe").string();
+  ProgramResult result = run_program(run);
+  EXPECT_EQ(result.exit_status, 127);
+  EXPECT_EQ(result.err,
+            "tolvex: cannot run vcpkg: vcpkg.exe was not found in the "
+            "directories of PATH\n");
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_FALSE(fs::exists(work_ / "ran.txt"));
+}
+
 }  // namespace
