@@ -1926,7 +1926,10 @@ TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
       {"self-alias-with-tab-lines.yaml", 0,
        "8:10: triplet entry 1 must be a single value, not a list; it is the "
        "alias *p of the value at line 7, column 7"},
-      {"sequence-root.yaml", 0, ""},
+      {"sequence-root.yaml", 0,
+       "1:1: the file holds a list; it must be a mapping with the keys "
+       "triplet, outputDir, packages, archiveName, format, install, "
+       "overlayPorts and overlayTriplets"},
       {"shell-characters.yaml", 0,
        "2:25: packages entry 2 holds a blank: \"$(touch x)\"; put each "
        "package in an entry of its own"},
