@@ -261,3 +261,54 @@ TEST_F(LongPackageList, ACommandLineTooLongEvenWithAResponseFileIsRefused) {
 }
 
 }  // namespace
+
+// A share or a path Windows takes literally keeps its root: its folders
+// are looked at, and passed on, as written, never as a folder of the
+// current drive; a relative overlay of a file read through such a path
+// is in the file's folder there.
+TEST_F(Tolvex, OverlaysOnASharePathKeepTheirRoot) {
+  const std::string work = work_.string();
+  fs::create_directories(work_ / "ci" / "ports");
+  const std::string literal_ports = "\\\\?\\" + work + "\\ci\\ports";
+  const struct {
+    const char* name;
+    std::string config_path;
+    std::string overlay;
+    std::string err;
+    Strings arguments;
+  } cases[] = {
+      {"taken literally", "config.yaml", literal_ports, "",
+       {"export", "--zip", "--output-dir=", "--overlay-ports=" + literal_ports,
+        "zlib:"}},
+      {"a file read literally", "\\\\?\\" + work + "\\ci\\deps.yaml", "ports",
+       "",
+       {"export", "--zip", "--output-dir=", "--overlay-ports=" + literal_ports,
+        "zlib:"}},
+      {"a share", "config.yaml", "\\\\tolvex-nowhere\\share\\ports",
+       "tolvex: config.yaml:1:15: overlayPorts \"\\\\tolvex-nowhere\\share\\"
+       "ports\" names \"\\\\tolvex-nowhere\\share\\ports\", which does not "
+       "exist\n",
+       {}},
+      {"a share in forward slashes", "config.yaml",
+       "//tolvex-nowhere/share/ports",
+       "tolvex: config.yaml:1:15: overlayPorts \"//tolvex-nowhere/share/"
+       "ports\" names \"\\\\tolvex-nowhere\\share\\ports\", which does not "
+       "exist\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(record_);
+    const std::string config =
+        "overlayPorts: '" + c.overlay + "'\npackages: [zlib]\n";
+    write_file(work_ / "config.yaml", config);
+    write_file(work_ / "ci" / "deps.yaml", config);
+    ProgramResult result = tolvex({"-c", c.config_path});
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, c.err.empty() ? 0 : 1);
+    if (c.arguments.empty())
+      EXPECT_FALSE(vcpkg_arguments());
+    else
+      EXPECT_EQ(vcpkg_arguments(), c.arguments);
+  }
+}
