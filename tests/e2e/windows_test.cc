@@ -225,6 +225,47 @@ TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
 }
 
+// The sweep looks only in tolvex's own folder of the temporary directory,
+// which it makes: a file of the user's named like a response file beside
+// it is kept; a file, or a link, at the folder's name is refused and left.
+TEST_F(LongPackageList, TheSweepKeepsWhatIsOutsideTolvexsOwnFolder) {
+  fs::remove(temp_);
+  const fs::path users = tmpdir_ / "tolvex-2025-config.rsp";
+  write_file(users, "the user's\n");
+  ProgramResult result = export_and_record(long_export());
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(users), "the user's\n");
+  EXPECT_TRUE(fs::is_directory(temp_)) << "no folder of its own";
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+
+  const std::string refusal =
+      ", not a folder of this user's own; remove it, or set TMP to another "
+      "directory\n";
+  fs::remove(temp_);
+  write_file(temp_, "mine\n");
+  fs::remove(record_);
+  result = export_and_record(long_export());
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "tolvex: cannot write a response file: " +
+                            temp_.string() + " is no folder" + refusal);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_EQ(read_file(temp_), "mine\n");
+
+  fs::remove(temp_);
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  const std::string not_made = make_symlink(elsewhere, temp_);
+  if (!not_made.empty())
+    GTEST_SKIP() << "no link to test with: " << not_made;
+  result = export_and_record(long_export());
+  EXPECT_EQ(result.err, "tolvex: cannot write a response file: " +
+                            temp_.string() + " is a link" + refusal);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 // vcpkg starts its metrics uploader breaking away from its jobs, so that
 // it outlives vcpkg; tolvex's job lets it (and keeps everything else).
 TEST_F(Tolvex, VcpkgsDetachedProcessesOutliveTolvex) {
