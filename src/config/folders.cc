@@ -37,7 +37,7 @@ std::string directory_of(const std::string& file_path) {
 
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem) {
-  const std::string folder = absolute_path(
+  std::string folder = absolute_path(
       base.empty() ? working_directory() : base, path, system_path_rules());
   std::error_code error;
   fs::file_status status = fs::status(path_of(folder), error);
