@@ -106,7 +106,8 @@ PSECURITY_DESCRIPTOR owner_only_descriptor() {
 
 // What stands at `folder` if it is not a folder this user owns: "a link"
 // (any reparse point), "no folder" or "another user's"; "" when it is
-// one, or the system's reason it cannot be looked at.
+// one, or is on a file system that keeps no owner (FAT, exFAT), or the
+// system's reason it cannot be looked at.
 std::string what_else_is_at(const std::wstring& folder) {
   HANDLE handle = CreateFileW(
       folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
@@ -128,7 +129,7 @@ std::string what_else_is_at(const std::wstring& folder) {
   else if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
                            &owner, nullptr, nullptr, nullptr,
                            &descriptor) != ERROR_SUCCESS)
-    what = "another user's";
+    owner = nullptr;
   CloseHandle(handle);
   wchar_t* owner_text = nullptr;
   if (what.empty() && owner != nullptr &&
@@ -140,8 +141,6 @@ std::string what_else_is_at(const std::wstring& folder) {
     if (text != token_sid_text(TokenUser) &&
         text != token_sid_text(TokenOwner))
       what = "another user's";
-  } else if (what.empty()) {
-    what = "another user's";
   }
   if (descriptor != nullptr)
     LocalFree(descriptor);
