@@ -227,7 +227,8 @@ TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
 
 // The sweep looks only in tolvex's own folder of the temporary directory,
 // which it makes: a file of the user's named like a response file beside
-// it is kept; a file, or a link, at the folder's name is refused and left.
+// it is kept; a file at the folder's name is refused and left, and so is
+// a link (the next test).
 TEST_F(LongPackageList, TheSweepKeepsWhatIsOutsideTolvexsOwnFolder) {
   fs::remove(temp_);
   const fs::path users = tmpdir_ / "tolvex-2025-config.rsp";
@@ -252,16 +253,20 @@ TEST_F(LongPackageList, TheSweepKeepsWhatIsOutsideTolvexsOwnFolder) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_FALSE(vcpkg_arguments());
   EXPECT_EQ(read_file(temp_), "mine\n");
+}
 
+TEST_F(LongPackageList, ALinkAtTolvexsOwnFolderIsRefused) {
   fs::remove(temp_);
   const fs::path elsewhere = root_ / "elsewhere";
   fs::create_directory(elsewhere);
   const std::string not_made = make_symlink(elsewhere, temp_);
   if (!not_made.empty())
     GTEST_SKIP() << "no link to test with: " << not_made;
-  result = export_and_record(long_export());
+  ProgramResult result = export_and_record(long_export());
   EXPECT_EQ(result.err, "tolvex: cannot write a response file: " +
-                            temp_.string() + " is a link" + refusal);
+                            temp_.string() +
+                            " is a link, not a folder of this user's own; "
+                            "remove it, or set TMP to another directory\n");
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
