@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -102,7 +103,9 @@ int read_to_end(int fd, size_t limit, std::string* bytes, bool* too_large) {
 }
 
 // A response file's name is "tolvex-PID-XXXXXX": the process id of the
-// tolvex that made it, and mkstemp's six letters or digits.
+// tolvex that made it, and mkstemp's six letters or digits. It is made in
+// a folder of this user's own, "tolvex-UID" in the temporary directory,
+// so that no file of the user's, of whatever name, is ever swept.
 const char kTempPrefix[] = "tolvex-";
 
 bool is_temp_file_name(const std::string& name) {
@@ -177,6 +180,45 @@ void remove_orphaned_files(const std::string& directory) {
     close(fd);
   }
   closedir(listing);
+}
+
+// Makes or finds this user's own folder for response files in the
+// temporary directory `directory`: "tolvex-UID", a real folder (not a
+// link), this user's, that no other user can open (mode 0700, whatever
+// the umask). The temporary directory is shared: a folder of that name
+// that another user made, or opened to others, would let them swap a
+// response file, so it is refused, never used or changed. Returns "" and
+// sets `folder`, or why not.
+std::string own_temp_folder(const std::string& directory,
+                            std::string* folder) {
+  *folder = directory + "/" + kTempPrefix + std::to_string(geteuid());
+  const bool made = mkdir(folder->c_str(), 0700) == 0;
+  if (!made && errno != EEXIST)
+    return *folder + ": " + strerror(errno);
+  // Only this user can change the mode of a folder it just made; the
+  // umask may have taken bits from it.
+  if (made && chmod(folder->c_str(), 0700) != 0)
+    return *folder + ": " + strerror(errno);
+  struct stat status;
+  if (lstat(folder->c_str(), &status) != 0)
+    return *folder + ": " + strerror(errno);
+  std::string what;
+  char mode[8];
+  snprintf(mode, sizeof mode, "%04o",
+           static_cast<unsigned>(status.st_mode & 07777));
+  if (S_ISLNK(status.st_mode))
+    what = "a link";
+  else if (!S_ISDIR(status.st_mode))
+    what = "no folder";
+  else if (status.st_uid != geteuid())
+    what = "another user's";
+  else if ((status.st_mode & 077) != 0)
+    what = std::string("open to other users (mode ") + mode + ")";
+  if (what.empty())
+    return "";
+  return *folder + " is " + what + ", not a folder of this user's own that "
+         "only this user can open (mode 0700); remove it, or set TMPDIR to "
+         "another directory";
 }
 
 // Creates a new file "tolvex-PID-XXXXXX" in `directory`, mode 0600, above
@@ -267,10 +309,14 @@ std::string write_private_temp_file(const std::string& bytes,
   const char* directory = getenv("TMPDIR");
   if (directory == nullptr || *directory == '\0')
     directory = "/tmp";
-  remove_orphaned_files(directory);
+  std::string folder;
+  std::string error = own_temp_folder(directory, &folder);
+  if (!error.empty())
+    return error;
+  remove_orphaned_files(folder);
 
-  std::string name, error;
-  int fd = make_locked_temp_file(directory, &name, &error);
+  std::string name;
+  int fd = make_locked_temp_file(folder, &name, &error);
   if (fd < 0)
     return error;
   error = fill_new_file(fd, name, bytes, true);

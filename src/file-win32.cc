@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <sddl.h>
+#include <aclapi.h>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -63,33 +64,112 @@ std::string fill_new_file(HANDLE file, const std::wstring& name,
   return windows_error_text(error);
 }
 
+// The SID, as text, of this process's user (`which` TokenUser) or of the
+// owner it gives what it makes (TokenOwner); "" if it cannot be read.
+std::wstring token_sid_text(TOKEN_INFORMATION_CLASS which) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    return L"";
+  DWORD size = 0;
+  GetTokenInformation(token, which, nullptr, 0, &size);
+  // TOKEN_USER and TOKEN_OWNER hold pointers: the buffer is made of 8-byte
+  // units so that it is aligned for them.
+  std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
+  BOOL ok = size > 0 && GetTokenInformation(token, which, buffer.data(), size,
+                                            &size);
+  CloseHandle(token);
+  PSID sid = which == TokenUser
+                 ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                 : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+  wchar_t* text = nullptr;
+  if (!ok || !ConvertSidToStringSidW(sid, &text))
+    return L"";
+  std::wstring result = text;
+  LocalFree(text);
+  return result;
+}
+
 // A security descriptor that gives this user, and nobody else, access:
 // a protected DACL with one entry, so nothing is inherited from the
 // temporary directory. Returns nullptr if it cannot be built.
 PSECURITY_DESCRIPTOR owner_only_descriptor() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+  const std::wstring sid = token_sid_text(TokenUser);
+  if (sid.empty())
     return nullptr;
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  // TOKEN_USER holds pointers: the buffer is made of 8-byte units so that
-  // it is aligned for them.
-  std::vector<std::uint64_t> buffer(size / sizeof(std::uint64_t) + 1);
-  BOOL ok = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(),
-                                            size, &size);
-  CloseHandle(token);
-  wchar_t* sid = nullptr;
-  if (!ok ||
-      !ConvertSidToStringSidW(
-          reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid))
-    return nullptr;
-  std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
-  LocalFree(sid);
+  std::wstring sddl = L"D:P(A;;FA;;;" + sid + L")";
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
           sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
     return nullptr;
   return descriptor;
+}
+
+// What stands at `folder` if it is not a folder this user owns: "a link"
+// (any reparse point), "no folder" or "another user's"; "" when it is
+// one, or is on a file system that keeps no owner (FAT, exFAT), or the
+// system's reason it cannot be looked at.
+std::string what_else_is_at(const std::wstring& folder) {
+  HANDLE handle = CreateFileW(
+      folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+      nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return windows_error_text(GetLastError());
+  BY_HANDLE_FILE_INFORMATION information;
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::string what;
+  if (!GetFileInformationByHandle(handle, &information))
+    what = windows_error_text(GetLastError());
+  else if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    what = "a link";
+  else if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    what = "no folder";
+  else if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                           &owner, nullptr, nullptr, nullptr,
+                           &descriptor) != ERROR_SUCCESS)
+    owner = nullptr;
+  CloseHandle(handle);
+  wchar_t* owner_text = nullptr;
+  if (what.empty() && owner != nullptr &&
+      ConvertSidToStringSidW(owner, &owner_text)) {
+    // What an administrator makes may be owned by the Administrators
+    // group, the owner the token gives.
+    const std::wstring text = owner_text;
+    LocalFree(owner_text);
+    if (text != token_sid_text(TokenUser) &&
+        text != token_sid_text(TokenOwner))
+      what = "another user's";
+  }
+  if (descriptor != nullptr)
+    LocalFree(descriptor);
+  return what;
+}
+
+// Makes or finds this user's own folder for response files in the
+// temporary directory `directory`, "tolvex-SID", which only this user
+// can open when tolvex makes it; the temporary directory may be shared,
+// so a link there, or a folder another user made, is refused, never used.
+// Returns "" and sets `folder` (with its final backslash), or why not.
+std::string own_temp_folder(const std::wstring& directory,
+                            const SECURITY_ATTRIBUTES& security,
+                            std::wstring* folder) {
+  const std::wstring name =
+      directory + kPrefix + token_sid_text(TokenUser);
+  SECURITY_ATTRIBUTES attributes = security;
+  if (!CreateDirectoryW(name.c_str(), &attributes) &&
+      GetLastError() != ERROR_ALREADY_EXISTS)
+    return path_to_utf8(name) + ": " + windows_error_text(GetLastError());
+  const std::string what = what_else_is_at(name);
+  if (what == "a link" || what == "no folder" || what == "another user's")
+    return path_to_utf8(name) + " is " + what +
+           ", not a folder of this user's own; remove it, or set TMP to "
+           "another directory";
+  if (!what.empty())
+    return path_to_utf8(name) + ": " + what;
+  *folder = name + L"\\";
+  return "";
 }
 
 // The temporary directory, with its final backslash, or "" with the
@@ -242,13 +322,19 @@ std::string write_private_temp_file(const std::string& bytes,
   std::wstring directory = temp_directory(&error);
   if (directory.empty())
     return "no temporary directory: " + windows_error_text(error);
-  remove_orphaned_files(directory);
-
   PSECURITY_DESCRIPTOR security_descriptor = owner_only_descriptor();
   if (security_descriptor == nullptr)
     return "cannot make it private: " + windows_error_text(GetLastError());
   SECURITY_ATTRIBUTES security = {sizeof security, security_descriptor,
                                   FALSE};
+  std::wstring folder;
+  std::string refused = own_temp_folder(directory, security, &folder);
+  if (!refused.empty()) {
+    LocalFree(security_descriptor);
+    return refused;
+  }
+  directory = folder;
+  remove_orphaned_files(directory);
 
   std::random_device random;
   std::wstring name;

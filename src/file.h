@@ -28,8 +28,11 @@ std::string read_standard_input(size_t limit, std::string* bytes,
 std::string write_new_file(const std::string& path, const std::string& bytes,
                            bool* existed);
 
-// A new file in the system's temporary directory that only this user can
-// read, holding `bytes`, written whole or removed again. It also stays
+// A new file that only this user can read, in a folder of this user's own
+// in the system's temporary directory (made, or refused when someone else
+// could reach into it), holding `bytes`, written whole or removed again;
+// leftovers of killed runs in that folder, and nothing outside it, are
+// swept first. It also stays
 // open in `descriptor`: on POSIX read-write, positioned at its start and
 // close-on-exec, so that it can be passed on once its name is removed; on
 // Windows read-only and without leave to delete, so that the stale-file

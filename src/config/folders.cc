@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/path_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,31 +19,33 @@ std::string text_of(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-fs::path made_absolute(const fs::path& path) {
+// The working directory, or "" when the system cannot say (then a
+// relative path stays relative).
+std::string working_directory() {
   std::error_code error;
-  fs::path made = fs::absolute(path, error);
-  return (error ? path : made).lexically_normal();
+  fs::path here = fs::current_path(error);
+  return error ? "" : text_of(here);
 }
 
 }  // namespace
 
 std::string directory_of(const std::string& file_path) {
-  return text_of(made_absolute(path_of(file_path)).parent_path());
+  const PathRules rules = system_path_rules();
+  return parent_folder(absolute_path(working_directory(), file_path, rules),
+                       rules);
 }
 
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem) {
-  fs::path folder = path_of(path);
-  if (!base.empty())
-    folder = path_of(base) / folder;
-  folder = made_absolute(folder);
+  std::string folder = absolute_path(
+      base.empty() ? working_directory() : base, path, system_path_rules());
   std::error_code error;
-  fs::file_status status = fs::status(folder, error);
+  fs::file_status status = fs::status(path_of(folder), error);
   if (fs::is_directory(status))
     problem->clear();
   else if (!fs::exists(status))
     *problem = "does not exist";
   else
     *problem = "is not a folder";
-  return text_of(folder);
+  return folder;
 }

@@ -9,7 +9,9 @@
 std::string directory_of(const std::string& file_path);
 
 // `path` taken against `base` (the working directory when "") and made
-// absolute, without "." or ".." steps, in the system's own separators.
+// absolute by this system's rules (absolute_path in path_text.h): without
+// "." or ".." steps, in the system's own separators; on Windows a share
+// keeps its root, and a "\\?\" path stays as written.
 // `*problem` is "" when it names an existing folder, else why not ("does
 // not exist", "is not a folder").
 std::string existing_folder(const std::string& base, const std::string& path,

@@ -107,6 +107,8 @@ void warn_of_unexpanded(Findings* findings, const Value& value,
          "shell runs, so nothing expands \"" + unexpanded + "\"");
 }
 
+std::string output_dir_problem(const std::string& path);
+
 bool read_output_dir(Findings* findings, const FoundKey& key,
                      ExportSettings* settings) {
   const Value& value = key.value;
@@ -120,6 +122,9 @@ bool read_output_dir(Findings* findings, const FoundKey& key,
          "directory named \"null\"");
     return true;
   }
+  const std::string problem = output_dir_problem(path);
+  if (!problem.empty())
+    return refuse(findings, value, problem);
   const std::string quoted = "\"" + path + "\"";
   // The template's D:/export, kept and run on Linux, exports into a
   // folder "D:" of the working directory; the path is Windows' own, and
@@ -171,35 +176,137 @@ const char kNotInAName[] = "/\\:<>\"|?*\t";
 // ".zip", must fit too.
 const size_t kMostArchiveNameBytes = 255 - 4;
 
+// What Windows' rule for a file name finds wrong with a name, of a
+// file or of a folder.
+struct NameFault {
+  enum Kind { kNone, kCharacter, kNoName, kDevice, kDroppedEnd } kind = kNone;
+  char character = 0;  // the character held, or the one dropped at the end
+};
+
+NameFault windows_name_fault(const std::string& name) {
+  NameFault fault;
+  size_t bad = name.find_first_of(kNotInAName);
+  if (bad != npos) {
+    fault.kind = NameFault::kCharacter;
+    fault.character = name[bad];
+  } else if (name.find_first_not_of(". ") == npos) {
+    fault.kind = NameFault::kNoName;
+  } else if (is_windows_device_name(name)) {
+    fault.kind = NameFault::kDevice;
+  } else if (name.back() == '.' || name.back() == ' ') {
+    fault.kind = NameFault::kDroppedEnd;
+    fault.character = name.back();
+  }
+  return fault;
+}
+
+std::string character_words(char c) {
+  return c == '\t'  ? "a tab"
+         : c == '"' ? "a double quote"
+                    : "\"" + std::string(1, c) + "\"";
+}
+
+// `name` as Windows keeps it, its dots and blanks at the end dropped.
+std::string as_windows_keeps(const std::string& name) {
+  return name.substr(0, name.find_last_not_of(". ") + 1);
+}
+
 // What is wrong with `name` as the archive's name, or "".
 std::string archive_name_problem(const std::string& name) {
   const std::string quoted = "\"" + name + "\"";
   if (name.empty())
     return "archiveName is empty";
-  size_t bad = name.find_first_of(kNotInAName);
-  if (bad != std::string::npos) {
-    char c = name[bad];
-    std::string what = c == '\t'  ? "a tab"
-                       : c == '"' ? "a double quote"
-                                  : "\"" + std::string(1, c) + "\"";
-    return "archiveName holds " + what + ": " + quoted;
+  const NameFault fault = windows_name_fault(name);
+  switch (fault.kind) {
+    case NameFault::kCharacter:
+      return "archiveName holds " + character_words(fault.character) + ": " +
+             quoted;
+    // Windows drops them all, which leaves the folder outputDir itself.
+    case NameFault::kNoName:
+      return "archiveName is " + quoted + ", which names no file";
+    case NameFault::kDevice:
+      return "archiveName is " + quoted +
+             ", which Windows takes for a device, not a file";
+    case NameFault::kDroppedEnd:
+      return "archiveName ends with " +
+             std::string(fault.character == '.' ? "a dot" : "a blank") +
+             ": " + quoted + ", which Windows drops, so that there it is \"" +
+             as_windows_keeps(name) + "\"";
+    case NameFault::kNone:
+      break;
   }
-  // Windows drops them all, which leaves the folder outputDir itself.
-  if (name.find_first_not_of(". ") == std::string::npos)
-    return "archiveName is " + quoted + ", which names no file";
-  if (is_windows_device_name(name))
-    return "archiveName is " + quoted +
-           ", which Windows takes for a device, not a file";
-  if (name.back() == '.' || name.back() == ' ')
-    return "archiveName ends with " +
-           std::string(name.back() == '.' ? "a dot" : "a blank") + ": " +
-           quoted + ", which Windows drops, so that there it is \"" +
-           name.substr(0, name.find_last_not_of(". ") + 1) + "\"";
   if (name.size() > kMostArchiveNameBytes)
     return "archiveName is " + std::to_string(name.size()) +
            " bytes long, more than the " +
            std::to_string(kMostArchiveNameBytes) +
            " that leave room for the extension in a file name of 255";
+  return "";
+}
+
+// The length of what a folder path starts with that is no folder's name:
+// "\\?\" or "\\.\" (either may go on with a drive), "\\" of a share (its
+// server and share are names), a drive "C:".
+size_t path_prefix_size(const std::string& path) {
+  auto separator = [&](size_t at) {
+    return at < path.size() && (path[at] == '/' || path[at] == '\\');
+  };
+  size_t size = 0;
+  if (separator(0) && separator(1))
+    size = path.size() > 3 && (path[2] == '?' || path[2] == '.') &&
+                   separator(3)
+               ? 4
+               : 2;
+  if (path.size() >= size + 2 &&
+      std::isalpha(static_cast<unsigned char>(path[size])) &&
+      path[size + 1] == ':')
+    size += 2;
+  return size;
+}
+
+// What is wrong with the folder `path` by Windows' rule for each name in
+// it, or "": the file may be read on any system, and vcpkg makes each
+// folder. A part that holds a variable no shell expanded is warned of
+// instead.
+std::string output_dir_problem(const std::string& path) {
+  const std::string quoted = "\"" + path + "\"";
+  const std::string unexpanded = unexpanded_part(path);
+  size_t at = path_prefix_size(path);
+  while (at < path.size()) {
+    size_t end = path.find_first_of("/\\", at);
+    if (end == npos)
+      end = path.size();
+    const std::string part = path.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == "." || part == ".." ||
+        (!unexpanded.empty() && part.find(unexpanded) != npos))
+      continue;
+    const std::string name = "\"" + part + "\"";
+    const NameFault fault = windows_name_fault(part);
+    switch (fault.kind) {
+      case NameFault::kCharacter:
+        return "outputDir " + quoted + " holds " +
+               character_words(fault.character) + " in the folder name " +
+               name + ", which Windows does not allow" +
+               (fault.character == '?'
+                    ? "; Windows PowerShell 5.1 writes \"?\" for each "
+                      "character it cannot pass through a pipe"
+                    : "");
+      case NameFault::kNoName:
+        return "outputDir " + quoted + " has the folder name " + name +
+               ", which names no folder";
+      case NameFault::kDevice:
+        return "outputDir " + quoted + " has the folder name " + name +
+               ", which Windows takes for a device, not a folder";
+      case NameFault::kDroppedEnd:
+        return "outputDir " + quoted + " has the folder name " + name +
+               (fault.character == '.' ? ", which ends with a dot"
+                                       : ", which ends with a blank") +
+               " that Windows drops, so that there it is \"" +
+               as_windows_keeps(part) + "\"";
+      case NameFault::kNone:
+        break;
+    }
+  }
   return "";
 }
 

@@ -75,9 +75,10 @@ TEST(ReadExportSettings, InterpretsDocuments) {
        {{"007"}, "1e3", {"true:007", "1.50:007", "0x1F:007"}}},
       {"other keys ignored", "name: demo\ntriplet: t\nextra: [1, 2]\n",
        {{"t"}, "", {}}},
-      {"escapes decoded; tab and letters beyond ASCII are fine",
-       "triplet: \"\\u00e9\"\noutputDir: \"a\\tb\"\npackages: ['D\\x']\n",
-       {{"\xc3\xa9"}, "a\tb", {"D\\x:\xc3\xa9"}}},
+      {"escapes decoded; letters beyond ASCII are fine",
+       "triplet: \"\\u00e9\"\noutputDir: \"a\\x41\\u00e9b\"\n"
+       "packages: ['D\\x']\n",
+       {{"\xc3\xa9"}, "aA\xc3\xa9" "b", {"D\\x:\xc3\xa9"}}},
       {"shell characters untouched", "packages: ['a&b|c;d\"e']\n",
        {{""}, "", {"a&b|c;d\"e:"}}},
       {"a dash or at sign later in a name is fine", "packages: [a-b@1]\n",
@@ -86,8 +87,8 @@ TEST(ReadExportSettings, InterpretsDocuments) {
        "triplet: X64-Linux\npackages: [ZLib, 'a.b', 'c]']\n",
        {{"X64-Linux"}, "", {"ZLib:X64-Linux", "a.b:X64-Linux", "c]:X64-Linux"}}},
       {"a blank in the output directory is fine",
-       "outputDir: ' my exports '\npackages: [a]\n",
-       {{""}, " my exports ", {"a:"}}},
+       "outputDir: ' my  exports'\npackages: [a]\n",
+       {{""}, " my  exports", {"a:"}}},
       {"lines of blanks and tabs are blank lines",
        "triplet: t\n\t\npackages:\n\t \n  - a\n \t\n  - b\n\t\t\r\n",
        {{"t"}, "", {"a:t", "b:t"}}},
@@ -103,8 +104,8 @@ TEST(ReadExportSettings, InterpretsDocuments) {
        "packages: [z]\n",
        {{"t"}, "", {"z:t"}}},
       {"quotes closed later in the file, '' and \\\" inside",
-       "triplet: 'it''s'\noutputDir: \"a\\\"b\"\npackages: [\"c\"]\n",
-       {{"it's"}, "a\"b", {"c:it's"}}},
+       "triplet: 'it''s'\noutputDir: o\npackages: [\"a\\\"b\"]\n",
+       {{"it's"}, "o", {"a\"b:it's"}}},
       {"a list of triplets, packages grouped by triplet",
        "triplet: [x64-windows, x64-linux]\npackages: [a, b]\n",
        {{"x64-windows", "x64-linux"}, "", {"a:x64-windows", "b:x64-windows",
@@ -979,6 +980,25 @@ TEST(ReadExportSettings, WarnsOfPackageEntries) {
   expect_warnings(cases);
 }
 
+// A value as written after its key, and what is wrong with it.
+struct ValueProblem {
+  std::string value;
+  std::string problem;
+};
+
+// `KEY: VALUE` on the first line, with packages after it, is refused at
+// the value with `message`.
+void expect_first_line_refused(const std::string& key,
+                               const std::string& value,
+                               const std::string& message) {
+  SCOPED_TRACE(value);
+  SettingsResult read =
+      settings_from_text(key + ": " + value + "\npackages: [a]\n");
+  ASSERT_FALSE(read.ok);
+  EXPECT_EQ(config_error_text("c.yaml", read.error),
+            "c.yaml:1:" + std::to_string(key.size() + 3) + ": " + message);
+}
+
 // Windows reads a name by one rule: cut at the first dot, trailing dots
 // and spaces dropped, then compared with its devices. Each name here
 // would be written somewhere else than DIR/NAME.zip there, or not at all,
@@ -988,10 +1008,7 @@ TEST(ReadExportSettings, RefusesArchiveNamesThatWindowsReadsOtherwise) {
       "; it names the archive in outputDir, without its extension, such as "
       "archiveName: my-export";
   const std::string kLong(252, 'a');
-  const struct {
-    std::string value;  // as written after "archiveName: "
-    std::string problem;
-  } cases[] = {
+  const ValueProblem cases[] = {
       {"'NUL '", "archiveName is \"NUL \", which Windows takes for a device, "
                  "not a file"},
       {"'CON .txt'", "archiveName is \"CON .txt\", which Windows takes for a "
@@ -1033,13 +1050,86 @@ TEST(ReadExportSettings, RefusesArchiveNamesThatWindowsReadsOtherwise) {
       {kLong, "archiveName is 252 bytes long, more than the 251 that leave "
               "room for the extension in a file name of 255"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
+  for (const auto& c : cases)
+    expect_first_line_refused("archiveName", c.value, c.problem + kArchiveHint);
+}
+
+// Each folder name in outputDir is held to the rule of an archive's name,
+// on every system, with what a path has besides its names: separators,
+// a drive at the start, a share, "\\?\" and "\\.\", "." and "..".
+TEST(ReadExportSettings, RefusesOutputDirsThatWindowsReadsOtherwise) {
+  const char kPipe[] =
+      "; Windows PowerShell 5.1 writes \"?\" for each character it cannot "
+      "pass through a pipe";
+  const ValueProblem cases[] = {
+      {"NUL", "outputDir \"NUL\" has the folder name \"NUL\", which Windows "
+              "takes for a device, not a folder"},
+      {"'out/com1.txt/x'", "outputDir \"out/com1.txt/x\" has the folder "
+                           "name \"com1.txt\", which Windows takes for a "
+                           "device, not a folder"},
+      {"'C:\\work\\Con '", "outputDir \"C:\\work\\Con \" has the folder name "
+                           "\"Con \", which Windows takes for a device, not "
+                           "a folder"},
+      {"'\\\\server\\share\\aux'", "outputDir \"\\\\server\\share\\aux\" has "
+                                   "the folder name \"aux\", which Windows "
+                                   "takes for a device, not a folder"},
+      {"\"\\\\\\\\?\\\\C:\\\\LPT\\u00b3\"",
+       "outputDir \"\\\\?\\C:\\LPT\xc2\xb3\" has the folder name "
+       "\"LPT\xc2\xb3\", which Windows takes for a device, not a folder"},
+      {"'out:stream'", "outputDir \"out:stream\" holds \":\" in the folder "
+                       "name \"out:stream\", which Windows does not allow"},
+      {"/srv/D:/out", "outputDir \"/srv/D:/out\" holds \":\" in the folder "
+                      "name \"D:\", which Windows does not allow"},
+      {"DE:/out", "outputDir \"DE:/out\" holds \":\" in the folder name "
+                  "\"DE:\", which Windows does not allow"},
+      {"'C:\\x:y'", "outputDir \"C:\\x:y\" holds \":\" in the folder name "
+                    "\"x:y\", which Windows does not allow"},
+      {"'\\\\?\\C:\\out:x'", "outputDir \"\\\\?\\C:\\out:x\" holds \":\" in "
+                             "the folder name \"out:x\", which Windows does "
+                             "not allow"},
+      {"exports ?", "outputDir \"exports ?\" holds \"?\" in the folder name "
+                    "\"exports ?\", which Windows does not allow" +
+                        std::string(kPipe)},
+      {"'\\\\server\\sh*re'", "outputDir \"\\\\server\\sh*re\" holds \"*\" "
+                              "in the folder name \"sh*re\", which Windows "
+                              "does not allow"},
+      {"'a<b'", "outputDir \"a<b\" holds \"<\" in the folder name \"a<b\", "
+                "which Windows does not allow"},
+      {"'x/a>b'", "outputDir \"x/a>b\" holds \">\" in the folder name "
+                  "\"a>b\", which Windows does not allow"},
+      {"'a|b'", "outputDir \"a|b\" holds \"|\" in the folder name \"a|b\", "
+                "which Windows does not allow"},
+      {"'a\"b'", "outputDir \"a\"b\" holds a double quote in the folder "
+                 "name \"a\"b\", which Windows does not allow"},
+      {"\"a\\tb\"", "outputDir \"a\tb\" holds a tab in the folder name "
+                    "\"a\tb\", which Windows does not allow"},
+      {"'out/.../x'", "outputDir \"out/.../x\" has the folder name \"...\", "
+                      "which names no folder"},
+      {"'out\\ \\x'", "outputDir \"out\\ \\x\" has the folder name \" \", "
+                      "which names no folder"},
+      {"'out.'", "outputDir \"out.\" has the folder name \"out.\", which "
+                 "ends with a dot that Windows drops, so that there it is "
+                 "\"out\""},
+      {"'my exports /x'", "outputDir \"my exports /x\" has the folder name "
+                          "\"my exports \", which ends with a blank that "
+                          "Windows drops, so that there it is \"my "
+                          "exports\""},
+  };
+  for (const auto& c : cases)
+    expect_first_line_refused("outputDir", c.value, c.problem);
+
+  // What a path has besides its names, and names Windows keeps.
+  for (const char* value :
+       {"'C:\\work\\out'", "'\\\\server\\share\\out'", "//server/share/out",
+        "'..\\out'", "./out", "'\\\\?\\C:\\work\\out'",
+        "'\\\\?\\UNC\\server\\share\\out'", "'\\\\.\\C:\\out'", "'C:out'",
+        "'C:'", "/srv/out//x/", "a/./b/../c", ".", "..", "' my  exports'",
+        "outputs.v2", "'.out'", "'com10'", "'nul-backup'", "'lpt'"}) {
+    SCOPED_TRACE(value);
     SettingsResult read =
-        settings_from_text("archiveName: " + c.value + "\npackages: [a]\n");
-    ASSERT_FALSE(read.ok);
-    EXPECT_EQ(config_error_text("c.yaml", read.error),
-              "c.yaml:1:14: " + c.problem + kArchiveHint);
+        settings_from_text("outputDir: " + std::string(value) +
+                           "\npackages: [a]\n");
+    EXPECT_TRUE(read.ok) << read.error.message;
   }
 }
 
@@ -1074,8 +1164,6 @@ TEST(ReadExportSettings, WarnsOfAnOutputDirThatIsNotWhatItSeems) {
       {"'$envy/out'", "$envy", ""},
       // Valid as they are, and no shell would change them either.
       {"exports", "", ""},
-      {"/srv/D:/out", "", ""},
-      {"DE:/out", "", ""},
       {"D:export", "", ""},
       {"out~", "", ""},
       {"a/~/b", "", ""},

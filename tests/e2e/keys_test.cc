@@ -146,6 +146,49 @@ TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
   expect_cases(cases);
 }
 
+// An outputDir that Windows would read as a device, a stream or another
+// name is refused on every system, naming the folder name; a path's own
+// parts pass, and nothing is made.
+TEST_F(ConfigKeys, OutputDirNamesAreNamesWindowsKeeps) {
+  const KeyCase cases[] = {
+      {"a device", "triplet: t\noutputDir: NUL\npackages: [zlib]\n", "",
+       "tolvex: config.yaml:2:12: outputDir \"NUL\" has the folder name "
+       "\"NUL\", which Windows takes for a device, not a folder\n",
+       1, std::nullopt},
+      {"a stream", "triplet: t\noutputDir: 'out:stream'\npackages: [zlib]\n",
+       "",
+       "tolvex: config.yaml:2:12: outputDir \"out:stream\" holds \":\" in the "
+       "folder name \"out:stream\", which Windows does not allow\n",
+       1, std::nullopt},
+      {"what Windows PowerShell 5.1 pipes for a letter it cannot pass",
+       "triplet: t\noutputDir: exports ?\npackages: [zlib]\n", "",
+       "tolvex: config.yaml:2:12: outputDir \"exports ?\" holds \"?\" in the "
+       "folder name \"exports ?\", which Windows does not allow; Windows "
+       "PowerShell 5.1 writes \"?\" for each character it cannot pass "
+       "through a pipe\n",
+       1, std::nullopt},
+      {"a dot Windows drops",
+       "triplet: t\noutputDir: out./deps\npackages: [zlib]\n", "",
+       "tolvex: config.yaml:2:12: outputDir \"out./deps\" has the folder name "
+       "\"out.\", which ends with a dot that Windows drops, so that there it "
+       "is \"out\"\n",
+       1, std::nullopt},
+      {"a share", "triplet: t\noutputDir: '\\\\server\\share\\out'\n"
+                  "packages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir=\\\\server\\share\\out "
+                 "zlib:t", 4),
+       "", 0,
+       Strings{"export", "--zip", "--output-dir=\\\\server\\share\\out",
+               "zlib:t"}},
+      {"steps up and here", "triplet: t\noutputDir: ./a/../out\n"
+                            "packages: [zlib]\n",
+       announced("vcpkg export --zip --output-dir=./a/../out zlib:t", 4), "",
+       0, Strings{"export", "--zip", "--output-dir=./a/../out", "zlib:t"}},
+  };
+  expect_cases(cases);
+  EXPECT_EQ(work_entries(), Strings{"config.yaml"});
+}
+
 // The keys a repeated export needs: the archive's name, its format, and
 // several triplets. Without them vcpkg gets a zip named by itself, for
 // one triplet.

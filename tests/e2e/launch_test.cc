@@ -104,9 +104,9 @@ TEST_F(Tolvex, EveryArgumentReachesVcpkgLiterally) {
        "Windows drive path; here it is a folder \"C:\\out dir\\\" in the "
        "working directory\n"},
       {"bytes beyond ASCII and blanks",
-       "triplet: t\noutputDir: \"D:/\\u00e9xport \\t\"\npackages: [\"\\u00e9\"]\n",
-       {"export", "--zip", "--output-dir=D:/\xc3\xa9xport \t", "\xc3\xa9:t"},
-       "tolvex: config.yaml:2:12: warning: outputDir \"D:/\xc3\xa9xport \t\" is "
+       "triplet: t\noutputDir: \"D:/ \\u00e9x  port\"\npackages: [\"\\u00e9\"]\n",
+       {"export", "--zip", "--output-dir=D:/ \xc3\xa9x  port", "\xc3\xa9:t"},
+       "tolvex: config.yaml:2:12: warning: outputDir \"D:/ \xc3\xa9x  port\" is "
        "a Windows drive path; here it is a folder \"D:\" in the working "
        "directory\n"},
   };

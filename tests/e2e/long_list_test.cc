@@ -134,11 +134,11 @@ TEST_F(LongPackageList, RefusesBeforeTheAnnouncement) {
   EXPECT_FALSE(vcpkg_arguments());
 
   // A response file that cannot be made refuses the run, too.
-  temp_ = root_ / "no such directory";
+  tmpdir_ = root_ / "no such directory";
   result = export_and_record(long_export());
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err.rfind("tolvex: cannot write a response file: " +
-                                 (temp_ / "tolvex-").string(),
+                                 (tmpdir_ / "tolvex-").string(),
                              0),
             0u)
       << result.err;

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -541,6 +543,97 @@ TEST_F(Signals, TheNextRunRemovesTheResponseFilesOfAKilledOne) {
   EXPECT_EQ(result.signal, SIGTERM);
   EXPECT_FALSE(fs::exists(temp_ / own));
   close(held);
+}
+
+// The sweep looks only in tolvex's own folder: in the temporary directory
+// itself a file of the user's named as a response file is (digits, a
+// dash, six letters), a FIFO of that name and any other "tolvex-" file
+// are kept, while a leftover in its own folder goes.
+TEST_F(Signals, TheSweepKeepsEverythingOutsideTolvexsOwnFolder) {
+  const Strings users = {"tolvex-2025-config", "tolvex-mine-backup"};
+  for (const std::string& name : users)
+    write_file(tmpdir_ / name, "the user's " + name + "\n");
+  ASSERT_EQ(mkfifo((tmpdir_ / "tolvex-77-abcdef").c_str(), 0600), 0);
+  write_file(temp_ / "tolvex-1-abcdef", "a killed run's\n");
+
+  ProgramResult result = export_and_record(long_export());
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  for (const std::string& name : users)
+    EXPECT_EQ(read_file(tmpdir_ / name), "the user's " + name + "\n");
+  EXPECT_EQ(fs::status(tmpdir_ / "tolvex-77-abcdef").type(),
+            fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the leftover was not swept";
+}
+
+// Made by tolvex, its folder is only this user's whatever the umask (here
+// one that takes the owner's write and search bits).
+TEST_F(Signals, TolvexsOwnFolderIsMadeWithMode0700) {
+  fs::remove(temp_);
+  const mode_t was = umask(0377);
+  ProgramResult result = export_and_record(long_export());
+  umask(was);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  struct stat status;
+  ASSERT_EQ(lstat(temp_.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 07777, 0700u);
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+// The temporary directory is shared: whatever else stands at the folder's
+// name, made by another user or opened to others, is refused before
+// anything is announced, and left as it is.
+TEST_F(Signals, ARunRefusesAFolderNotOnlyThisUsersOwn) {
+  const std::string refusal =
+      ", not a folder of this user's own that only this user can open "
+      "(mode 0700); remove it, or set TMPDIR to another directory\n";
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::permissions(elsewhere, fs::perms::owner_all, fs::perm_options::replace);
+  struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link", [&] { fs::create_directory_symlink(elsewhere, temp_); }},
+      {"no folder", [&] { write_file(temp_, "mine\n"); }},
+      {"open to other users (mode 0755)",
+       [&] {
+         fs::create_directory(temp_);
+         fs::permissions(temp_, fs::perms(0755), fs::perm_options::replace);
+       }},
+      {"open to other users (mode 1703)",
+       [&] {
+         fs::create_directory(temp_);
+         fs::permissions(temp_, fs::perms(01703), fs::perm_options::replace);
+       }},
+      {"another user's",
+       [&] {
+         fs::create_directory(temp_);
+         fs::permissions(temp_, fs::perms::owner_all,
+                         fs::perm_options::replace);
+         if (chown(temp_.c_str(), 65534, 65534) != 0)
+           fs::remove(temp_);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(temp_);
+    c.make();
+    if (!fs::exists(fs::symlink_status(temp_)))
+      continue;  // another user's needs root
+    fs::remove(record_);
+    ProgramResult result = export_and_record(long_export());
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tolvex: cannot write a response file: " +
+                              temp_.string() + " is " + c.what + refusal);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_FALSE(vcpkg_arguments());
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+  }
+  std::error_code ignored;
+  fs::remove_all(temp_, ignored);
 }
 
 #endif  // !_WIN32

@@ -356,7 +356,7 @@ TEST_F(Surroundings, ChoosesTheResponseFileByTheKernelsOwnCount) {
     fs::remove(response_record_);
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.stack_limit = 4 * kRoom;
-    run.environment.push_back("TMPDIR=" + temp_.string());
+    run.environment.push_back("TMPDIR=" + tmpdir_.string());
     run.environment.push_back("STAND_IN_RESPONSE=" +
                               response_record_.string());
     Strings pad = padding(kRoom - spare -

@@ -6,6 +6,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <sddl.h>
+#else
+#include <unistd.h>
 #endif
 
 std::string readme_warning(const std::string& file) {
@@ -80,6 +83,29 @@ ExportCase long_export(const std::string& odd_package) {
   return result;
 }
 
+
+std::string own_temp_folder_name() {
+#ifdef _WIN32
+  HANDLE token = nullptr;
+  std::string sid_text;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned long long> buffer(size / 8 + 1);
+    char* sid = nullptr;
+    if (GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidA(
+            reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+      sid_text = sid;
+      LocalFree(sid);
+    }
+    CloseHandle(token);
+  }
+  return "tolvex-" + sid_text;
+#else
+  return "tolvex-" + std::to_string(geteuid());
+#endif
+}
 
 bool LongPackageList::response_file_appears() const {
   for (int i = 0; i < 500 && fs::is_empty(temp_); ++i)

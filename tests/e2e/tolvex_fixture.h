@@ -185,12 +185,23 @@ struct ExportCase {
 // stack limit of export_run); entry 4322 is `odd_package` if one is given.
 ExportCase long_export(const std::string& odd_package = "");
 
+// The name of the folder of this user's own that tolvex makes for its
+// response files in the temporary directory: "tolvex-UID" on POSIX,
+// "tolvex-SID" on Windows.
+std::string own_temp_folder_name();
+
 class LongPackageList : public Tolvex {
  protected:
+  // The temporary directory is tmpdir_; the response files are in
+  // temp_, the folder of this user's own in it, made here as tolvex makes
+  // it (tests of its making remove it first).
   void SetUp() override {
     Tolvex::SetUp();
-    temp_ = root_ / "tmp";
+    tmpdir_ = root_ / "tmp";
+    fs::create_directory(tmpdir_);
+    temp_ = tmpdir_ / own_temp_folder_name();
     fs::create_directory(temp_);
+    fs::permissions(temp_, fs::perms::owner_all, fs::perm_options::replace);
     response_record_ = root_ / "response.txt";
   }
 
@@ -201,7 +212,7 @@ class LongPackageList : public Tolvex {
     ProgramRun run = run_of({"-c", "config.yaml"});
     run.stack_limit = 512 * 1024;
     for (const char* name : {"TMPDIR=", "TMP=", "TEMP="})
-      run.environment.push_back(name + temp_.string());
+      run.environment.push_back(name + tmpdir_.string());
     return run;
   }
 
@@ -217,7 +228,7 @@ class LongPackageList : public Tolvex {
   // five seconds.
   bool response_file_appears() const;
 
-  fs::path temp_, response_record_;
+  fs::path tmpdir_, temp_, response_record_;
 };
 
 #endif  // TOLVEX_TESTS_E2E_TOLVEX_FIXTURE_H_

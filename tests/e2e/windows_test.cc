@@ -237,6 +237,52 @@ TEST_F(LongPackageList, TheSweepRemovesEveryResponseFileNotInUse) {
   EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
 }
 
+// The sweep looks only in tolvex's own folder of the temporary directory,
+// which it makes: a file of the user's named like a response file beside
+// it is kept; a file at the folder's name is refused and left, and so is
+// a link (the next test).
+TEST_F(LongPackageList, TheSweepKeepsWhatIsOutsideTolvexsOwnFolder) {
+  fs::remove(temp_);
+  const fs::path users = tmpdir_ / "tolvex-2025-config.rsp";
+  write_file(users, "the user's\n");
+  ProgramResult result = export_and_record(long_export());
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(read_file(users), "the user's\n");
+  EXPECT_TRUE(fs::is_directory(temp_)) << "no folder of its own";
+  EXPECT_TRUE(fs::is_empty(temp_)) << "the response file was left behind";
+
+  const std::string refusal =
+      ", not a folder of this user's own; remove it, or set TMP to another "
+      "directory\n";
+  fs::remove(temp_);
+  write_file(temp_, "mine\n");
+  fs::remove(record_);
+  result = export_and_record(long_export());
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "tolvex: cannot write a response file: " +
+                            temp_.string() + " is no folder" + refusal);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_FALSE(vcpkg_arguments());
+  EXPECT_EQ(read_file(temp_), "mine\n");
+}
+
+TEST_F(LongPackageList, ALinkAtTolvexsOwnFolderIsRefused) {
+  fs::remove(temp_);
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  const std::string not_made = make_symlink(elsewhere, temp_);
+  if (!not_made.empty())
+    GTEST_SKIP() << "no link to test with: " << not_made;
+  ProgramResult result = export_and_record(long_export());
+  EXPECT_EQ(result.err, "tolvex: cannot write a response file: " +
+                            temp_.string() +
+                            " is a link, not a folder of this user's own; "
+                            "remove it, or set TMP to another directory\n");
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 // vcpkg starts its metrics uploader breaking away from its jobs, so that
 // it outlives vcpkg; tolvex's job lets it (and keeps everything else).
 TEST_F(Tolvex, VcpkgsDetachedProcessesOutliveTolvex) {
@@ -361,3 +407,54 @@ TEST_F(Tolvex, NeverRunsAVcpkgOutsideThePath) {
 }
 
 }  // namespace
+
+// A share or a path Windows takes literally keeps its root: its folders
+// are looked at, and passed on, as written, never as a folder of the
+// current drive; a relative overlay of a file read through such a path
+// is in the file's folder there.
+TEST_F(Tolvex, OverlaysOnASharePathKeepTheirRoot) {
+  const std::string work = work_.string();
+  fs::create_directories(work_ / "ci" / "ports");
+  const std::string literal_ports = "\\\\?\\" + work + "\\ci\\ports";
+  const struct {
+    const char* name;
+    std::string config_path;
+    std::string overlay;
+    std::string err;
+    Strings arguments;
+  } cases[] = {
+      {"taken literally", "config.yaml", literal_ports, "",
+       {"export", "--zip", "--output-dir=", "--overlay-ports=" + literal_ports,
+        "zlib:"}},
+      {"a file read literally", "\\\\?\\" + work + "\\ci\\deps.yaml", "ports",
+       "",
+       {"export", "--zip", "--output-dir=", "--overlay-ports=" + literal_ports,
+        "zlib:"}},
+      {"a share", "config.yaml", "\\\\tolvex-nowhere\\share\\ports",
+       "tolvex: config.yaml:1:15: overlayPorts \"\\\\tolvex-nowhere\\share\\"
+       "ports\" names \"\\\\tolvex-nowhere\\share\\ports\", which does not "
+       "exist\n",
+       {}},
+      {"a share in forward slashes", "config.yaml",
+       "//tolvex-nowhere/share/ports",
+       "tolvex: config.yaml:1:15: overlayPorts \"//tolvex-nowhere/share/"
+       "ports\" names \"\\\\tolvex-nowhere\\share\\ports\", which does not "
+       "exist\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(record_);
+    const std::string config =
+        "overlayPorts: '" + c.overlay + "'\npackages: [zlib]\n";
+    write_file(work_ / "config.yaml", config);
+    write_file(work_ / "ci" / "deps.yaml", config);
+    ProgramResult result = tolvex({"-c", c.config_path});
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.exit_status, c.err.empty() ? 0 : 1);
+    if (c.arguments.empty())
+      EXPECT_FALSE(vcpkg_arguments());
+    else
+      EXPECT_EQ(vcpkg_arguments(), c.arguments);
+  }
+}

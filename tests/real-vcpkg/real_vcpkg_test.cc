@@ -3,8 +3,10 @@
 
 #include <errno.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "real_vcpkg_fixture.h"
@@ -121,7 +123,13 @@ TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
     Strings found = archives(output);
     ASSERT_EQ(found.size(), 1u);
     expect_both_headers(found[0]);
-    EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+    // Only tolvex's own folder for response files is left, empty.
+    const fs::path own = temp_ / ("tolvex-" + std::to_string(geteuid()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp_),
+                            fs::directory_iterator()),
+              1)
+        << "left in the temporary directory";
+    EXPECT_TRUE(fs::is_empty(own)) << "left in tolvex's own folder";
   }
 }
 
