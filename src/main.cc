@@ -55,6 +55,8 @@ int run_export_mode(const Invocation& invocation) {
   std::string config_name = invocation.config_file_path;
   ReadOptions options;
   options.triplets = invocation.triplets;
+  options.only_binary_caching = invocation.only_binary_caching;
+  options.strict = invocation.strict;
   SettingsResult read;
   if (invocation.config_from_standard_input) {
     // A user at a terminal would be waited on with no prompt, which is
@@ -80,7 +82,8 @@ int run_export_mode(const Invocation& invocation) {
   // nothing it did not mean runs.
   if (invocation.strict && !read.warnings.empty())
     return kExitFailure;
-  return run_export(read.settings, invocation.dry_run, invocation.strict);
+  return run_export(read.settings, invocation.dry_run, invocation.strict,
+                    invocation.only_binary_caching);
 }
 
 int run(int argc, char** argv) {

@@ -53,6 +53,10 @@ const Option kOptions[] = {
      [](Invocation* invocation, const std::string&) {
        invocation->strict = true;
      }},
+    {"--only-binarycaching", nullptr, nullptr, false, false, nullptr,
+     [](Invocation* invocation, const std::string&) {
+       invocation->only_binary_caching = true;
+     }},
 };
 const size_t kOptionCount = std::size(kOptions);
 

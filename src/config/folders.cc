@@ -29,12 +29,30 @@ std::string directory_of(const std::string& file_path) {
   return text_of(made_absolute(path_of(file_path)).parent_path());
 }
 
+std::string absolute_path(const std::string& base, const std::string& path) {
+  fs::path taken = path_of(path);
+  if (!base.empty())
+    taken = path_of(base) / taken;
+  return text_of(made_absolute(taken));
+}
+
+std::string file_in_the_way(const std::string& path) {
+  std::error_code error;
+  for (fs::path at = path_of(path); !at.empty(); at = at.parent_path()) {
+    fs::file_status status = fs::status(at, error);
+    if (fs::is_directory(status))
+      return "";
+    if (fs::exists(status))
+      return text_of(at);
+    if (at == at.parent_path())
+      break;
+  }
+  return "";
+}
+
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem) {
-  fs::path folder = path_of(path);
-  if (!base.empty())
-    folder = path_of(base) / folder;
-  folder = made_absolute(folder);
+  const fs::path folder = path_of(absolute_path(base, path));
   std::error_code error;
   fs::file_status status = fs::status(folder, error);
   if (fs::is_directory(status))

@@ -15,6 +15,14 @@ std::string directory_of(const std::string& file_path);
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem);
 
+// `path` taken against `base` (the working directory when "") and made
+// absolute, without "." or ".." steps, in the system's own separators.
+std::string absolute_path(const std::string& base, const std::string& path);
+
+// The file (anything but a folder) that `path`, absolute, names or lies
+// under, so that no folder can be made there; "" when there is none.
+std::string file_in_the_way(const std::string& path);
+
 // What is at `path` (taken against the working directory) that vcpkg
 // would delete to stage an export there: "a folder", "a file" or "a
 // link"; "" when nothing is there, or an export vcpkg staged there

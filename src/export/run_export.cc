@@ -1,6 +1,7 @@
 #include "export/run_export.h"
 
 #include <optional>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -36,41 +37,59 @@ bool succeeded(const LaunchResult& result) {
          result.signal == 0;
 }
 
-// Why the install stopped the run.
-void report_failed_install(const Command& command,
-                           const LaunchResult& result) {
-  if (!result.error.empty())
+// A command run and waited for before the export: the install, then the
+// upgrade.
+struct Step {
+  const char* announcement;
+  Command command;
+};
+
+// Why a step stopped the run: "vcpkg install failed (status 1); nothing
+// was exported", with a line of its own for an install that was to build
+// nothing.
+void report_failed_step(const Command& command, const LaunchResult& result,
+                        bool only_binary_caching) {
+  if (!result.error.empty()) {
     report(result.error);
-  else
-    report(command.program + " install failed (" + ending_text(result) +
-           "); nothing was exported");
+    return;
+  }
+  const std::string& subcommand = command.options.front();
+  report(command.program + " " + subcommand + " failed (" +
+         ending_text(result) + "); nothing was exported");
+  if (only_binary_caching && subcommand == "install" && result.signal == 0)
+    report("with --only-binarycaching nothing is built: a package was not "
+           "in the binary cache (see binarySources and "
+           "VCPKG_BINARY_SOURCES)");
 }
 
-// Prepares both launches, announces and runs them in order; returns the
-// status to end with, or sets `failed_install` when the install failed,
-// whose end the caller passes on once both launches are dropped.
-int run_commands(const Command& install_run, const Command& export_run,
-                 bool install, bool dry_run,
-                 std::optional<LaunchResult>* failed_install) {
-  // Both are prepared before either is announced, the export also in a
-  // dry run with an install, so that it refuses what a real run would.
+// Prepares every launch, announces and runs them in order; returns the
+// status to end with, or sets `failed` to the step that failed and how,
+// whose end the caller passes on once every launch is dropped.
+int run_commands(const std::vector<Step>& steps, const Command& export_run,
+                 bool dry_run,
+                 std::optional<std::pair<size_t, LaunchResult>>* failed) {
+  // All are prepared before any is announced, the export also in a dry
+  // run with an install, so that it refuses what a real run would.
   int status = kExitFailure;
-  PreparedLaunch prepared_install, prepared_export;
-  if (install && !prepare(install_run, &prepared_install, &status))
-    return status;
+  std::vector<PreparedLaunch> prepared(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!prepare(steps[i].command, &prepared[i], &status))
+      return status;
+  }
+  PreparedLaunch prepared_export;
   if (!prepare(export_run, &prepared_export, &status))
     return status;
 
-  if (install) {
-    if (!announce("Installing packages: ", install_run))
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!announce(steps[i].announcement, steps[i].command))
       return kExitFailure;
-    LaunchResult result = launch_and_wait(std::move(prepared_install));
+    LaunchResult result = launch_and_wait(std::move(prepared[i]));
     if (!succeeded(result)) {
-      *failed_install = result;
+      failed->emplace(i, result);
       return kExitFailure;
     }
-    // A dry run of the export would only find the packages not installed
-    // yet, since the install's was a dry run too.
+    // A dry run of what follows would only find the packages not
+    // installed yet, since the install's was a dry run too.
     if (dry_run)
       return kExitSuccess;
   }
@@ -85,7 +104,8 @@ int run_commands(const Command& install_run, const Command& export_run,
 
 }  // namespace
 
-int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
+int run_export(const ExportSettings& settings, bool dry_run, bool strict,
+               bool only_binary_caching) {
   if (settings.packages.empty())
     return print_line("No packages specified in config file.") && !strict
                ? kExitSuccess
@@ -95,18 +115,25 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
   // to work in classic mode; outside one they need no switch.
   bool classic = in_vcpkg_manifest_project();
   Command export_run = export_command(settings, classic, dry_run);
-  Command install_run;
+  std::vector<Step> steps;
   if (settings.install)
-    install_run = install_command(settings, classic, dry_run);
+    steps.push_back({"Installing packages: ",
+                     install_command(settings, classic, dry_run,
+                                     only_binary_caching)});
+  // vcpkg's upgrade without --no-dry-run is a dry run of its own; a dry
+  // run of tolvex ends with the install's.
+  if (settings.upgrade)
+    steps.push_back(
+        {"Upgrading packages: ", upgrade_command(settings, classic)});
 
-  std::optional<LaunchResult> failed_install;
-  int status = run_commands(install_run, export_run, settings.install,
-                            dry_run, &failed_install);
-  if (!failed_install)
+  std::optional<std::pair<size_t, LaunchResult>> failed;
+  int status = run_commands(steps, export_run, dry_run, &failed);
+  if (!failed)
     return status;
-  // Only now, with the export's response file removed: a stop signal
-  // held back for it has taken effect, as for an export alone, and this
-  // process may end by the install's signal below.
-  report_failed_install(install_run, *failed_install);
-  return end_as(*failed_install);
+  // Only now, with the response files removed: a stop signal held back
+  // for them has taken effect, as for an export alone, and this process
+  // may end by the step's signal below.
+  report_failed_step(steps[failed->first].command, failed->second,
+                     only_binary_caching);
+  return end_as(failed->second);
 }

@@ -7,7 +7,10 @@
 // manager with it, or says that there is nothing to export. With
 // `settings.install` the install of the same packages is announced and
 // run first, waited for, and the export follows only if it succeeded;
-// otherwise one line says so and the run ends as the install ended. With
+// otherwise one line says so (and one more, with `only_binary_caching`,
+// that a package was not in the binary cache) and the run ends as the
+// install ended. With `settings.upgrade` the upgrade follows the install
+// in the same way. With
 // `dry_run` each command has "--dry-run", so vcpkg only checks and lists
 // what it would do; with an install, the export is then not run (it would
 // only find the packages not installed yet). Returns the exit status for
@@ -16,6 +19,7 @@
 // LaunchResult describes it, and kExitFailure also when standard output
 // cannot be written. Diagnostics go to standard error. On POSIX an export
 // that starts takes this process over, so the call then does not return.
-int run_export(const ExportSettings& settings, bool dry_run, bool strict);
+int run_export(const ExportSettings& settings, bool dry_run, bool strict,
+               bool only_binary_caching);
 
 #endif  // TOLVEX_EXPORT_RUN_EXPORT_H_
