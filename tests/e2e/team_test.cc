@@ -59,31 +59,31 @@ TEST_F(Team, TripletsChosenPerRun) {
   const TeamRun cases[] = {
       {"the Linux runner's",
        {"-c", "ci/deps.yaml", "--triplet", "x64-linux"}, kTeamFile,
-       "Installing packages: vcpkg install zlib:x64-linux "
-       "liburing:x64-linux \nstand-in vcpkg: 3 arguments\n"
+       "Installing packages: vcpkg install --recurse zlib:x64-linux "
+       "liburing:x64-linux \nstand-in vcpkg: 4 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir=exports "
        "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 5 arguments\n",
        "", 0,
-       {{"install", "zlib:x64-linux", "liburing:x64-linux"},
+       {{"install", "--recurse", "zlib:x64-linux", "liburing:x64-linux"},
         {"export", "--zip", "--output-dir=exports", "zlib:x64-linux",
          "liburing:x64-linux"}}},
       {"the Windows runner's, before -c, in a dry run",
        {"--triplet=x64-windows", "--dry-run", "-c", "ci/deps.yaml"},
        kTeamFile,
-       "Installing packages: vcpkg install --dry-run zlib:x64-windows "
-       "wil:x64-windows \nstand-in vcpkg: 4 arguments\n",
-       "", 0, {{"install", "--dry-run", "zlib:x64-windows", "wil:x64-windows"}}},
+       "Installing packages: vcpkg install --dry-run --recurse zlib:x64-windows "
+       "wil:x64-windows \nstand-in vcpkg: 5 arguments\n",
+       "", 0, {{"install", "--dry-run", "--recurse", "zlib:x64-windows", "wil:x64-windows"}}},
       {"both, named in the other order: the file's order",
        {"-c", "ci/deps.yaml", "--triplet", "x64-linux", "--triplet",
         "x64-windows"},
        kTeamFile,
-       "Installing packages: vcpkg install zlib:x64-windows wil:x64-windows "
-       "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 5 arguments\n"
+       "Installing packages: vcpkg install --recurse zlib:x64-windows wil:x64-windows "
+       "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 6 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir=exports "
        "zlib:x64-windows wil:x64-windows zlib:x64-linux liburing:x64-linux "
        "\nstand-in vcpkg: 7 arguments\n",
        "", 0,
-       {{"install", "zlib:x64-windows", "wil:x64-windows", "zlib:x64-linux",
+       {{"install", "--recurse", "zlib:x64-windows", "wil:x64-windows", "zlib:x64-linux",
          "liburing:x64-linux"},
         {"export", "--zip", "--output-dir=exports", "zlib:x64-windows",
          "wil:x64-windows", "zlib:x64-linux", "liburing:x64-linux"}}},
@@ -117,13 +117,13 @@ TEST_F(Team, FeaturesGoToTheInstall) {
        {"-c", "ci/deps.yaml"},
        "triplet: x64-linux\ninstall: true\npackages:\n  - zlib\n"
        "  - curl[ssl,http2]\n  - {name: 'curl[core]'}\n",
-       "Installing packages: vcpkg install zlib:x64-linux "
+       "Installing packages: vcpkg install --recurse zlib:x64-linux "
        "curl[ssl,http2]:x64-linux curl[core]:x64-linux \n"
-       "stand-in vcpkg: 4 arguments\n"
+       "stand-in vcpkg: 5 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir= zlib:x64-linux "
        "curl:x64-linux \nstand-in vcpkg: 5 arguments\n",
        "", 0,
-       {{"install", "zlib:x64-linux", "curl[ssl,http2]:x64-linux",
+       {{"install", "--recurse", "zlib:x64-linux", "curl[ssl,http2]:x64-linux",
          "curl[core]:x64-linux"},
         {"export", "--zip", "--output-dir=", "zlib:x64-linux",
          "curl:x64-linux"}}},
@@ -159,14 +159,14 @@ TEST_F(Team, TheTeamsOwnPortsAndTriplets) {
        "triplet: x64-linux\noutputDir: out\narchiveName: deps\n"
        "install: true\noverlayPorts: ports\noverlayTriplets: [./triplets]\n"
        "packages: [zlib]\n",
-       "Installing packages: vcpkg install " + ports + " " + triplets +
-           " zlib:x64-linux \nstand-in vcpkg: 4 arguments\n"
+       "Installing packages: vcpkg install --recurse " + ports + " " + triplets +
+           " zlib:x64-linux \nstand-in vcpkg: 5 arguments\n"
            "Exporting packages: vcpkg export --zip --output-dir=out "
            "--output=deps " +
            ports + " " + triplets +
            " zlib:x64-linux \nstand-in vcpkg: 7 arguments\n",
        "", 0,
-       {{"install", ports, triplets, "zlib:x64-linux"},
+       {{"install", "--recurse", ports, triplets, "zlib:x64-linux"},
         {"export", "--zip", "--output-dir=out", "--output=deps", ports,
          triplets, "zlib:x64-linux"}}},
       {"one that is no folder", {"-c", "ci/deps.yaml"},
