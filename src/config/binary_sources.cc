@@ -222,8 +222,9 @@ std::string source_problem(const std::vector<SourcePart>& parts,
            kProviderNames;
   const size_t arguments = parts.size() - 1;
   if (arguments < provider->least || arguments > provider->most)
-    return std::string("a ") + provider->name + " source is written " +
-           provider->usage;
+    return std::string(std::string("aeiox").find(name[0]) == npos ? "a "
+                                                                   : "an ") +
+           provider->name + " source is written " + provider->usage;
   if (provider->mode != 0 && provider->mode < parts.size() &&
       !is_mode(parts[provider->mode].text))
     return "\"" + parts[provider->mode].text +
