@@ -274,7 +274,7 @@ std::string with_parts_replaced(const std::string& text,
     replaced += by[i];
     from = parts[i].end;
   }
-  replaced.append(text, from, npos);
+  replaced += text.substr(from);
   return replaced;
 }
 

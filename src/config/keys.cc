@@ -535,10 +535,11 @@ bool name_archive_for_triplet(Findings* findings, const FoundKey& archive_key,
   std::string named;
   for (size_t from = 0;;) {
     const size_t at = name.find(kVariable, from);
-    named.append(name, from, at == npos ? npos : at - from);
-    if (at == npos)
+    if (at == npos) {
+      named += name.substr(from);
       break;
-    named += triplets[0];
+    }
+    named += name.substr(from, at - from) + triplets[0];
     from = at + kVariable.size();
   }
   const std::string problem = archive_name_problem(named);
