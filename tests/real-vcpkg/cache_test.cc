@@ -20,7 +20,7 @@ class Runners : public RealVcpkg {
 
   // A runner: a fresh copy of the vcpkg root and a home of its own.
   fs::path make_runner(const std::string& name) {
-    const fs::path runner = case_ / name;
+    fs::path runner = case_ / name;
     copy_writable(fs::path(equipment()) / "root", runner / "root");
     fs::create_directories(runner / "home");
     fs::create_directories(runner / "work");
