@@ -88,6 +88,8 @@ int run_export_mode(const Invocation& invocation) {
   std::string config_name = invocation.config_file_path;
   ReadOptions options;
   options.triplets = invocation.triplets;
+  options.only_binary_caching = invocation.only_binary_caching;
+  options.strict = invocation.strict;
   SettingsResult read;
   if (invocation.config_from_standard_input) {
     // A user at a terminal would be waited on with no prompt, which is
@@ -117,7 +119,8 @@ int run_export_mode(const Invocation& invocation) {
   if (invocation.strict && !read.warnings.empty())
     return kExitFailure;
   const int status =
-      run_export(read.settings, invocation.dry_run, invocation.strict);
+      run_export(read.settings, invocation.dry_run, invocation.strict,
+                 invocation.only_binary_caching);
   // A refusal says why on standard error, after the line of standard
   // output that scripts read.
   if (invocation.strict && read.settings.packages.empty())

@@ -62,6 +62,10 @@ const Option kOptions[] = {
          invocation->problem =
              "--message-format must be github, not \"" + format + "\"";
      }},
+    {"--only-binarycaching", nullptr, nullptr, false, false, nullptr,
+     [](Invocation* invocation, const std::string&) {
+       invocation->only_binary_caching = true;
+     }},
 };
 const size_t kOptionCount = std::size(kOptions);
 

@@ -36,6 +36,9 @@ struct Invocation {
   // "--strict" is among the arguments, whatever else they say.
   bool strict = false;
   MessageFormat message_format = MessageFormat::kPlain;  // kExport
+  // kExport: the install restores every package from a binary cache and
+  // builds none.
+  bool only_binary_caching = false;
   // kUnrecognized: what was wrong with the arguments, and where the usage
   // is, as one line: "unknown option "-C"; tolvex --help shows the
   // usage". The first argument that fits nowhere is named, with what it

@@ -55,6 +55,13 @@ struct ExportSettings {
   // order; each was an existing folder when the file was read.
   std::vector<std::string> overlay_ports = {};
   std::vector<std::string> overlay_triplets = {};
+  // The binary caches of the install and the upgrade, in vcpkg's own
+  // syntax, in file order; the path of each files and nugetconfig source
+  // is absolute.
+  std::vector<std::string> binary_sources = {};
+  // Whether the installed packages whose port changed are rebuilt after
+  // the install; only with `install`.
+  bool upgrade = false;
 };
 
 // Every field, in order: what a comparison or a printout of the settings
@@ -63,7 +70,8 @@ inline auto fields_of(const ExportSettings& settings) {
   return std::tie(settings.triplets, settings.output_dir, settings.packages,
                   settings.format, settings.archive_name, settings.install,
                   settings.install_packages, settings.overlay_ports,
-                  settings.overlay_triplets);
+                  settings.overlay_triplets, settings.binary_sources,
+                  settings.upgrade);
 }
 
 inline bool operator==(const ExportSettings& a, const ExportSettings& b) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "config/path_text.h"
 
@@ -35,10 +36,32 @@ std::string directory_of(const std::string& file_path) {
                        rules);
 }
 
+std::string path_taken_against(const std::string& base,
+                               const std::string& path) {
+  return absolute_path(base.empty() ? working_directory() : base, path,
+                       system_path_rules());
+}
+
+std::string file_in_the_way(const std::string& path) {
+  const PathRules rules = system_path_rules();
+  std::error_code error;
+  for (std::string at = path; !at.empty();) {
+    fs::file_status status = fs::status(path_of(at), error);
+    if (fs::is_directory(status))
+      return "";
+    if (fs::exists(status))
+      return at;
+    std::string up = parent_folder(at, rules);
+    if (up == at)
+      break;
+    at = std::move(up);
+  }
+  return "";
+}
+
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem) {
-  std::string folder = absolute_path(
-      base.empty() ? working_directory() : base, path, system_path_rules());
+  const std::string folder = path_taken_against(base, path);
   std::error_code error;
   fs::file_status status = fs::status(path_of(folder), error);
   if (fs::is_directory(status))

@@ -17,4 +17,13 @@ std::string directory_of(const std::string& file_path);
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem);
 
+// `path` taken against `base` (the working directory when "") and made
+// absolute by this system's rules, as existing_folder takes it.
+std::string path_taken_against(const std::string& base,
+                               const std::string& path);
+
+// The file (anything but a folder) that `path`, absolute, names or lies
+// under, so that no folder can be made there; "" when there is none.
+std::string file_in_the_way(const std::string& path);
+
 #endif  // TOLVEX_CONFIG_FOLDERS_H_

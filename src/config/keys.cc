@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
+#include "config/binary_sources.h"
 #include "config/folders.h"
 #include "config/read_packages.h"
 #include "config/source_text.h"
@@ -186,10 +188,10 @@ struct NameFault {
 NameFault windows_name_fault(const std::string& name) {
   NameFault fault;
   size_t bad = name.find_first_of(kNotInAName);
-  if (bad != npos) {
+  if (bad != std::string::npos) {
     fault.kind = NameFault::kCharacter;
     fault.character = name[bad];
-  } else if (name.find_first_not_of(". ") == npos) {
+  } else if (name.find_first_not_of(". ") == std::string::npos) {
     fault.kind = NameFault::kNoName;
   } else if (is_windows_device_name(name)) {
     fault.kind = NameFault::kDevice;
@@ -273,12 +275,12 @@ std::string output_dir_problem(const std::string& path) {
   size_t at = path_prefix_size(path);
   while (at < path.size()) {
     size_t end = path.find_first_of("/\\", at);
-    if (end == npos)
+    if (end == std::string::npos)
       end = path.size();
     const std::string part = path.substr(at, end - at);
     at = end + 1;
     if (part.empty() || part == "." || part == ".." ||
-        (!unexpanded.empty() && part.find(unexpanded) != npos))
+        (!unexpanded.empty() && part.find(unexpanded) != std::string::npos))
       continue;
     const std::string name = "\"" + part + "\"";
     const NameFault fault = windows_name_fault(part);
@@ -405,20 +407,87 @@ bool read_boolean(const std::string& text, bool* value) {
   return false;
 }
 
-bool read_install(Findings* findings, const FoundKey& key,
-                  ExportSettings* settings) {
+// A key whose value is true or false.
+bool read_switch_key(Findings* findings, const FoundKey& key, const char* name,
+                     bool* setting) {
   const Value& value = key.value;
   if (value.is_null())
     return refuse_at(findings, key.key.mark(),
-                     "install has no value; it must be true or false");
+                     std::string(name) +
+                         " has no value; it must be true or false");
   std::string text;
-  if (!read_text(findings, value, Place{Place::kValue, "install", 0, nullptr},
+  if (!read_text(findings, value, Place{Place::kValue, name, 0, nullptr},
                  &text))
     return false;
-  if (read_boolean(text, &settings->install))
+  if (read_boolean(text, setting))
     return true;
   return refuse(findings, value,
-                "install must be true or false, not \"" + text + "\"");
+                std::string(name) + " must be true or false, not \"" + text +
+                    "\"");
+}
+
+bool read_install(Findings* findings, const FoundKey& key,
+                  ExportSettings* settings) {
+  return read_switch_key(findings, key, "install", &settings->install);
+}
+
+// The upgrade rebuilds installed packages, so it comes with the install;
+// vcpkg's upgrade takes no --only-binarycaching, and may build.
+bool read_upgrade(Findings* findings, const FoundKey& key,
+                  ExportSettings* settings) {
+  if (!read_switch_key(findings, key, "upgrade", &settings->upgrade))
+    return false;
+  if (!settings->upgrade)
+    return true;
+  if (!findings->installs)
+    return refuse(findings, key.value,
+                  "upgrade: true rebuilds installed packages whose port "
+                  "changed, after the install; it needs install: true");
+  if (findings->options.only_binary_caching)
+    return refuse(findings, key.value,
+                  "upgrade: true may build packages, and --only-binarycaching "
+                  "builds none (vcpkg's upgrade does not take it); leave out "
+                  "one of them");
+  return true;
+}
+
+// One binary cache, in vcpkg's syntax, refused here where vcpkg would
+// refuse it only after planning the install. The path of a files or
+// nugetconfig source is taken against the configuration file's folder,
+// as the overlays are, and passed on absolute, which vcpkg requires.
+bool read_binary_source(Findings* findings, const Value& value,
+                        const Place& place, const YAML::Mark& null_mark,
+                        std::string* source) {
+  const std::string hint = "; name a source, such as files,PATH";
+  if (value.is_null())
+    return refuse_at(findings, null_mark, words_for(place) + " has no value" +
+                                              hint);
+  if (!read_text(findings, value, place, source))
+    return false;
+  if (source->empty())
+    return refuse(findings, value, words_for(place) + " is empty" + hint);
+  const std::string quoted = words_for(place) + " \"" + *source + "\"";
+  const CheckedSource checked = check_binary_source(*source);
+  if (!checked.problem.empty())
+    return refuse(findings, value,
+                  quoted + " is not a binary source vcpkg takes: " +
+                      checked.problem);
+  if (!checked.ignored.empty())
+    warn(findings, value.mark(), quoted + ": " + checked.ignored);
+  std::vector<std::string> paths;
+  for (const SourcePart& part : checked.paths) {
+    const std::string path =
+        path_taken_against(findings->options.base_directory, part.text);
+    const std::string file = file_in_the_way(path);
+    if (!file.empty() && part.names_folder)
+      return refuse(findings, value,
+                    quoted + " names the folder \"" + path + "\", and \"" +
+                        file + "\" is a file, so vcpkg could store nothing "
+                        "there");
+    paths.push_back(escaped_source_part(path));
+  }
+  *source = with_parts_replaced(*source, checked.paths, paths);
+  return true;
 }
 
 // A folder of the team's own ports or triplets, taken against the
@@ -462,6 +531,12 @@ void overlay_arguments(const char* option,
     arguments->export_options.push_back(argument);
     arguments->install_options.push_back(argument);
   }
+}
+
+void binary_source_arguments(const ExportSettings& settings,
+                             KeyArguments* arguments) {
+  for (const std::string& source : settings.binary_sources)
+    arguments->install_options.push_back("--binarysource=" + source);
 }
 
 void output_dir_arguments(const ExportSettings& settings,
@@ -547,6 +622,25 @@ const Key kKeys[] = {
       "against the configuration file's folder; passed as "
       "--overlay-triplets=DIR.",
       nullptr}},
+    {"binarySources",
+     [](Findings* findings, const FoundKey& key, ExportSettings* settings) {
+       return read_text_or_list(findings, key,
+                                {"binarySources", "the binary sources",
+                                 "name at least one source"},
+                                read_binary_source,
+                                &settings->binary_sources);
+     },
+     binary_source_arguments,
+     {ValueShape::kTextOrList,
+      "A binary cache vcpkg restores builds from and stores them in, in "
+      "vcpkg's own syntax (files,PATH,readwrite), or a list of them; passed "
+      "as --binarysource=SOURCE to the install and the upgrade.",
+      nullptr}},
+    {"upgrade", read_upgrade, nullptr,
+     {ValueShape::kBoolean,
+      "With install: true, whether vcpkg upgrade rebuilds the file's "
+      "packages whose ports changed, after the install.",
+      nullptr}},
 };
 const size_t kKeyCount = std::size(kKeys);
 
@@ -587,6 +681,44 @@ bool ends_with_ignoring_case(const std::string& text, const char* end) {
                     end, [](char a, char b) {
                       return std::tolower(static_cast<unsigned char>(a)) == b;
                     });
+}
+
+bool name_archive_for_triplet(Findings* findings, const FoundKey& archive_key,
+                              ExportSettings* settings) {
+  static const std::string kVariable = "{triplet}";
+  std::string& name = settings->archive_name;
+  if (!archive_key.found || name.find(kVariable) == std::string::npos)
+    return true;
+  const std::string quoted = "archiveName \"" + name + "\"";
+  const std::vector<std::string>& triplets = settings->triplets;
+  if (!findings->has_triplet_key)
+    return refuse(findings, archive_key.value,
+                  quoted + " names the run's triplet, and the file has no "
+                           "triplet key");
+  if (triplets.size() != 1)
+    return refuse(findings, archive_key.value,
+                  quoted + " names the run's one triplet, and this run has " +
+                      std::to_string(triplets.size()) + " (" +
+                      triplet_list(triplets) +
+                      "); choose one with --triplet, such as --triplet " +
+                      triplets[0]);
+  std::string named;
+  for (size_t from = 0;;) {
+    const size_t at = name.find(kVariable, from);
+    if (at == std::string::npos) {
+      named += name.substr(from);
+      break;
+    }
+    named += name.substr(from, at - from) + triplets[0];
+    from = at + kVariable.size();
+  }
+  const std::string problem = archive_name_problem(named);
+  if (!problem.empty())
+    return refuse(findings, archive_key.value,
+                  problem + ", which " + quoted + " names for triplet " +
+                      triplets[0]);
+  name = std::move(named);
+  return true;
 }
 
 bool check_archive_name(Findings* findings, const FoundKey& archive_key,

@@ -69,6 +69,13 @@ const std::vector<std::string>& key_names();
 // "triplet, outputDir, ... and install", for a message.
 std::string key_list();
 
+// "{triplet}" in the archive's name stands for the one triplet of the
+// run (after --triplet), so that each leg of a CI matrix writes an
+// archive of its own; with more than one, or none, it is refused.
+// Returns false once it has refused.
+bool name_archive_for_triplet(Findings* findings, const FoundKey& archive_key,
+                              ExportSettings* settings);
+
 // What is read of the archive's name together with the keys read after
 // it: the extension vcpkg adds, and what it would delete where it stages
 // the export. Returns false once it has refused.

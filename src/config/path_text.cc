@@ -7,7 +7,6 @@
 
 namespace {
 
-const size_t npos = std::string::npos;
 
 // A path cut into the root it starts with and the rest.
 struct SplitPath {
@@ -52,7 +51,7 @@ SplitPath split_windows(const std::string& path) {
   };
   auto part_end = [&](size_t at, bool literal) {
     size_t end = literal ? path.find('\\', at) : path.find_first_of("\\/", at);
-    return end == npos ? path.size() : end;
+    return end == std::string::npos ? path.size() : end;
   };
   SplitPath split;
   if (path.compare(0, 4, "\\\\?\\") == 0 || (separator_at(0) && separator_at(1))) {
@@ -151,7 +150,7 @@ void add_literal_parts(const std::string& rest, std::vector<std::string>* parts)
   size_t at = 0;
   while (at < rest.size()) {
     size_t end = rest.find('\\', at);
-    if (end == npos)
+    if (end == std::string::npos)
       end = rest.size();
     if (end > at)
       parts->push_back(rest.substr(at, end - at));

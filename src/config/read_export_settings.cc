@@ -44,13 +44,21 @@ size_t key_index(const char* name) {
       std::find(names.begin(), names.end(), name) - names.begin());
 }
 
+// A key of the user's own, which tolvex never looks at.
+bool is_users_own(const std::string& key) {
+  return key.compare(0, 2, "x-") == 0;
+}
+
 // A top-level key that resembles one of the table's is taken for a
-// misspelling and named in a warning.
-void warn_of_near_misses(Findings* findings, const Document& document) {
+// misspelling and named in a warning; with --strict, one that does not
+// is refused. Returns false once it has refused.
+bool check_other_keys(Findings* findings, const Document& document) {
   if (document.other_keys.empty())
-    return;
+    return true;
   const NearMisses near_misses(key_names(), kOtherWords);
   for (const OtherKey& key : document.other_keys) {
+    if (is_users_own(key.text))
+      continue;
     // The library does not merge: what "<<: *base" would bring is not read.
     if (key.text == "<<") {
       warn(findings, key.mark,
@@ -63,7 +71,27 @@ void warn_of_near_misses(Findings* findings, const Document& document) {
       warn(findings, key.mark,
            "unknown key \"" + invisible_characters_shown(key.text) +
                "\" is ignored; did you mean \"" + meant + "\"?");
+    else if (findings->options.strict)
+      return refuse_at(findings, key.mark,
+                       "unknown key \"" +
+                           invisible_characters_shown(key.text) +
+                           "\"; tolvex knows " + key_list() +
+                           ", and a key of your own begins with x-");
   }
+  return true;
+}
+
+// --only-binarycaching is for the install; without one nothing would
+// take it.
+bool check_only_binary_caching(Findings* findings, const FoundKey& install,
+                               const ExportSettings& settings) {
+  if (!findings->options.only_binary_caching || settings.install)
+    return true;
+  const std::string message =
+      "--only-binarycaching is for the install, and the file does not "
+      "install its packages; add install: true";
+  return install.found ? refuse(findings, install.value, message)
+                       : refuse_at(findings, YAML::Mark::null_mark(), message);
 }
 
 // Each triplet chosen on the command line must be one of the file's.
@@ -187,7 +215,10 @@ SettingsResult settings_from_document(const Document& document,
                             : "a single value") +
                        "; it must be a mapping with the keys " + key_list());
 
-  warn_of_near_misses(&findings, document);
+  if (!check_other_keys(&findings, document)) {
+    findings.result.warnings.clear();
+    return findings.result;
+  }
   warn_of_repeated_keys(&findings, document);
   findings.has_alias = document.has_alias;
   if (!document.second_document.is_null())
@@ -207,10 +238,13 @@ SettingsResult settings_from_document(const Document& document,
     }
   }
   const FoundKey& triplet_key = document.keys[key_index("triplet")];
+  const FoundKey& archive_key = document.keys[key_index("archiveName")];
   if (!check_chosen_triplets(&findings, triplet_key, settings.triplets) ||
       !make_package_arguments(&findings, &settings) ||
-      !check_archive_name(&findings, document.keys[key_index("archiveName")],
-                          settings)) {
+      !name_archive_for_triplet(&findings, archive_key, &settings) ||
+      !check_archive_name(&findings, archive_key, settings) ||
+      !check_only_binary_caching(&findings, document.keys[key_index("install")],
+                                 settings)) {
     findings.result.warnings.clear();
     return findings.result;
   }

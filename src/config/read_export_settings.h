@@ -34,6 +34,12 @@ struct ReadOptions {
   // configuration file's own, or for standard input the working
   // directory; "" for the working directory.
   std::string base_directory;
+  // --only-binarycaching: the install restores every package from a
+  // binary cache and builds none.
+  bool only_binary_caching = false;
+  // --strict: a top-level key tolvex does not know is refused, unless it
+  // is one of the user's own ("x-...").
+  bool strict = false;
 };
 
 // Parses and interprets a configuration document held in memory.

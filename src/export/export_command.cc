@@ -1,5 +1,6 @@
 #include "export/export_command.h"
 
+#include "config/binary_sources.h"
 #include "config/keys.h"
 
 const char kPackageManager[] = "vcpkg";
@@ -25,12 +26,23 @@ void append(const std::vector<std::string>& arguments, Command* command) {
 }  // namespace
 
 Command install_command(const ExportSettings& settings, bool classic,
-                        bool dry_run) {
+                        bool dry_run, bool only_binary_caching) {
   Command command = package_command(
       "install",
       settings.install_packages.empty() ? settings.packages
                                         : settings.install_packages,
       classic, dry_run);
+  command.options.push_back("--recurse");
+  if (only_binary_caching)
+    command.options.push_back("--only-binarycaching");
+  append(key_arguments(settings).install_options, &command);
+  return command;
+}
+
+Command upgrade_command(const ExportSettings& settings, bool classic) {
+  Command command =
+      package_command("upgrade", settings.packages, classic, false);
+  command.options.insert(command.options.begin() + 1, "--no-dry-run");
   append(key_arguments(settings).install_options, &command);
   return command;
 }
@@ -47,11 +59,13 @@ Command export_command(const ExportSettings& settings, bool classic,
 
 std::string display_command(const Command& command) {
   std::string text = command.program;
-  for (const auto* arguments : {&command.options, &command.operands}) {
-    for (const std::string& argument : *arguments) {
-      text += ' ';
-      text += argument;
-    }
+  for (const std::string& option : command.options) {
+    text += ' ';
+    text += shown_argument(option);
+  }
+  for (const std::string& operand : command.operands) {
+    text += ' ';
+    text += operand;
   }
   text += ' ';
   return text;

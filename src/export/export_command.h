@@ -27,13 +27,26 @@ Command export_command(const ExportSettings& settings, bool classic,
 // "--dry-run" when `dry_run` (vcpkg shows its plan and installs nothing),
 // then "--classic" when `classic` (in a manifest project vcpkg installs
 // named packages only so, and then leaves nothing in the project), then
-// what the keys add to an install; as operands every package.
+// "--recurse" (a package installed before without a feature the file now
+// names is rebuilt with it, where vcpkg would refuse), then
+// "--only-binarycaching" when `only_binary_caching`, then what the keys
+// add to an install; as operands every package.
 Command install_command(const ExportSettings& settings, bool classic,
-                        bool dry_run);
+                        bool dry_run, bool only_binary_caching);
+
+// The rebuild of the installed packages whose port changed: the package
+// manager; as options the upgrade subcommand, "--no-dry-run" (vcpkg's
+// upgrade only lists what it would do without it), "--classic" when
+// `classic`, then what the keys add to an install (the overlays and the
+// binary caches); as operands the packages of the export, without their
+// features, which vcpkg's upgrade refuses.
+Command upgrade_command(const ExportSettings& settings, bool classic);
 
 // The command as shown to the user: the program, then each option and
 // operand after one blank, then one more blank. Nothing is quoted; this
-// text is for reading only and never reaches a command interpreter.
+// text is for reading only and never reaches a command interpreter. The
+// secrets of a binary source (a SAS token, an HTTP header) are shown as
+// "***", since a CI job's log is often read by many.
 std::string display_command(const Command& command);
 
 #endif  // TOLVEX_EXPORT_EXPORT_COMMAND_H_

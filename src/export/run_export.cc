@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/staging_folder.h"
 #include "console.h"
@@ -39,18 +40,35 @@ bool succeeded(const LaunchResult& result) {
          result.signal == 0 && result.stop_signal == 0;
 }
 
-// Why the install stopped the run.
-void report_failed_install(const Command& command,
-                           const LaunchResult& result) {
-  if (!result.error.empty())
+// A command run and waited for before the export: the install, then the
+// upgrade.
+struct Step {
+  const char* announcement;
+  Command command;
+};
+
+// Why a step stopped the run: "vcpkg install failed (status 1); nothing
+// was exported", with a line of its own for an install that was to build
+// nothing.
+void report_failed_step(const Command& command, const LaunchResult& result,
+                        bool only_binary_caching) {
+  if (!result.error.empty()) {
     report(result.error);
-  else if (result.stop_signal != 0 && result.stop_signal != result.signal)
+    return;
+  }
+  const std::string& subcommand = command.options.front();
+  if (result.stop_signal != 0 && result.stop_signal != result.signal) {
     report("stopped by " + stop_text(result) + " while " + command.program +
-           " install ran (it ended with " + ending_text(result) +
+           " " + subcommand + " ran (it ended with " + ending_text(result) +
            "); nothing was exported");
-  else
-    report(command.program + " install failed (" + ending_text(result) +
-           "); nothing was exported");
+    return;
+  }
+  report(command.program + " " + subcommand + " failed (" +
+         ending_text(result) + "); nothing was exported");
+  if (only_binary_caching && subcommand == "install" && result.signal == 0)
+    report("with --only-binarycaching nothing is built: a package was not "
+           "in the binary cache (see binarySources and "
+           "VCPKG_BINARY_SOURCES)");
 }
 
 // vcpkg deletes what is where it stages the export when the export
@@ -71,38 +89,41 @@ bool staging_folder_kept(const ExportSettings& settings, bool installed) {
   return false;
 }
 
-// Prepares both launches, announces and runs them in order; returns the
-// status to end with, or sets `failed_install` when the install failed,
-// whose end the caller passes on once both launches are dropped.
-int run_commands(const ExportSettings& settings, const Command& install_run,
-                 const Command& export_run, bool install, bool dry_run,
-                 std::optional<LaunchResult>* failed_install) {
-  // Both are prepared before either is announced, the export also in a
-  // dry run with an install, so that it refuses what a real run would.
+// Prepares every launch, announces and runs them in order; returns the
+// status to end with, or sets `failed` to the step that failed and how,
+// whose end the caller passes on once every launch is dropped.
+int run_commands(const ExportSettings& settings,
+                 const std::vector<Step>& steps, const Command& export_run,
+                 bool dry_run,
+                 std::optional<std::pair<size_t, LaunchResult>>* failed) {
+  // All are prepared before any is announced, the export also in a dry
+  // run with an install, so that it refuses what a real run would.
   int status = kExitFailure;
-  PreparedLaunch prepared_install, prepared_export;
-  if (install && !prepare(install_run, &prepared_install, &status))
-    return status;
+  std::vector<PreparedLaunch> prepared(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!prepare(steps[i].command, &prepared[i], &status))
+      return status;
+  }
+  PreparedLaunch prepared_export;
   if (!prepare(export_run, &prepared_export, &status))
     return status;
 
-  if (install) {
-    if (!staging_folder_kept(settings, false))
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!staging_folder_kept(settings, i > 0) ||
+        !announce(steps[i].announcement, steps[i].command))
       return kExitFailure;
-    if (!announce("Installing packages: ", install_run))
-      return kExitFailure;
-    LaunchResult result = launch_and_wait(std::move(prepared_install));
+    LaunchResult result = launch_and_wait(std::move(prepared[i]));
     if (!succeeded(result)) {
-      *failed_install = result;
+      failed->emplace(i, result);
       return kExitFailure;
     }
-    // A dry run of the export would only find the packages not installed
-    // yet, since the install's was a dry run too.
+    // A dry run of what follows would only find the packages not
+    // installed yet, since the install's was a dry run too.
     if (dry_run)
       return kExitSuccess;
   }
 
-  if (!staging_folder_kept(settings, install) ||
+  if (!staging_folder_kept(settings, !steps.empty()) ||
       !announce("Exporting packages: ", export_run))
     return kExitFailure;
   LaunchResult result = launch(std::move(prepared_export));
@@ -113,7 +134,8 @@ int run_commands(const ExportSettings& settings, const Command& install_run,
 
 }  // namespace
 
-int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
+int run_export(const ExportSettings& settings, bool dry_run, bool strict,
+               bool only_binary_caching) {
   if (settings.packages.empty())
     return print_line("No packages specified in config file.") && !strict
                ? kExitSuccess
@@ -123,19 +145,26 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
   // to work in classic mode; outside one they need no switch.
   bool classic = in_vcpkg_manifest_project();
   Command export_run = export_command(settings, classic, dry_run);
-  Command install_run;
+  std::vector<Step> steps;
   if (settings.install)
-    install_run = install_command(settings, classic, dry_run);
+    steps.push_back({"Installing packages: ",
+                     install_command(settings, classic, dry_run,
+                                     only_binary_caching)});
+  // vcpkg's upgrade without --no-dry-run is a dry run of its own; a dry
+  // run of tolvex ends with the install's.
+  if (settings.upgrade)
+    steps.push_back(
+        {"Upgrading packages: ", upgrade_command(settings, classic)});
 
-  std::optional<LaunchResult> failed_install;
-  int status = run_commands(settings, install_run, export_run,
-                            settings.install, dry_run, &failed_install);
-  if (!failed_install)
+  std::optional<std::pair<size_t, LaunchResult>> failed;
+  int status = run_commands(settings, steps, export_run, dry_run, &failed);
+  if (!failed)
     return status;
-  // Only now, with the export's response file removed: a stop signal
-  // held back for it has taken effect, as for an export alone, and this
-  // process may end by the install's signal, or the stop signal it got
-  // while the install ran, below.
-  report_failed_install(install_run, *failed_install);
-  return end_as(*failed_install);
+  // Only now, with the response files removed: a stop signal held back
+  // for them has taken effect, as for an export alone, and this process
+  // may end by the step's signal, or the stop signal it got while the
+  // step ran, below.
+  report_failed_step(steps[failed->first].command, failed->second,
+                     only_binary_caching);
+  return end_as(failed->second);
 }

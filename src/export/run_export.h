@@ -7,10 +7,13 @@
 // manager with it, or says that there is nothing to export. With
 // `settings.install` the install of the same packages is announced and
 // run first, waited for, and the export follows only if it succeeded;
-// otherwise one line says so and the run ends as the install ended. Once
-// this process is asked to stop while the install runs (a stop signal, a
-// console event), nothing more starts, however the install then ends, and
-// the run ends as that request would have ended it. With
+// otherwise one line says so (and one more, with `only_binary_caching`,
+// that a package was not in the binary cache) and the run ends as the
+// install ended. With `settings.upgrade` the upgrade follows the install
+// in the same way. Once this process is asked to stop while either runs
+// (a stop signal, a console event), nothing more starts, however that
+// run then ends, and the run ends as that request would have ended it.
+// With
 // `dry_run` each command has "--dry-run", so vcpkg only checks and lists
 // what it would do; with an install, the export is then not run (it would
 // only find the packages not installed yet). Returns the exit status for
@@ -19,6 +22,7 @@
 // LaunchResult describes it, and kExitFailure also when standard output
 // cannot be written. Diagnostics go to standard error. On POSIX an export
 // that starts takes this process over, so the call then does not return.
-int run_export(const ExportSettings& settings, bool dry_run, bool strict);
+int run_export(const ExportSettings& settings, bool dry_run, bool strict,
+               bool only_binary_caching);
 
 #endif  // TOLVEX_EXPORT_RUN_EXPORT_H_

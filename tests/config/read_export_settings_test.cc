@@ -1978,6 +1978,331 @@ TEST(ReadExportSettings, ReadsOverlayFolders) {
   std::filesystem::remove_all(root);
 }
 
+// The binary caches, in vcpkg's syntax: a files source's folder taken
+// against the file's folder and passed on absolute (escaped as vcpkg
+// reads it); what vcpkg would refuse is refused at its value.
+TEST(ReadExportSettings, ReadsBinarySources) {
+  const std::filesystem::path root = make_temp_root("tolvex-sources-");
+  std::filesystem::create_directories(root / "ci" / "cache");
+  write_file(root / "ci" / "file", "");
+  ReadOptions options;
+  options.base_directory = (root / "ci").string();
+  auto in = [&root](const std::string& path) {
+    return (root / path).lexically_normal().string();
+  };
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::vector<std::string> sources;
+  } cases[] = {
+      {"one, relative", "binarySources: files,cache\n",
+       {"files," + in("ci/cache")}},
+      {"a list, in file order, a folder not made yet",
+       "binarySources:\n  - clear\n  - files,../new,readwrite\n"
+       "  - default,read\n",
+       {"clear", "files," + in("new") + ",readwrite", "default,read"}},
+      {"absolute, kept as written",
+       "binarySources: 'files," + in("ci") + "/./cache,write'\n",
+       {"files," + in("ci") + "/./cache,write"}},
+      {"several in one value, escapes kept, the path escaped",
+       "binarySources: 'clear;;files,a`,b;nuget,https://f/`;x,read'\n",
+       {"clear;;files," + in("ci/a") + "`,b;nuget,https://f/`;x,read"}},
+      {"the other providers",
+       "binarySources:\n  - \"http,https://c/{name}/{version}/{sha}.zip,"
+       "readwrite,Authorization: Bearer x\"\n"
+       "  - x-azblob,https://a.blob.core.windows.net/c,sv=1&sig=2,read\n"
+       "  - nugetconfig,nuget.config\n  - nugettimeout,600\n"
+       "  - x-gcs,gs://b/p\n  - x-aws,s3://b/p,write\n"
+       "  - x-aws-config,no-sign-request\n  - interactive\n"
+       "  - x-cos,cos://b\n  - x-az-universal,o,p,f,read\n"
+       "  - x-azcopy,https://a/c\n  - x-azcopy-sas,https://a/c,t,write\n"
+       "  - http,http://c/{{x}}\n",
+       {"http,https://c/{name}/{version}/{sha}.zip,readwrite,Authorization: "
+        "Bearer x",
+        "x-azblob,https://a.blob.core.windows.net/c,sv=1&sig=2,read",
+        "nugetconfig," + in("ci/nuget.config"), "nugettimeout,600",
+        "x-gcs,gs://b/p", "x-aws,s3://b/p,write",
+        "x-aws-config,no-sign-request", "interactive", "x-cos,cos://b",
+        "x-az-universal,o,p,f,read", "x-azcopy,https://a/c",
+        "x-azcopy-sas,https://a/c,t,write", "http,http://c/{{x}}"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read =
+        settings_from_text("packages: [a]\n" + c.yaml, options);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_TRUE(read.warnings.empty());
+    ExportSettings expected = {{""}, "", {"a:"}};
+    expected.binary_sources = c.sources;
+    EXPECT_EQ(read.settings, expected);
+  }
+  const std::string unknown =
+      " is not a binary source vcpkg takes: \"bogus\" is no provider of "
+      "vcpkg's; it knows clear, default, files, http, nuget, nugetconfig, "
+      "nugettimeout, interactive, x-azblob, x-gcs, x-aws and x-aws-config";
+  const std::string not_taken = " is not a binary source vcpkg takes: ";
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::string error;
+  } refusals[] = {
+      {"an unknown provider", "binarySources: bogus,x\n",
+       "2:16: binarySources \"bogus,x\"" + unknown},
+      {"one after a good one", "binarySources: 'clear;bogus'\n",
+       "2:16: binarySources \"clear;bogus\"" + not_taken +
+           "\"bogus\" is no provider of vcpkg's; it knows clear, default, "
+           "files, http, nuget, nugetconfig, nugettimeout, interactive, "
+           "x-azblob, x-gcs, x-aws and x-aws-config"},
+      {"files without a path", "binarySources: [clear, files]\n",
+       "2:24: binarySources entry 2 \"files\"" + not_taken +
+           "a files source is written files,PATH[,read|write|readwrite]"},
+      {"files with an empty path", "binarySources: 'files,'\n",
+       "2:16: binarySources \"files,\"" + not_taken + "it names no path"},
+      {"files with too much", "binarySources: files,c,read,x\n",
+       "2:16: binarySources \"files,c,read,x\"" + not_taken +
+           "a files source is written files,PATH[,read|write|readwrite]"},
+      {"a mode that is none", "binarySources: files,c,rw\n",
+       "2:16: binarySources \"files,c,rw\"" + not_taken +
+           "\"rw\" is not read, write or readwrite"},
+      {"clear with an argument", "binarySources: clear,x\n",
+       "2:16: binarySources \"clear,x\"" + not_taken +
+           "a clear source is written clear"},
+      {"default with a path", "binarySources: default,/c\n",
+       "2:16: binarySources \"default,/c\"" + not_taken +
+           "\"/c\" is not read, write or readwrite"},
+      {"http without its scheme", "binarySources: http,cache/{sha}\n",
+       "2:16: binarySources \"http,cache/{sha}\"" + not_taken +
+           "the URL of an http source begins with https://, not "
+           "\"cache/{sha}\""},
+      {"http with an unknown variable", "binarySources: http,https://c/{x}\n",
+       "2:16: binarySources \"http,https://c/{x}\"" + not_taken +
+           "its URL names the variable {x}, which vcpkg does not know: it "
+           "replaces {name}, {version}, {sha} and {triplet}"},
+      {"http without {sha}", "binarySources: http,https://c/{name}\n",
+       "2:16: binarySources \"http,https://c/{name}\"" + not_taken +
+           "its URL names variables but not {sha}, which tells one "
+           "package's build from another"},
+      {"http with a brace alone", "binarySources: http,https://c/{sha\n",
+       "2:16: binarySources \"http,https://c/{sha\"" + not_taken +
+           "its URL \"https://c/{sha\" has a brace that opens or closes no "
+           "variable; write a brace alone as {{ or }}"},
+      {"x-azblob without a token", "binarySources: x-azblob,https://a/c\n",
+       "2:16: binarySources \"x-azblob,https://a/c\"" + not_taken +
+           "an x-azblob source is written "
+           "x-azblob,URL,SAS[,read|write|readwrite]"},
+      {"x-azblob with the token's ?", "binarySources: x-azblob,https://a/c,?sv=1\n",
+       "2:16: binarySources \"x-azblob,https://a/c,?sv=1\"" + not_taken +
+           "the SAS token of an x-azblob source must be given without its "
+           "\"?\", and not be empty"},
+      {"x-gcs elsewhere", "binarySources: x-gcs,s3://b\n",
+       "2:16: binarySources \"x-gcs,s3://b\"" + not_taken +
+           "the URL of an x-gcs source begins with gs://, not \"s3://b\""},
+      {"nugettimeout not a number", "binarySources: nugettimeout,0\n",
+       "2:16: binarySources \"nugettimeout,0\"" + not_taken +
+           "its time \"0\" is not a positive number of seconds"},
+      {"x-aws-config", "binarySources: x-aws-config,sign\n",
+       "2:16: binarySources \"x-aws-config,sign\"" + not_taken +
+           "x-aws-config takes only no-sign-request, not \"sign\""},
+      {"a backtick at the end", "binarySources: files,c`\n",
+       "2:16: binarySources \"files,c`\"" + not_taken +
+           "it ends with a ` that takes no character after it"},
+      {"a file where the folder is", "binarySources: files,file,write\n",
+       "2:16: binarySources \"files,file,write\" names the folder \"" +
+           in("ci/file") + "\", and \"" + in("ci/file") +
+           "\" is a file, so vcpkg could store nothing there"},
+      {"a folder under a file", "binarySources: [clear, 'files,file/c/d']\n",
+       "2:24: binarySources entry 2 \"files,file/c/d\" names the folder \"" +
+           in("ci/file/c/d") + "\", and \"" + in("ci/file") +
+           "\" is a file, so vcpkg could store nothing there"},
+      {"empty", "binarySources: ''\n",
+       "2:16: binarySources is empty; name a source, such as files,PATH"},
+      {"no value", "binarySources:\n",
+       "2:1: binarySources has no value; name a source, such as files,PATH"},
+      {"an empty list", "binarySources: []\n",
+       "2:16: binarySources is an empty list; name at least one source"},
+      {"a mapping", "binarySources: {files: c}\n",
+       "2:16: binarySources must be a single value or a list, not a "
+       "mapping"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read =
+        settings_from_text("packages: [a]\n" + c.yaml, options);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
+  }
+  SettingsResult read =
+      settings_from_text("packages: [a]\nbinarySources: x-gha,read\n",
+                         options);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(warning_lines(read),
+            std::vector<std::string>{
+                "2:16: binarySources \"x-gha,read\": vcpkg has removed the "
+                "x-gha provider, and ignores it"});
+  std::filesystem::remove_all(root);
+}
+
+// What comes with the install: the upgrade, --only-binarycaching.
+TEST(ReadExportSettings, ReadsWhatComesWithTheInstall) {
+  const std::string install = "packages: [a]\ninstall: true\n";
+  ExportSettings upgraded = {{""}, "", {"a:"}};
+  upgraded.install = true;
+  upgraded.upgrade = true;
+  ExportSettings installed = upgraded;
+  installed.upgrade = false;
+  const struct {
+    const char* name;
+    std::string yaml;
+    bool only_binary_caching;
+    ExportSettings expected;
+  } cases[] = {
+      {"upgrade", install + "upgrade: yes\n", false, upgraded},
+      {"upgrade: false", install + "upgrade: false\n", false, installed},
+      {"upgrade: false without the install",
+       "packages: [a]\nupgrade: false\n", false, {{""}, "", {"a:"}}},
+      {"--only-binarycaching", install, true, installed},
+      {"--only-binarycaching, upgrade: false", install + "upgrade: no\n",
+       true, installed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadOptions options;
+    options.only_binary_caching = c.only_binary_caching;
+    SettingsResult read = settings_from_text(c.yaml, options);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings, c.expected);
+  }
+  const struct {
+    const char* name;
+    std::string yaml;
+    bool only_binary_caching;
+    std::string error;
+  } refusals[] = {
+      {"upgrade without the install", "packages: [a]\nupgrade: true\n", false,
+       "2:10: upgrade: true rebuilds installed packages whose port changed, "
+       "after the install; it needs install: true"},
+      {"upgrade with install: false",
+       "upgrade: true\ninstall: false\npackages: [a]\n", false,
+       "1:10: upgrade: true rebuilds installed packages whose port changed, "
+       "after the install; it needs install: true"},
+      {"upgrade not a boolean", install + "upgrade: maybe\n", false,
+       "3:10: upgrade must be true or false, not \"maybe\""},
+      {"upgrade without a value", install + "upgrade:\n", false,
+       "3:1: upgrade has no value; it must be true or false"},
+      {"upgrade with --only-binarycaching", install + "upgrade: true\n", true,
+       "3:10: upgrade: true may build packages, and --only-binarycaching "
+       "builds none (vcpkg's upgrade does not take it); leave out one of "
+       "them"},
+      {"--only-binarycaching without the install", "packages: [a]\n", true,
+       "0:0: --only-binarycaching is for the install, and the file does not "
+       "install its packages; add install: true"},
+      {"--only-binarycaching with install: false",
+       "packages: [a]\ninstall: off\n", true,
+       "2:10: --only-binarycaching is for the install, and the file does not "
+       "install its packages; add install: true"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    ReadOptions options;
+    options.only_binary_caching = c.only_binary_caching;
+    SettingsResult read = settings_from_text(c.yaml, options);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
+  }
+}
+
+// {triplet} in the archive's name stands for the run's one triplet.
+TEST(ReadExportSettings, NamesTheArchiveForTheRunsTriplet) {
+  const std::string two = "triplet: [x64-linux, arm64-osx]\npackages: [a]\n";
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::vector<std::string> chosen;
+    std::string archive_name;
+  } cases[] = {
+      {"the file's one triplet",
+       "triplet: x64-linux\narchiveName: deps-{triplet}\n", {}, "deps-x64-linux"},
+      {"chosen with --triplet, twice in the name",
+       two + "archiveName: '{triplet}-deps-{triplet}'\n", {"arm64-osx"},
+       "arm64-osx-deps-arm64-osx"},
+      {"another variable is taken as written",
+       "triplet: t\narchiveName: 'deps-{Triplet}-{name}'\n", {},
+       "deps-{Triplet}-{name}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadOptions options;
+    options.triplets = c.chosen;
+    SettingsResult read = settings_from_text(c.yaml, options);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings.archive_name, c.archive_name);
+  }
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::vector<std::string> chosen;
+    std::string error;
+  } refusals[] = {
+      {"two triplets in the run", two + "archiveName: deps-{triplet}\n", {},
+       "3:14: archiveName \"deps-{triplet}\" names the run's one triplet, "
+       "and this run has 2 (x64-linux, arm64-osx); choose one with "
+       "--triplet, such as --triplet x64-linux"},
+      {"both chosen", two + "archiveName: deps-{triplet}\n",
+       {"x64-linux", "arm64-osx"},
+       "3:14: archiveName \"deps-{triplet}\" names the run's one triplet, "
+       "and this run has 2 (x64-linux, arm64-osx); choose one with "
+       "--triplet, such as --triplet x64-linux"},
+      {"no triplet key", "packages: [a]\narchiveName: deps-{triplet}\n", {},
+       "2:14: archiveName \"deps-{triplet}\" names the run's triplet, and "
+       "the file has no triplet key"},
+      {"a name Windows refuses, once replaced",
+       "triplet: 'x:y'\npackages: [a]\narchiveName: '{triplet}'\n", {},
+       "3:14: archiveName holds \":\": \"x:y\", which archiveName "
+       "\"{triplet}\" names for triplet x:y"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    ReadOptions options;
+    options.triplets = c.chosen;
+    SettingsResult read = settings_from_text(c.yaml, options);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
+  }
+}
+
+// With --strict a key tolvex does not know is refused; one of the user's
+// own (x-...) is never looked at, with --strict or without.
+TEST(ReadExportSettings, StrictRefusesUnknownKeys) {
+  const std::string own =
+      "x-notes: [anything, {at: all}]\nx-outputdir: o\npackages: [a]\n";
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "not strict");
+    ReadOptions options;
+    options.strict = strict;
+    SettingsResult read = settings_from_text(own, options);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_TRUE(read.warnings.empty());
+    EXPECT_EQ(read.settings, (ExportSettings{{""}, "", {"a:"}}));
+  }
+  const std::string unknown = "packages: [a]\nnotes: x\n";
+  SettingsResult read = settings_from_text(unknown);
+  ASSERT_TRUE(read.ok);
+  EXPECT_TRUE(read.warnings.empty());
+  ReadOptions strict;
+  strict.strict = true;
+  read = settings_from_text(unknown, strict);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(diagnostic_line(read.error),
+            "2:1: unknown key \"notes\"; tolvex knows " + key_list() +
+                ", and a key of your own begins with x-");
+  // A near miss is warned of, which --strict makes a failure in its turn.
+  read = settings_from_text("packages: [a]\narchivename: x\n", strict);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(warning_lines(read),
+            std::vector<std::string>{"2:1: unknown key \"archivename\" is "
+                                     "ignored; did you mean \"archiveName\"?"});
+}
+
 // Every fixture, including each input that ever made the fuzzer fail,
 // is read to its own outcome, from the text as from the file: the count
 // of packages it exports, or the place and message of its refusal. A

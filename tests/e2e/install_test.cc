@@ -15,11 +15,11 @@ const char kExportConfig[] =
 const std::string kInstallConfig = std::string(kExportConfig) +
                                    "install: true\n";
 const char kInstallAnnouncement[] =
-    "Installing packages: vcpkg install zlib:x64-linux fmt:x64-linux \n";
+    "Installing packages: vcpkg install --recurse zlib:x64-linux fmt:x64-linux \n";
 const char kExportAnnouncement[] =
     "Exporting packages: vcpkg export --zip --output-dir=exports "
     "zlib:x64-linux fmt:x64-linux \n";
-const Strings kInstallArguments = {"install", "zlib:x64-linux",
+const Strings kInstallArguments = {"install", "--recurse", "zlib:x64-linux",
                                    "fmt:x64-linux"};
 const Strings kExportArguments = {"export", "--zip", "--output-dir=exports",
                                   "zlib:x64-linux", "fmt:x64-linux"};
@@ -34,27 +34,27 @@ struct InstallCase {
 TEST_F(Tolvex, InstallsThenExportsTheSamePackages) {
   const InstallCase cases[] = {
       {"install: true", kInstallConfig,
-       std::string(kInstallAnnouncement) + "stand-in vcpkg: 3 arguments\n" +
+       std::string(kInstallAnnouncement) + "stand-in vcpkg: 4 arguments\n" +
            kExportAnnouncement + "stand-in vcpkg: 5 arguments\n",
        {kInstallArguments, kExportArguments}},
       {"YAML's other words for true, the key first",
        "install: Yes\ntriplet: t\npackages: [b, a, b]\n",
-       "Installing packages: vcpkg install b:t a:t b:t \n"
-       "stand-in vcpkg: 4 arguments\n"
+       "Installing packages: vcpkg install --recurse b:t a:t b:t \n"
+       "stand-in vcpkg: 5 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir= b:t a:t b:t \n"
        "stand-in vcpkg: 6 arguments\n",
-       {{"install", "b:t", "a:t", "b:t"},
+       {{"install", "--recurse", "b:t", "a:t", "b:t"},
         {"export", "--zip", "--output-dir=", "b:t", "a:t", "b:t"}}},
       {"a list of triplets, grouped by triplet, and the export's options",
        "triplet: [x64-linux, arm64-linux]\npackages: [zlib, fmt]\n"
        "format: 7zip\narchiveName: deps\ninstall: on\n",
-       "Installing packages: vcpkg install zlib:x64-linux fmt:x64-linux "
+       "Installing packages: vcpkg install --recurse zlib:x64-linux fmt:x64-linux "
        "zlib:arm64-linux fmt:arm64-linux \n"
-       "stand-in vcpkg: 5 arguments\n"
+       "stand-in vcpkg: 6 arguments\n"
        "Exporting packages: vcpkg export --7zip --output-dir= --output=deps "
        "zlib:x64-linux fmt:x64-linux zlib:arm64-linux fmt:arm64-linux \n"
        "stand-in vcpkg: 8 arguments\n",
-       {{"install", "zlib:x64-linux", "fmt:x64-linux", "zlib:arm64-linux",
+       {{"install", "--recurse", "zlib:x64-linux", "fmt:x64-linux", "zlib:arm64-linux",
          "fmt:arm64-linux"},
         {"export", "--7zip", "--output-dir=", "--output=deps",
          "zlib:x64-linux", "fmt:x64-linux", "zlib:arm64-linux",
@@ -62,13 +62,13 @@ TEST_F(Tolvex, InstallsThenExportsTheSamePackages) {
       {"a package entry for one triplet: installed for it alone",
        "triplet: [x64-linux, arm64-linux]\npackages:\n  - zlib\n"
        "  - {name: fmt, triplet: arm64-linux}\ninstall: true\n",
-       "Installing packages: vcpkg install zlib:x64-linux zlib:arm64-linux "
+       "Installing packages: vcpkg install --recurse zlib:x64-linux zlib:arm64-linux "
        "fmt:arm64-linux \n"
-       "stand-in vcpkg: 4 arguments\n"
+       "stand-in vcpkg: 5 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir= zlib:x64-linux "
        "zlib:arm64-linux fmt:arm64-linux \n"
        "stand-in vcpkg: 6 arguments\n",
-       {{"install", "zlib:x64-linux", "zlib:arm64-linux", "fmt:arm64-linux"},
+       {{"install", "--recurse", "zlib:x64-linux", "zlib:arm64-linux", "fmt:arm64-linux"},
         {"export", "--zip", "--output-dir=", "zlib:x64-linux",
          "zlib:arm64-linux", "fmt:arm64-linux"}}},
       {"install: false is the export alone",
@@ -117,9 +117,9 @@ TEST_F(Tolvex, InstallAsksForClassicModeInsideAManifestProject) {
   write_file(root_ / "vcpkg.json", "{}\n");
   ProgramResult result = export_with(kInstallConfig);
   EXPECT_EQ(result.out,
-            "Installing packages: vcpkg install --classic zlib:x64-linux "
+            "Installing packages: vcpkg install --classic --recurse zlib:x64-linux "
             "fmt:x64-linux \n"
-            "stand-in vcpkg: 4 arguments\n"
+            "stand-in vcpkg: 5 arguments\n"
             "Exporting packages: vcpkg export --classic --zip "
             "--output-dir=exports zlib:x64-linux fmt:x64-linux \n"
             "stand-in vcpkg: 6 arguments\n");
@@ -127,7 +127,7 @@ TEST_F(Tolvex, InstallAsksForClassicModeInsideAManifestProject) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(vcpkg_runs(),
             (std::vector<Strings>{
-                {"install", "--classic", "zlib:x64-linux", "fmt:x64-linux"},
+                {"install", "--classic", "--recurse", "zlib:x64-linux", "fmt:x64-linux"},
                 {"export", "--classic", "--zip", "--output-dir=exports",
                  "zlib:x64-linux", "fmt:x64-linux"}}));
 }
@@ -176,7 +176,7 @@ TEST_F(Tolvex, AFailedInstallExportsNothingAndPassesItsEndOn) {
     ProgramResult result = export_with(kInstallConfig);
     EXPECT_EQ(result.out,
               std::string(kInstallAnnouncement) +
-                  "stand-in vcpkg: 3 arguments\n");
+                  "stand-in vcpkg: 4 arguments\n");
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.signal, c.signal);
@@ -206,17 +206,17 @@ TEST_F(Tolvex, ADryRunInstallsNothingAndExportsNothing) {
     int exit_status;
   } cases[] = {
       {"a dry run", false, "STAND_IN_EXIT=0",
-       "Installing packages: vcpkg install --dry-run zlib:x64-linux "
-       "fmt:x64-linux \nstand-in vcpkg: 4 arguments\n",
+       "Installing packages: vcpkg install --dry-run --recurse zlib:x64-linux "
+       "fmt:x64-linux \nstand-in vcpkg: 5 arguments\n",
        "", 0},
       {"in a manifest project: --dry-run, then --classic", true,
        "STAND_IN_EXIT=0",
-       "Installing packages: vcpkg install --dry-run --classic "
-       "zlib:x64-linux fmt:x64-linux \nstand-in vcpkg: 5 arguments\n",
+       "Installing packages: vcpkg install --dry-run --classic --recurse "
+       "zlib:x64-linux fmt:x64-linux \nstand-in vcpkg: 6 arguments\n",
        "", 0},
       {"the dry-run install fails", false, "STAND_IN_EXIT_INSTALL=1",
-       "Installing packages: vcpkg install --dry-run zlib:x64-linux "
-       "fmt:x64-linux \nstand-in vcpkg: 4 arguments\n",
+       "Installing packages: vcpkg install --dry-run --recurse zlib:x64-linux "
+       "fmt:x64-linux \nstand-in vcpkg: 5 arguments\n",
        "tolvex: vcpkg install failed (status 1); nothing was exported\n", 1},
   };
   write_file(work_ / "config.yaml", kInstallConfig);
@@ -235,7 +235,7 @@ TEST_F(Tolvex, ADryRunInstallsNothingAndExportsNothing) {
       EXPECT_EQ(result.out, c.out);
       EXPECT_EQ(result.err, c.err);
       EXPECT_EQ(result.exit_status, c.exit_status);
-      Strings install = {"install", "--dry-run", "zlib:x64-linux",
+      Strings install = {"install", "--dry-run", "--recurse", "zlib:x64-linux",
                          "fmt:x64-linux"};
       if (c.manifest)
         install.insert(install.begin() + 2, "--classic");
@@ -312,7 +312,7 @@ TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
   SKIP_UNLESS_DEV_FD_CAN_BE_HIDDEN();
   ExportCase config = long_export();
   config.config += "install: true\n";
-  Strings install = {"install"};
+  Strings install = {"install", "--recurse"};
   install.insert(install.end(), config.arguments.begin() + 3,
                  config.arguments.end());
   const fs::path install_response = root_ / "install-response.txt";
@@ -340,7 +340,7 @@ TEST_F(LongPackageList, InstallAndExportEachGoThroughAResponseFile) {
       std::string out = "Installing packages: vcpkg";
       for (const std::string& argument : installed)
         out += " " + argument;
-      out += " \nstand-in vcpkg: " + std::to_string(dry_run ? 3 : 2) +
+      out += " \nstand-in vcpkg: " + std::to_string(dry_run ? 4 : 3) +
              " arguments\n";
       if (!dry_run)
         out += config.announcement + "stand-in vcpkg: 4 arguments\n";

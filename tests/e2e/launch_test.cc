@@ -177,7 +177,7 @@ const StartCase kStartCases[] = {
      "Exporting packages: vcpkg export --zip --output-dir=D:/export "
      "zlib:x64-windows fmt:x64-windows \n"},
     {"the install", std::string(kReadmeConfig) + "install: true\n",
-     "Installing packages: vcpkg install zlib:x64-windows fmt:x64-windows \n"},
+     "Installing packages: vcpkg install --recurse zlib:x64-windows fmt:x64-windows \n"},
 };
 
 TEST_F(Tolvex, VcpkgNotFoundIs127) {

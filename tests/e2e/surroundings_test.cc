@@ -476,7 +476,7 @@ TEST_F(Surroundings, VcpkgGetsTheSignalDispositionsFoundAtStart) {
                   std::string::npos)
             << result.out.substr(result.out.size() - 200);
         if (install) {
-          EXPECT_NE(result.out.find("stand-in vcpkg: 2 arguments\n" +
+          EXPECT_NE(result.out.find("stand-in vcpkg: 3 arguments\n" +
                                     std::string(ignored ? kIgnoredButChild
                                                         : kDefaults)),
                     std::string::npos)

@@ -25,6 +25,7 @@ struct TeamRun {
   std::string err;
   int status;
   std::vector<Strings> runs;  // of vcpkg, in order
+  std::string environment = "";  // one more variable, such as STAND_IN_EXIT=1
 };
 
 class Team : public Tolvex {
@@ -45,6 +46,8 @@ class Team : public Tolvex {
     for (const TeamRun& c : cases) {
       SCOPED_TRACE(c.name);
       fs::remove(runs_);
+      extra_environment_ =
+          c.environment.empty() ? Strings{} : Strings{c.environment};
       write_file(work_ / "ci" / "deps.yaml", c.config);
       ProgramResult result = tolvex(c.arguments);
       EXPECT_EQ(result.out, c.out);
@@ -59,31 +62,31 @@ TEST_F(Team, TripletsChosenPerRun) {
   const TeamRun cases[] = {
       {"the Linux runner's",
        {"-c", "ci/deps.yaml", "--triplet", "x64-linux"}, kTeamFile,
-       "Installing packages: vcpkg install zlib:x64-linux "
-       "liburing:x64-linux \nstand-in vcpkg: 3 arguments\n"
+       "Installing packages: vcpkg install --recurse zlib:x64-linux "
+       "liburing:x64-linux \nstand-in vcpkg: 4 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir=exports "
        "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 5 arguments\n",
        "", 0,
-       {{"install", "zlib:x64-linux", "liburing:x64-linux"},
+       {{"install", "--recurse", "zlib:x64-linux", "liburing:x64-linux"},
         {"export", "--zip", "--output-dir=exports", "zlib:x64-linux",
          "liburing:x64-linux"}}},
       {"the Windows runner's, before -c, in a dry run",
        {"--triplet=x64-windows", "--dry-run", "-c", "ci/deps.yaml"},
        kTeamFile,
-       "Installing packages: vcpkg install --dry-run zlib:x64-windows "
-       "wil:x64-windows \nstand-in vcpkg: 4 arguments\n",
-       "", 0, {{"install", "--dry-run", "zlib:x64-windows", "wil:x64-windows"}}},
+       "Installing packages: vcpkg install --dry-run --recurse zlib:x64-windows "
+       "wil:x64-windows \nstand-in vcpkg: 5 arguments\n",
+       "", 0, {{"install", "--dry-run", "--recurse", "zlib:x64-windows", "wil:x64-windows"}}},
       {"both, named in the other order: the file's order",
        {"-c", "ci/deps.yaml", "--triplet", "x64-linux", "--triplet",
         "x64-windows"},
        kTeamFile,
-       "Installing packages: vcpkg install zlib:x64-windows wil:x64-windows "
-       "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 5 arguments\n"
+       "Installing packages: vcpkg install --recurse zlib:x64-windows wil:x64-windows "
+       "zlib:x64-linux liburing:x64-linux \nstand-in vcpkg: 6 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir=exports "
        "zlib:x64-windows wil:x64-windows zlib:x64-linux liburing:x64-linux "
        "\nstand-in vcpkg: 7 arguments\n",
        "", 0,
-       {{"install", "zlib:x64-windows", "wil:x64-windows", "zlib:x64-linux",
+       {{"install", "--recurse", "zlib:x64-windows", "wil:x64-windows", "zlib:x64-linux",
          "liburing:x64-linux"},
         {"export", "--zip", "--output-dir=exports", "zlib:x64-windows",
          "wil:x64-windows", "zlib:x64-linux", "liburing:x64-linux"}}},
@@ -117,13 +120,13 @@ TEST_F(Team, FeaturesGoToTheInstall) {
        {"-c", "ci/deps.yaml"},
        "triplet: x64-linux\ninstall: true\npackages:\n  - zlib\n"
        "  - curl[ssl,http2]\n  - {name: 'curl[core]'}\n",
-       "Installing packages: vcpkg install zlib:x64-linux "
+       "Installing packages: vcpkg install --recurse zlib:x64-linux "
        "curl[ssl,http2]:x64-linux curl[core]:x64-linux \n"
-       "stand-in vcpkg: 4 arguments\n"
+       "stand-in vcpkg: 5 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir= zlib:x64-linux "
        "curl:x64-linux \nstand-in vcpkg: 5 arguments\n",
        "", 0,
-       {{"install", "zlib:x64-linux", "curl[ssl,http2]:x64-linux",
+       {{"install", "--recurse", "zlib:x64-linux", "curl[ssl,http2]:x64-linux",
          "curl[core]:x64-linux"},
         {"export", "--zip", "--output-dir=", "zlib:x64-linux",
          "curl:x64-linux"}}},
@@ -159,14 +162,14 @@ TEST_F(Team, TheTeamsOwnPortsAndTriplets) {
        "triplet: x64-linux\noutputDir: out\narchiveName: deps\n"
        "install: true\noverlayPorts: ports\noverlayTriplets: [./triplets]\n"
        "packages: [zlib]\n",
-       "Installing packages: vcpkg install " + ports + " " + triplets +
-           " zlib:x64-linux \nstand-in vcpkg: 4 arguments\n"
+       "Installing packages: vcpkg install --recurse " + ports + " " + triplets +
+           " zlib:x64-linux \nstand-in vcpkg: 5 arguments\n"
            "Exporting packages: vcpkg export --zip --output-dir=out "
            "--output=deps " +
            ports + " " + triplets +
            " zlib:x64-linux \nstand-in vcpkg: 7 arguments\n",
        "", 0,
-       {{"install", ports, triplets, "zlib:x64-linux"},
+       {{"install", "--recurse", ports, triplets, "zlib:x64-linux"},
         {"export", "--zip", "--output-dir=out", "--output=deps", ports,
          triplets, "zlib:x64-linux"}}},
       {"one that is no folder", {"-c", "ci/deps.yaml"},
@@ -226,6 +229,182 @@ TEST_F(Team, StrictFailsWhatWouldOnlyWarn) {
        "Exporting packages: vcpkg export --zip --output-dir= a:t \n"
        "stand-in vcpkg: 4 arguments\n",
        "", 0, {{"export", "--zip", "--output-dir=", "a:t"}}},
+  };
+  expect_runs(cases);
+}
+
+// The team's shared binary cache, the upgrade and each leg's own archive:
+// the exact arguments of every run.
+TEST_F(Team, RunnersShareTheirBuildsAndEachArchiveHoldsTheFile) {
+  fs::create_directories(work_ / "cache");
+  const std::string ports = "--overlay-ports=" + absolute("ci/ports");
+  const Strings sources = {
+      "--binarysource=clear",
+      "--binarysource=files," + absolute("cache") + ",readwrite",
+      "--binarysource=x-azblob,https://a.blob/c,sv=1&sig=2,read"};
+  const std::string shown =
+      " --binarysource=clear --binarysource=files," + absolute("cache") +
+      ",readwrite --binarysource=x-azblob,https://a.blob/c,***,read";
+  const std::string file =
+      "triplet: [x64-windows, x64-linux]\noutputDir: exports\n"
+      "archiveName: deps-{triplet}\ninstall: true\nupgrade: true\n"
+      "overlayPorts: ports\nbinarySources:\n  - clear\n"
+      "  - files,../cache,readwrite\n"
+      "  - x-azblob,https://a.blob/c,sv=1&sig=2,read\n"
+      "x-owner: the build team\n"
+      "packages: [zlib, 'curl[ssl]']\n";
+  Strings install = {"install", "--recurse", ports};
+  install.insert(install.end(), sources.begin(), sources.end());
+  Strings upgrade = {"upgrade", "--no-dry-run", ports};
+  upgrade.insert(upgrade.end(), sources.begin(), sources.end());
+  Strings dry_install = install;
+  dry_install.insert(dry_install.begin() + 1, "--dry-run");
+  Strings only_cached = install;
+  only_cached.insert(only_cached.begin() + 2, "--only-binarycaching");
+  for (Strings* run : {&install, &upgrade, &dry_install, &only_cached})
+    run->insert(run->end(), {"zlib:x64-linux", "curl[ssl]:x64-linux"});
+  upgrade.back() = "curl:x64-linux";
+  const TeamRun cases[] = {
+      {"the install and the upgrade get the caches, the export none",
+       {"-c", "ci/deps.yaml", "--triplet", "x64-linux", "--strict"}, file,
+       "Installing packages: vcpkg install --recurse " + ports + shown +
+           " zlib:x64-linux curl[ssl]:x64-linux \n"
+           "stand-in vcpkg: 8 arguments\n"
+           "Upgrading packages: vcpkg upgrade --no-dry-run " +
+           ports + shown +
+           " zlib:x64-linux curl:x64-linux \n"
+           "stand-in vcpkg: 8 arguments\n"
+           "Exporting packages: vcpkg export --zip --output-dir=exports "
+           "--output=deps-x64-linux " +
+           ports + " zlib:x64-linux curl:x64-linux \n"
+                   "stand-in vcpkg: 7 arguments\n",
+       "", 0,
+       {install, upgrade,
+        {"export", "--zip", "--output-dir=exports", "--output=deps-x64-linux",
+         ports, "zlib:x64-linux", "curl:x64-linux"}}},
+      {"a dry run: the install's alone",
+       {"-c", "ci/deps.yaml", "--triplet", "x64-linux", "--dry-run"}, file,
+       "Installing packages: vcpkg install --dry-run --recurse " + ports +
+           shown + " zlib:x64-linux curl[ssl]:x64-linux \n"
+                   "stand-in vcpkg: 9 arguments\n",
+       "", 0, {dry_install}},
+      {"--only-binarycaching goes to the install",
+       {"--only-binarycaching", "-c", "ci/deps.yaml", "--triplet",
+        "x64-linux"},
+       "triplet: [x64-windows, x64-linux]\ninstall: true\n"
+       "overlayPorts: ports\nbinarySources:\n  - clear\n"
+       "  - files,../cache,readwrite\n"
+       "  - x-azblob,https://a.blob/c,sv=1&sig=2,read\n"
+       "packages: [zlib, 'curl[ssl]']\n",
+       "Installing packages: vcpkg install --recurse --only-binarycaching " +
+           ports + shown + " zlib:x64-linux curl[ssl]:x64-linux \n"
+                           "stand-in vcpkg: 9 arguments\n"
+                           "Exporting packages: vcpkg export --zip "
+                           "--output-dir= " +
+           ports + " zlib:x64-linux curl:x64-linux \n"
+                   "stand-in vcpkg: 6 arguments\n",
+       "", 0,
+       {only_cached,
+        {"export", "--zip", "--output-dir=", ports, "zlib:x64-linux",
+         "curl:x64-linux"}}},
+      {"{triplet} with both triplets in the run", {"-c", "ci/deps.yaml"},
+       file, "",
+       "tolvex: ci/deps.yaml:3:14: archiveName \"deps-{triplet}\" names the "
+       "run's one triplet, and this run has 2 (x64-windows, x64-linux); "
+       "choose one with --triplet, such as --triplet x64-windows\n",
+       1, {}},
+      {"--only-binarycaching with the upgrade",
+       {"-c", "ci/deps.yaml", "--triplet", "x64-linux",
+        "--only-binarycaching"},
+       file, "",
+       "tolvex: ci/deps.yaml:5:10: upgrade: true may build packages, and "
+       "--only-binarycaching builds none (vcpkg's upgrade does not take it); "
+       "leave out one of them\n",
+       1, {}},
+      {"--only-binarycaching without the install",
+       {"-c", "ci/deps.yaml", "--only-binarycaching"},
+       "triplet: t\npackages: [a]\n", "",
+       "tolvex: ci/deps.yaml: --only-binarycaching is for the install, and "
+       "the file does not install its packages; add install: true\n",
+       1, {}},
+      {"the upgrade without the install", {"-c", "ci/deps.yaml"},
+       "triplet: t\nupgrade: true\npackages: [a]\n", "",
+       "tolvex: ci/deps.yaml:2:10: upgrade: true rebuilds installed packages "
+       "whose port changed, after the install; it needs install: true\n",
+       1, {}},
+      {"a source vcpkg refuses", {"-c", "ci/deps.yaml"},
+       "triplet: t\ninstall: true\nbinarySources: [clear, 'files,c,rw']\n"
+       "packages: [a]\n",
+       "",
+       "tolvex: ci/deps.yaml:3:24: binarySources entry 2 \"files,c,rw\" is "
+       "not a binary source vcpkg takes: \"rw\" is not read, write or "
+       "readwrite\n",
+       1, {}},
+      {"a cache folder under a file", {"-c", "ci/deps.yaml"},
+       "triplet: t\ninstall: true\nbinarySources: files,deps.yaml/c\n"
+       "packages: [a]\n",
+       "",
+       "tolvex: ci/deps.yaml:3:16: binarySources \"files,deps.yaml/c\" names "
+       "the folder \"" + absolute("ci/deps.yaml/c") + "\", and \"" +
+           absolute("ci/deps.yaml") +
+           "\" is a file, so vcpkg could store nothing there\n",
+       1, {}},
+      {"an unknown key with --strict", {"-c", "ci/deps.yaml", "--strict"},
+       "triplet: t\nnotes: x\npackages: [a]\n", "",
+       "tolvex: ci/deps.yaml:2:1: unknown key \"notes\"; tolvex knows "
+       "triplet, outputDir, packages, archiveName, format, install, "
+       "overlayPorts, overlayTriplets, binarySources and upgrade, and a key "
+       "of your own begins with x-\n",
+       1, {}},
+      {"an unknown key without it", {"-c", "ci/deps.yaml"},
+       "triplet: t\nnotes: x\npackages: [a]\n",
+       "Exporting packages: vcpkg export --zip --output-dir= a:t \n"
+       "stand-in vcpkg: 4 arguments\n",
+       "", 0, {{"export", "--zip", "--output-dir=", "a:t"}}},
+  };
+  expect_runs(cases);
+}
+
+// A failed install with --only-binarycaching says what it means; a
+// failed upgrade stops the run as a failed install does.
+TEST_F(Team, AFailedUpgradeOrCachedInstallExportsNothing) {
+  const std::string file =
+      "triplet: t\ninstall: true\nupgrade: true\npackages: ['a[x]']\n";
+  const TeamRun cases[] = {
+      {"the upgrade fails", {"-c", "ci/deps.yaml"}, file,
+       "Installing packages: vcpkg install --recurse a[x]:t \n"
+       "stand-in vcpkg: 3 arguments\n"
+       "Upgrading packages: vcpkg upgrade --no-dry-run a:t \n"
+       "stand-in vcpkg: 3 arguments\n",
+       "tolvex: vcpkg upgrade failed (status 3); nothing was exported\n", 3,
+       {{"install", "--recurse", "a[x]:t"}, {"upgrade", "--no-dry-run", "a:t"}},
+       "STAND_IN_EXIT_UPGRADE=3"},
+      {"the install fails: no upgrade", {"-c", "ci/deps.yaml"}, file,
+       "Installing packages: vcpkg install --recurse a[x]:t \n"
+       "stand-in vcpkg: 3 arguments\n",
+       "tolvex: vcpkg install failed (status 1); nothing was exported\n", 1,
+       {{"install", "--recurse", "a[x]:t"}}, "STAND_IN_EXIT_INSTALL=1"},
+      {"the install fails with --only-binarycaching",
+       {"-c", "ci/deps.yaml", "--only-binarycaching"},
+       "triplet: t\ninstall: true\npackages: [a]\n",
+       "Installing packages: vcpkg install --recurse --only-binarycaching "
+       "a:t \nstand-in vcpkg: 4 arguments\n",
+       "tolvex: vcpkg install failed (status 1); nothing was exported\n"
+       "tolvex: with --only-binarycaching nothing is built: a package was not "
+       "in the binary cache (see binarySources and VCPKG_BINARY_SOURCES)\n",
+       1, {{"install", "--recurse", "--only-binarycaching", "a:t"}},
+       "STAND_IN_EXIT_INSTALL=1"},
+      {"the export fails with --only-binarycaching: vcpkg's own end",
+       {"-c", "ci/deps.yaml", "--only-binarycaching"},
+       "triplet: t\ninstall: true\npackages: [a]\n",
+       "Installing packages: vcpkg install --recurse --only-binarycaching "
+       "a:t \nstand-in vcpkg: 4 arguments\n"
+       "Exporting packages: vcpkg export --zip --output-dir= a:t \n"
+       "stand-in vcpkg: 4 arguments\n",
+       "", 1,
+       {{"install", "--recurse", "--only-binarycaching", "a:t"},
+        {"export", "--zip", "--output-dir=", "a:t"}},
+       "STAND_IN_EXIT_EXPORT=1"},
   };
   expect_runs(cases);
 }

@@ -93,32 +93,92 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
 
 // The install takes exactly the export's packages, in its order, and
 // none of its options but a dry run and classic mode, in the export's
-// order.
+// order; then --recurse always, and --only-binarycaching when asked.
 TEST(ExportCommand, InstallTakesTheExportsPackages) {
   ExportSettings settings = {{"t", "u"}, "out", {"b:t", "a:t", "b:u", "a:u"},
                              ExportFormat::kRaw, "name"};
   settings.install = true;
   const struct {
-    bool classic, dry_run;
+    bool classic, dry_run, only_binary_caching;
     Arguments options;
     std::string display;
   } cases[] = {
-      {false, false, {"install"}, "vcpkg install b:t a:t b:u a:u "},
-      {true, false, {"install", "--classic"},
-       "vcpkg install --classic b:t a:t b:u a:u "},
-      {false, true, {"install", "--dry-run"},
-       "vcpkg install --dry-run b:t a:t b:u a:u "},
-      {true, true, {"install", "--dry-run", "--classic"},
-       "vcpkg install --dry-run --classic b:t a:t b:u a:u "},
+      {false, false, false, {"install", "--recurse"},
+       "vcpkg install --recurse b:t a:t b:u a:u "},
+      {true, false, false, {"install", "--classic", "--recurse"},
+       "vcpkg install --classic --recurse b:t a:t b:u a:u "},
+      {false, true, false, {"install", "--dry-run", "--recurse"},
+       "vcpkg install --dry-run --recurse b:t a:t b:u a:u "},
+      {true, true, false, {"install", "--dry-run", "--classic", "--recurse"},
+       "vcpkg install --dry-run --classic --recurse b:t a:t b:u a:u "},
+      {false, false, true, {"install", "--recurse", "--only-binarycaching"},
+       "vcpkg install --recurse --only-binarycaching b:t a:t b:u a:u "},
+      {true, true, true,
+       {"install", "--dry-run", "--classic", "--recurse",
+        "--only-binarycaching"},
+       "vcpkg install --dry-run --classic --recurse --only-binarycaching "
+       "b:t a:t b:u a:u "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.display);
-    Command install = install_command(settings, c.classic, c.dry_run);
+    Command install =
+        install_command(settings, c.classic, c.dry_run, c.only_binary_caching);
     EXPECT_EQ(install.program, "vcpkg");
     EXPECT_EQ(install.options, c.options);
     EXPECT_EQ(install.operands,
               export_command(settings, c.classic, c.dry_run).operands);
     EXPECT_EQ(display_command(install), c.display);
+  }
+}
+
+// The upgrade names the export's packages, without features, with the
+// install's overlays and binary caches; the export gets no binary cache.
+TEST(ExportCommand, UpgradeTakesTheExportsPackagesAndTheInstallsOptions) {
+  ExportSettings settings = {{"t"}, "out", {"curl:t", "a:t"}};
+  settings.install = true;
+  settings.upgrade = true;
+  settings.install_packages = {"curl[ssl]:t", "a:t"};
+  settings.overlay_ports = {"/p"};
+  settings.binary_sources = {"clear", "files,/c,read"};
+  const Arguments sources = {"--overlay-ports=/p", "--binarysource=clear",
+                             "--binarysource=files,/c,read"};
+  Arguments options = {"upgrade", "--no-dry-run"};
+  options.insert(options.end(), sources.begin(), sources.end());
+  EXPECT_EQ(upgrade_command(settings, false).options, options);
+  EXPECT_EQ(upgrade_command(settings, false).operands, settings.packages);
+  options.insert(options.begin() + 2, "--classic");
+  EXPECT_EQ(upgrade_command(settings, true).options, options);
+  options = {"install", "--recurse"};
+  options.insert(options.end(), sources.begin(), sources.end());
+  EXPECT_EQ(install_command(settings, false, false, false).options, options);
+  EXPECT_EQ(export_command(settings, false, false).options,
+            (Arguments{"export", "--zip", "--output-dir=out",
+                       "--overlay-ports=/p"}));
+}
+
+// A secret of a binary source is passed on, and shown as ***.
+TEST(ExportCommand, TheAnnouncementHidesTheSecretsOfABinarySource) {
+  const struct {
+    std::string source, shown;
+  } cases[] = {
+      {"x-azblob,https://a.blob/c,sv=1&sig=2,read",
+       "x-azblob,https://a.blob/c,***,read"},
+      {"x-azcopy-sas,https://a.blob/c,sv=1&sig=2",
+       "x-azcopy-sas,https://a.blob/c,***"},
+      {"http,https://cache/{sha}.zip,readwrite,Authorization: Bearer t`,x",
+       "http,https://cache/{sha}.zip,readwrite,***"},
+      {"clear;x-azblob,https://a/c,tok;files,/c",
+       "clear;x-azblob,https://a/c,***;files,/c"},
+      {"http,https://cache/{sha}.zip,read", "http,https://cache/{sha}.zip,read"},
+      {"files,/c`,d,readwrite", "files,/c`,d,readwrite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Command command = {"vcpkg", {"install", "--binarysource=" + c.source},
+                       {"a:t"}};
+    EXPECT_EQ(display_command(command),
+              "vcpkg install --binarysource=" + c.shown + " a:t ");
+    EXPECT_EQ(command.options[1], "--binarysource=" + c.source);
   }
 }
 

@@ -209,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (bool dry_run : {false, true}) {
       for (const Command& command :
            {export_command(settings, classic, dry_run),
-            install_command(settings, classic, dry_run)}) {
+            install_command(settings, classic, dry_run, dry_run),
+            upgrade_command(settings, classic)}) {
         std::vector<std::string> argv = {command.program};
         argv.insert(argv.end(), command.options.begin(),
                     command.options.end());

@@ -414,7 +414,7 @@ TEST_F(RealVcpkg, InstallInstallsWhatIsMissingThenExportsIt) {
                           "include" / "tolvex-demo-a.h";
   ASSERT_FALSE(fs::exists(header)) << "installed before the test";
   const std::string install_line =
-      "Installing packages: vcpkg install tolvex-demo-a:x64-linux "
+      "Installing packages: vcpkg install --recurse tolvex-demo-a:x64-linux "
       "tolvex-demo-a:" + std::string(kTripletToInstall) + " \n";
   const std::string export_line =
       "Exporting packages: vcpkg export --zip --output-dir=" +
@@ -463,6 +463,7 @@ TEST_F(RealVcpkg, ADryRunInstallShowsItsPlanAndChangesNothing) {
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --dry-run "
+                             "--recurse "
                              "tolvex-demo-b:" +
                                  std::string(kTripletToInstall) + " \n",
                              0),
@@ -498,7 +499,7 @@ TEST_F(RealVcpkg, AFailedInstallExportsNothing) {
                            "); nothing was exported\n";
   ASSERT_GE(result.err.size(), line.size()) << result.err;
   EXPECT_EQ(result.err.substr(result.err.size() - line.size()), line);
-  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install "
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --recurse "
                              "tolvex-demo-a:x64-linux "
                              "tolvex-no-such-port:x64-linux \n",
                              0),
@@ -523,6 +524,7 @@ TEST_F(RealVcpkg, InstallsAndExportsFromInsideAManifestProject) {
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --classic "
+                             "--recurse "
                              "tolvex-demo-a:x64-linux "
                              "tolvex-demo-b:x64-linux \n",
                              0),

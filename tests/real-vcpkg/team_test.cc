@@ -63,7 +63,8 @@ TEST_F(TeamFile, ALinuxRunnerBuildsItsOwnTripletWithAFeature) {
   EXPECT_EQ(result.err, "");
   const std::string ports =
       "--overlay-ports=" + (repository_ / "ci" / "ports").string();
-  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install " + ports +
+  EXPECT_EQ(result.out.rfind("Installing packages: vcpkg install --recurse " +
+                                 ports +
                                  " tolvex-demo-f[tls]:x64-linux "
                                  "tolvex-demo-b:x64-linux \n",
                              0),
