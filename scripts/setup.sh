@@ -13,7 +13,7 @@
 # Several options may be given; any other argument is refused.
 set -euo pipefail
 
-packages=(cmake g++ make libyaml-cpp-dev libgtest-dev)
+packages=(cmake g++ make libyaml-cpp-dev nlohmann-json3-dev libgtest-dev)
 for option in "$@"; do
   case "$option" in
     --windows)

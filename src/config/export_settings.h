@@ -55,6 +55,10 @@ struct ExportSettings {
   // order; each was an existing folder when the file was read.
   std::vector<std::string> overlay_ports = {};
   std::vector<std::string> overlay_triplets = {};
+  // Where the list of what went into the archive is written after the
+  // export, as written (taken against the working directory); "" for
+  // none. It names no existing folder and does not end with a slash.
+  std::string versions_file = {};
 };
 
 // Every field, in order: what a comparison or a printout of the settings
@@ -63,7 +67,7 @@ inline auto fields_of(const ExportSettings& settings) {
   return std::tie(settings.triplets, settings.output_dir, settings.packages,
                   settings.format, settings.archive_name, settings.install,
                   settings.install_packages, settings.overlay_ports,
-                  settings.overlay_triplets);
+                  settings.overlay_triplets, settings.versions_file);
 }
 
 inline bool operator==(const ExportSettings& a, const ExportSettings& b) {

@@ -9,6 +9,7 @@
 #include "export/export_command.h"
 #include "export/launch.h"
 #include "export/vcpkg_manifest.h"
+#include "export/versions_file.h"
 
 namespace {
 
@@ -46,12 +47,30 @@ void report_failed_install(const Command& command,
            "); nothing was exported");
 }
 
+// The export of a run that writes the versions file afterwards: waited
+// for, and the file written only when it succeeded.
+int export_then_versions(const ExportSettings& settings, bool classic,
+                         const Command& export_run, PreparedLaunch prepared) {
+  const ArchiveTimes before = vcpkg_named_archives(settings);
+  LaunchResult result = launch_and_wait(std::move(prepared));
+  if (succeeded(result))
+    return write_versions_file(settings, classic, before);
+  if (!result.error.empty())
+    report(result.error);
+  else
+    report(export_run.program + " export failed (" + ending_text(result) +
+           "); the versions file " + settings.versions_file +
+           " was not written");
+  return end_as(result);
+}
+
 // Prepares both launches, announces and runs them in order; returns the
 // status to end with, or sets `failed_install` when the install failed,
 // whose end the caller passes on once both launches are dropped.
-int run_commands(const Command& install_run, const Command& export_run,
-                 bool install, bool dry_run,
-                 std::optional<LaunchResult>* failed_install) {
+int run_commands(const ExportSettings& settings, bool classic,
+                 const Command& install_run, const Command& export_run,
+                 bool dry_run, std::optional<LaunchResult>* failed_install) {
+  const bool install = settings.install;
   // Both are prepared before either is announced, the export also in a
   // dry run with an install, so that it refuses what a real run would.
   int status = kExitFailure;
@@ -77,6 +96,10 @@ int run_commands(const Command& install_run, const Command& export_run,
 
   if (!announce("Exporting packages: ", export_run))
     return kExitFailure;
+  // A dry run exports nothing to list.
+  if (!settings.versions_file.empty() && !dry_run)
+    return export_then_versions(settings, classic, export_run,
+                                std::move(prepared_export));
   LaunchResult result = launch(std::move(prepared_export));
   if (!result.error.empty())
     report(result.error);
@@ -100,7 +123,7 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict) {
     install_run = install_command(settings, classic, dry_run);
 
   std::optional<LaunchResult> failed_install;
-  int status = run_commands(install_run, export_run, settings.install,
+  int status = run_commands(settings, classic, install_run, export_run,
                             dry_run, &failed_install);
   if (!failed_install)
     return status;
