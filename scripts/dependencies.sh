@@ -8,7 +8,8 @@
 #   fuzz     a static yaml-cpp built by clang with the fuzzer's
 #            instrumentation and sanitizers
 #   mingw    a static yaml-cpp and GoogleTest for Windows (mingw-w64),
-#            for the Windows build, its tests and the release zip
+#            for the Windows build, its tests and the release zip, and
+#            Debian's header-only nlohmann-json beside them
 # Everything comes from Debian's own sources: yaml-cpp from its source
 # package, of the release of the libyaml-cpp-dev installed here (fetched
 # once, with apt-get source, into build-deps/source/), GoogleTest from
@@ -90,6 +91,24 @@ yaml_cpp_into() {  # yaml_cpp_into PREFIX [CMAKE_OPTION...]
     -DYAML_BUILD_SHARED_LIBS=OFF "$@"
 }
 
+# Puts Debian's nlohmann-json, which is header-only and the same for
+# every target, into PREFIX: its headers and its CMake package, which
+# finds them beside itself. A cross build then finds it there, without
+# the rest of /usr/include.
+nlohmann_json_into() {  # nlohmann_json_into PREFIX
+  local prefix="$1" version
+  local stamp="$prefix/.nlohmann-json-version"
+  version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ]; then
+    return
+  fi
+  rm -rf "$prefix/include/nlohmann" "$prefix/share/cmake/nlohmann_json"
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -R /usr/include/nlohmann "$prefix/include/"
+  cp -R /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+  printf '%s' "$version" >"$stamp"
+}
+
 [ $# -gt 0 ] || { echo "dependencies: name a variant: release fuzz mingw" >&2; exit 2; }
 for variant in "$@"; do
   prefix="$deps/$variant/prefix"
@@ -104,7 +123,8 @@ for variant in "$@"; do
       toolchain="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64-x86_64.cmake"
       yaml_cpp_into "$prefix" "$toolchain"
       build_into "$prefix" googletest /usr/src/googletest "$toolchain" \
-        -DBUILD_GMOCK=OFF ;;
+        -DBUILD_GMOCK=OFF
+      nlohmann_json_into "$prefix" ;;
     *)
       echo "dependencies: unknown variant $variant (known: release fuzz mingw)" >&2
       exit 2 ;;
