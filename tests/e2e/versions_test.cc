@@ -3,6 +3,10 @@
 // exact file, which archive it names, and a file that is never half
 // written, nor written at all when anything failed.
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 #include "tolvex_fixture.h"
 
 namespace {
@@ -341,6 +345,23 @@ TEST_F(VersionsFile, EndsAsVcpkgWasEndedBySignal) {
             "tolvex: cannot write the versions file meta/versions.json: "
             "vcpkg x-package-info was ended by signal 15, Terminated\n");
   EXPECT_FALSE(fs::exists(work_ / "meta"));
+}
+
+// What vcpkg printed is read once it has ended, though a process it left
+// behind still holds its output open.
+TEST_F(VersionsFile, DoesNotWaitForWhatVcpkgLeftRunning) {
+  SKIP_ON_WINDOWS();
+  const std::string linger = (root_ / "linger").string();
+  extra_environment_.push_back("STAND_IN_LINGER_X_PACKAGE_INFO=" + linger);
+  ProgramResult result =
+      export_with(std::string(kConfig) + "archiveName: deps\n");
+  long pid = wait_for_pid(linger + ".pid");
+  ASSERT_NE(pid, 0);
+  EXPECT_FALSE(fs::exists(linger + ".done")) << "tolvex waited for it";
+  kill(static_cast<pid_t>(pid), SIGKILL);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(read_file(work_ / "meta" / "versions.json"),
+            versions_json("exports/deps.zip"));
 }
 
 // The key is refused where it is written, before anything runs.

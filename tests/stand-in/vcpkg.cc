@@ -26,6 +26,10 @@
 //                            job; the uploader writes its process id to
 //                            PATH.pid and stays 20 s. A start the job
 //                            refuses is noted in PATH.error.
+//   STAND_IN_LINGER=PATH     POSIX: leave a process behind that holds its
+//                            standard output open, as a program it started
+//                            may; it writes its process id to PATH.pid,
+//                            stays 20 s, and then writes PATH.done
 //   STAND_IN_CREATE=PATH     create an empty file PATH (an archive); PATHS
 //                            separated by "|" create each of them
 //   STAND_IN_PRINT=PATH      print the bytes of the file PATH in place of
@@ -294,6 +298,21 @@ int stand_in(const std::vector<std::string>& argv) {
       return 99;
   }
 
+#ifndef _WIN32
+  if (const char* linger = setting("LINGER")) {
+    std::fflush(stdout);
+    if (fork() == 0) {
+      // Only standard output is held, not what the test waits on.
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDERR_FILENO);
+      write_pid_file(linger);
+      sleep(20);
+      std::ofstream(std::string(linger) + ".done");
+      _exit(0);
+    }
+  }
+#endif
   if (const char* create = setting("CREATE")) {
     std::string paths = create;
     for (size_t start = 0; start <= paths.size();) {
