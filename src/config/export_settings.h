@@ -61,6 +61,20 @@ struct ExportSettings {
   std::string versions_file = {};
 };
 
+// The extension vcpkg gives the archive: ".zip", ".7z", or "" for a raw
+// folder.
+inline const char* archive_extension(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::k7Zip:
+      return ".7z";
+    case ExportFormat::kRaw:
+      return "";
+    case ExportFormat::kZip:
+      break;
+  }
+  return ".zip";
+}
+
 // Every field, in order: what a comparison or a printout of the settings
 // goes through, so that a new field is named once more, here.
 inline auto fields_of(const ExportSettings& settings) {

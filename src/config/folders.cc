@@ -46,6 +46,10 @@ std::string existing_folder(const std::string& base, const std::string& path,
   return text_of(folder);
 }
 
+bool same_path(const std::string& a, const std::string& b) {
+  return path_of(a).lexically_normal() == path_of(b).lexically_normal();
+}
+
 std::string what_staging_deletes(const std::string& path) {
   std::error_code error;
   const fs::path staged = path_of(path);

@@ -15,6 +15,10 @@ std::string directory_of(const std::string& file_path);
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem);
 
+// Whether the paths `a` and `b`, taken against the same folder, are the
+// same once "." and ".." steps and repeated separators are dropped.
+bool same_path(const std::string& a, const std::string& b);
+
 // What is at `path` (taken against the working directory) that vcpkg
 // would delete to stage an export there: "a folder", "a file" or "a
 // link"; "" when nothing is there, or an export vcpkg staged there

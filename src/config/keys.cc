@@ -162,6 +162,16 @@ bool read_versions_file(Findings* findings, const FoundKey& key,
   if (problem.empty() || path.back() == '/' || path.back() == '\\')
     return refuse(findings, value,
                   "versionsFile \"" + path + "\" names a folder" + hint);
+  // Read after outputDir, archiveName and format: the archive of the
+  // user's name would be replaced by the list of what it holds.
+  const std::string& folder = settings->output_dir;
+  if (!settings->archive_name.empty() &&
+      same_path(path, (folder.empty() ? "" : folder + "/") +
+                          settings->archive_name +
+                          archive_extension(settings->format)))
+    return refuse(findings, value,
+                  "versionsFile \"" + path + "\" is the archive vcpkg "
+                  "writes" + hint);
   warn_of_path(findings, value, "versionsFile", path);
   return true;
 }

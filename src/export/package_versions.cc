@@ -121,18 +121,6 @@ std::string in_output_dir(const std::string& output_dir,
   return output_dir + (last == '/' || last == '\\' ? "" : "/") + file_name;
 }
 
-const char* archive_extension(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::k7Zip:
-      return ".7z";
-    case ExportFormat::kRaw:
-      return "";
-    case ExportFormat::kZip:
-      break;
-  }
-  return ".zip";
-}
-
 bool is_vcpkg_archive_name(const std::string& file_name,
                            ExportFormat format) {
   // A digit where the pattern has a 0, every other character as it is.

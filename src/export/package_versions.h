@@ -23,11 +23,11 @@ struct PackageVersion {
 // The packages found so far, by package argument, in byte order.
 using PackageVersions = std::map<std::string, PackageVersion>;
 
-// Adds the packages of `json`, what "vcpkg x-package-info --x-json
+// Adds the packages of `text`, what "vcpkg x-package-info --x-json
 // --x-installed" printed, to `found`. Returns "" or what is wrong with
 // it, to follow "its output" in a message ("is not JSON", "gives no
 // port-version for zlib:x64-linux").
-std::string read_package_info(const std::string& json, PackageVersions* found);
+std::string read_package_info(const std::string& text, PackageVersions* found);
 
 // The package arguments that the dependencies of `found` name and that
 // `found` does not hold yet, in byte order.
@@ -41,10 +41,6 @@ std::string first_missing(const std::vector<std::string>& asked,
 // directory when "".
 std::string in_output_dir(const std::string& output_dir,
                           const std::string& file_name);
-
-// The extension vcpkg gives the archive: ".zip", ".7z", or "" for a raw
-// folder.
-const char* archive_extension(ExportFormat format);
 
 // Whether `file_name` is one vcpkg gives an archive of `format` by
 // itself: vcpkg-export-YYYYMMDD-HHMMSS and its extension.

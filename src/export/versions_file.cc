@@ -69,6 +69,7 @@ std::string written_archive(const ExportSettings& settings,
 struct Asked {
   std::string problem;  // "" when `found` has them
   LaunchResult ended;   // how vcpkg ended
+  bool not_announced = false;  // standard output failed, and said so
 };
 
 // Runs x-package-info for `packages` and adds what it lists to `found`.
@@ -82,7 +83,7 @@ Asked ask_vcpkg(const std::vector<std::string>& packages, bool classic,
   PreparedLaunch prepared = prepare_launch(command);
   if (prepared.state &&
       !print_line("Reading package versions: " + display_command(command))) {
-    asked.problem = "standard output cannot be written";
+    asked.not_announced = true;
     return asked;
   }
   std::string output;
@@ -148,6 +149,9 @@ int write_versions_file(const ExportSettings& settings, bool classic,
   for (std::vector<std::string> asking = settings.packages; !asking.empty();
        asking = missing_dependencies(found)) {
     Asked asked = ask_vcpkg(asking, classic, &found);
+    // A command nobody was told about is not run.
+    if (asked.not_announced)
+      return kExitFailure;
     if (!asked.problem.empty())
       return failed(settings, asked.problem, asked.ended);
   }

@@ -1827,6 +1827,36 @@ TEST(ReadExportSettings, ReadsAVersionsFile) {
       {"'out\\'", "2:15: versionsFile \"out\\\" names a folder"s + kHint},
       {"[a, b]", "2:15: versionsFile must be a single value, not a list"},
   };
+  // The archive itself, however its path is written.
+  const struct {
+    std::string keys;
+    std::string error;
+  } archives[] = {
+      {"archiveName: deps\nversionsFile: deps.zip\n",
+       "3:15: versionsFile \"deps.zip\" is the archive vcpkg writes"s + kHint},
+      {"outputDir: out\narchiveName: deps\nformat: 7zip\n"
+       "versionsFile: ./out//deps.7z\n",
+       "5:15: versionsFile \"./out//deps.7z\" is the archive vcpkg writes"s +
+           kHint},
+      {"versionsFile: out/x/../deps\nformat: raw\narchiveName: deps\n"
+       "outputDir: out/\n",
+       "2:15: versionsFile \"out/x/../deps\" is the archive vcpkg writes"s +
+           kHint},
+  };
+  for (const auto& c : archives) {
+    SCOPED_TRACE(c.keys);
+    SettingsResult read = settings_from_text("packages: [a]\n" + c.keys);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
+  }
+  // Beside the archive, or named like another format's: kept.
+  for (const char* keys :
+       {"archiveName: deps\nversionsFile: deps.7z\n",
+        "outputDir: out\narchiveName: deps\nversionsFile: deps.zip\n",
+        "versionsFile: vcpkg-export-20270104-101500.zip\n"}) {
+    SCOPED_TRACE(keys);
+    EXPECT_TRUE(settings_from_text("packages: [a]\n"s + keys).ok);
+  }
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.value);
     SettingsResult read =

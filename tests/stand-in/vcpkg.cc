@@ -308,7 +308,7 @@ int stand_in(const std::vector<std::string>& argv) {
       dup2(null, STDERR_FILENO);
       write_pid_file(linger);
       sleep(20);
-      std::ofstream(std::string(linger) + ".done");
+      std::ofstream done(std::string(linger) + ".done");
       _exit(0);
     }
   }
@@ -317,7 +317,8 @@ int stand_in(const std::vector<std::string>& argv) {
     std::string paths = create;
     for (size_t start = 0; start <= paths.size();) {
       size_t end = std::min(paths.find('|', start), paths.size());
-      std::ofstream(paths.substr(start, end - start), std::ios::binary);
+      std::ofstream archive(paths.substr(start, end - start),
+                            std::ios::binary);
       start = end + 1;
     }
   }
