@@ -358,7 +358,9 @@ TEST_F(VersionsFile, DoesNotWaitForWhatVcpkgLeftRunning) {
   long pid = wait_for_pid(linger + ".pid");
   ASSERT_NE(pid, 0);
   EXPECT_FALSE(fs::exists(linger + ".done")) << "tolvex waited for it";
+#ifndef _WIN32
   kill(static_cast<pid_t>(pid), SIGKILL);
+#endif
   EXPECT_EQ(result.exit_status, 0) << result.err;
   EXPECT_EQ(read_file(work_ / "meta" / "versions.json"),
             versions_json("exports/deps.zip"));
