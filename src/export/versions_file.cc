@@ -170,7 +170,8 @@ int write_versions_file(const ExportSettings& settings, bool classic,
   if (!failure.empty())
     return failed(settings, failure);
   return print_line("Versions of " + std::to_string(found.size()) +
-                    " packages written to " + settings.versions_file)
+                    (found.size() == 1 ? " package" : " packages") +
+                    " written to " + settings.versions_file)
              ? kExitSuccess
              : kExitFailure;
 }

@@ -366,6 +366,16 @@ TEST_F(VersionsFile, DoesNotWaitForWhatVcpkgLeftRunning) {
             versions_json("exports/deps.zip"));
 }
 
+// One package, said so.
+TEST_F(VersionsFile, NamesOnePackageAsOne) {
+  ProgramResult result = export_with(
+      "triplet: x64-linux\npackages: [zlib]\narchiveName: deps\n"
+      "versionsFile: v.json\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out.substr(result.out.rfind("Versions")),
+            "Versions of 1 package written to v.json\n");
+}
+
 // The key is refused where it is written, before anything runs.
 TEST_F(VersionsFile, RefusesAFolderBeforeAnythingRuns) {
   fs::create_directories(work_ / "meta");
