@@ -304,6 +304,30 @@ std::string write_new_file(const std::string& path, const std::string& bytes,
   return fill_new_file(fd, path, bytes, false);
 }
 
+std::string replace_file(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".tolvex-XXXXXX";
+  int fd = above_standard_streams(mkostemp(&temp[0], O_CLOEXEC));
+  if (fd < 0)
+    return strerror(errno);
+  // mkstemp makes it for its owner alone; the file it replaces is an
+  // ordinary one, made as the user's umask has it.
+  mode_t mask = umask(0);
+  umask(mask);
+  int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  if (error == 0)
+    error = write_all(fd, bytes);
+  if (error == 0 && fsync(fd) != 0)
+    error = errno;
+  if (close(fd) != 0 && error == 0)
+    error = errno;
+  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0)
+    error = errno;
+  if (error == 0)
+    return "";
+  unlink(temp.c_str());
+  return strerror(error);
+}
+
 std::string write_private_temp_file(const std::string& bytes,
                                     PrivateFile* file) {
   const char* directory = getenv("TMPDIR");

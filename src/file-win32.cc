@@ -315,6 +315,43 @@ std::string write_new_file(const std::string& path, const std::string& bytes,
   return fill_new_file(file, name, bytes, nullptr);
 }
 
+std::string replace_file(const std::string& path, const std::string& bytes) {
+  std::wstring name;
+  if (!to_utf16(path, &name))
+    return std::strerror(EILSEQ);
+  // A name of this process's own and a random part, made anew should
+  // one exist.
+  std::random_device random;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::wstring temp;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE;
+       ++attempt) {
+    temp = name + L".tolvex-" + std::to_wstring(GetCurrentProcessId()) +
+           L"-" + std::to_wstring(random());
+    file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+      break;
+  }
+  if (file == INVALID_HANDLE_VALUE)
+    return windows_error_text(error);
+  error = write_all(file, bytes);
+  if (error == 0 && !FlushFileBuffers(file))
+    error = GetLastError();
+  if (!CloseHandle(file) && error == 0)
+    error = GetLastError();
+  if (error == 0 &&
+      !MoveFileExW(temp.c_str(), name.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = GetLastError();
+  if (error == 0)
+    return "";
+  DeleteFileW(temp.c_str());
+  return windows_error_text(error);
+}
+
 std::string write_private_temp_file(const std::string& bytes,
                                     PrivateFile* file) {
   file->descriptor = -1;

@@ -28,6 +28,13 @@ std::string read_standard_input(size_t limit, std::string* bytes,
 std::string write_new_file(const std::string& path, const std::string& bytes,
                            bool* existed);
 
+// Writes `bytes` to `path` whole or not at all: into a new file beside
+// it ("PATH.tolvex-..."), which then takes the name over, replacing what
+// was there, so that a reader sees the old file or the new one, never
+// half of one (a link of that name is replaced, not followed). A file
+// that could not be written whole is removed again.
+std::string replace_file(const std::string& path, const std::string& bytes);
+
 // A new file that only this user can read, in a folder of this user's own
 // in the system's temporary directory (made, or refused when someone else
 // could reach into it), holding `bytes`, written whole or removed again;

@@ -62,7 +62,25 @@ struct ExportSettings {
   // Whether the installed packages whose port changed are rebuilt after
   // the install; only with `install`.
   bool upgrade = false;
+  // Where the list of what went into the archive is written after the
+  // export, as written (taken against the working directory); "" for
+  // none. It names no existing folder and does not end with a slash.
+  std::string versions_file = {};
 };
+
+// The extension vcpkg gives the archive: ".zip", ".7z", or "" for a raw
+// folder.
+inline const char* archive_extension(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::k7Zip:
+      return ".7z";
+    case ExportFormat::kRaw:
+      return "";
+    case ExportFormat::kZip:
+      break;
+  }
+  return ".zip";
+}
 
 // Every field, in order: what a comparison or a printout of the settings
 // goes through, so that a new field is named once more, here.
@@ -71,7 +89,7 @@ inline auto fields_of(const ExportSettings& settings) {
                   settings.format, settings.archive_name, settings.install,
                   settings.install_packages, settings.overlay_ports,
                   settings.overlay_triplets, settings.binary_sources,
-                  settings.upgrade);
+                  settings.upgrade, settings.versions_file);
 }
 
 inline bool operator==(const ExportSettings& a, const ExportSettings& b) {

@@ -72,3 +72,7 @@ std::string existing_folder(const std::string& base, const std::string& path,
     *problem = "is not a folder";
   return folder;
 }
+
+bool same_path(const std::string& a, const std::string& b) {
+  return path_of(a).lexically_normal() == path_of(b).lexically_normal();
+}

@@ -26,4 +26,8 @@ std::string path_taken_against(const std::string& base,
 // under, so that no folder can be made there; "" when there is none.
 std::string file_in_the_way(const std::string& path);
 
+// Whether the paths `a` and `b`, taken against the same folder, are the
+// same once "." and ".." steps and repeated separators are dropped.
+bool same_path(const std::string& a, const std::string& b);
+
 #endif  // TOLVEX_CONFIG_FOLDERS_H_

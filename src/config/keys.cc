@@ -111,6 +111,21 @@ void warn_of_unexpanded(Findings* findings, const Value& value,
 
 std::string output_dir_problem(const std::string& path);
 
+// Warns of what makes `path`, the value of `key` taken against the
+// working directory, other than it seems.
+void warn_of_path(Findings* findings, const Value& value, const char* key,
+                  const std::string& path) {
+  // The template's D:/export, kept and run on Linux, exports into a
+  // folder "D:" of the working directory; the path is Windows' own, and
+  // there it is meant as written.
+  if (!drive_letters_name_drives() && is_drive_path(path))
+    warn(findings, value.mark(),
+         std::string(key) + " \"" + path + "\" is a Windows drive path; "
+         "here it is a folder \"" + path.substr(0, path.find('/')) +
+             "\" in the working directory");
+  warn_of_unexpanded(findings, value, key, path);
+}
+
 bool read_output_dir(Findings* findings, const FoundKey& key,
                      ExportSettings* settings) {
   const Value& value = key.value;
@@ -127,16 +142,44 @@ bool read_output_dir(Findings* findings, const FoundKey& key,
   const std::string problem = output_dir_problem(path);
   if (!problem.empty())
     return refuse(findings, value, problem);
-  const std::string quoted = "\"" + path + "\"";
-  // The template's D:/export, kept and run on Linux, exports into a
-  // folder "D:" of the working directory; the path is Windows' own, and
-  // there it is meant as written.
-  if (!drive_letters_name_drives() && is_drive_path(path))
-    warn(findings, value.mark(),
-         "outputDir " + quoted + " is a Windows drive path; here it is a "
-         "folder \"" + path.substr(0, path.find('/')) +
-             "\" in the working directory");
-  warn_of_unexpanded(findings, value, "outputDir", path);
+  warn_of_path(findings, value, "outputDir", path);
+  return true;
+}
+
+// The file the versions of what was exported are written to, replaced
+// whole after each export; a folder of that name would be no file to
+// replace.
+bool read_versions_file(Findings* findings, const FoundKey& key,
+                        ExportSettings* settings) {
+  const Value& value = key.value;
+  const char* hint =
+      "; name the file to write, such as versionsFile: "
+      "exports/versions.json";
+  if (value.is_null())
+    return refuse_at(findings, key.key.mark(),
+                     std::string("versionsFile has no value") + hint);
+  std::string& path = settings->versions_file;
+  if (!read_text(findings, value,
+                 Place{Place::kValue, "versionsFile", 0, nullptr}, &path))
+    return false;
+  if (path.empty())
+    return refuse(findings, value, std::string("versionsFile is empty") + hint);
+  std::string problem;
+  existing_folder("", path, &problem);
+  if (problem.empty() || path.back() == '/' || path.back() == '\\')
+    return refuse(findings, value,
+                  "versionsFile \"" + path + "\" names a folder" + hint);
+  // Read after outputDir, archiveName and format: the archive of the
+  // user's name would be replaced by the list of what it holds.
+  const std::string& folder = settings->output_dir;
+  if (!settings->archive_name.empty() &&
+      same_path(path, (folder.empty() ? "" : folder + "/") +
+                          settings->archive_name +
+                          archive_extension(settings->format)))
+    return refuse(findings, value,
+                  "versionsFile \"" + path + "\" is the archive vcpkg "
+                  "writes" + hint);
+  warn_of_path(findings, value, "versionsFile", path);
   return true;
 }
 
@@ -640,6 +683,11 @@ const Key kKeys[] = {
      {ValueShape::kBoolean,
       "With install: true, whether vcpkg upgrade rebuilds the file's "
       "packages whose ports changed, after the install.",
+      nullptr}},
+    {"versionsFile", read_versions_file, nullptr,
+     {ValueShape::kText,
+      "A file the versions of every exported package are written to as "
+      "JSON after the export, taken against the working directory.",
       nullptr}},
 };
 const size_t kKeyCount = std::size(kKeys);

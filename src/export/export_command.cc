@@ -57,6 +57,14 @@ Command export_command(const ExportSettings& settings, bool classic,
   return command;
 }
 
+Command package_info_command(const std::vector<std::string>& packages,
+                             bool classic) {
+  Command command =
+      package_command("x-package-info", packages, classic, false);
+  append({"--x-json", "--x-installed"}, &command);
+  return command;
+}
+
 std::string display_command(const Command& command) {
   std::string text = command.program;
   for (const std::string& option : command.options) {

@@ -2,6 +2,7 @@
 #define TOLVEX_EXPORT_EXPORT_COMMAND_H_
 
 #include <string>
+#include <vector>
 
 #include "config/export_settings.h"
 #include "export/launch.h"
@@ -41,6 +42,16 @@ Command install_command(const ExportSettings& settings, bool classic,
 // binary caches); as operands the packages of the export, without their
 // features, which vcpkg's upgrade refuses.
 Command upgrade_command(const ExportSettings& settings, bool classic);
+
+// What vcpkg knows of installed packages, as JSON on standard output:
+// the package manager; as options "x-package-info", then "--classic"
+// when `classic` (in a manifest project vcpkg would look at the
+// project's own packages, and make its folder for them), then "--x-json
+// --x-installed"; as operands `packages`, package arguments without
+// features. vcpkg lists only the packages named, never their
+// dependencies.
+Command package_info_command(const std::vector<std::string>& packages,
+                             bool classic);
 
 // The command as shown to the user: the program, then each option and
 // operand after one blank, then one more blank. Nothing is quoted; this

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <memory>
 
 #include "console.h"
 #include "exit_status.h"
@@ -415,28 +417,115 @@ int exec(const std::string& found, const std::vector<std::string>& argv) {
   return error;
 }
 
+// Where a child's standard output is read into, in place of this
+// process's: the pipe's two ends (above the standard streams, close-on-
+// exec) and what is kept of it.
+struct Capture {
+  int read_end = -1;
+  int write_end = -1;
+  size_t limit = 0;
+  std::string* output = nullptr;
+  bool* too_large = nullptr;
+};
+
+// Makes the pipe of `capture`, both ends close-on-exec and above 0, 1
+// and 2: with a standard stream closed, pipe() could give its number to
+// an end, which the child would then get as that stream. 0 or errno.
+int open_capture(Capture* capture) {
+  int ends[2];
+  if (pipe(ends) != 0)
+    return errno;
+  int error = 0;
+  int* const moved[] = {&capture->read_end, &capture->write_end};
+  for (int i = 0; i < 2; ++i) {
+    *moved[i] = fcntl(ends[i], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (*moved[i] < 0 && error == 0)
+      error = errno;
+    close(ends[i]);
+  }
+  if (error == 0)
+    return 0;
+  for (int* end : moved) {
+    if (*end >= 0)
+      close(*end);
+    *end = -1;
+  }
+  return error;
+}
+
+// Keeps what `capture` may of the `size` bytes read.
+void keep(const Capture& capture, const char* bytes, size_t size) {
+  size_t room = capture.limit - std::min(capture.limit,
+                                         capture.output->size());
+  capture.output->append(bytes, std::min(room, size));
+  if (size > room)
+    *capture.too_large = true;
+}
+
+// Reads the child `pid`'s output until it closes it, or until it has
+// ended and what it wrote is read: a process it started may hold the
+// pipe open for long after. The child is not reaped.
+void read_output(pid_t pid, const Capture& capture) {
+  const size_t kPiece = 65536;
+  const int kWaitMilliseconds = 100;
+  std::unique_ptr<char[]> piece(new char[kPiece]);
+  bool ended = false;
+  for (;;) {
+    struct pollfd data = {capture.read_end, POLLIN, 0};
+    int ready = poll(&data, 1, ended ? 0 : kWaitMilliseconds);
+    if (ready < 0 && errno == EINTR)
+      continue;
+    if (ready == 0 && !ended) {
+      siginfo_t info = {};
+      ended = waitid(P_PID, static_cast<id_t>(pid), &info,
+                     WEXITED | WNOHANG | WNOWAIT) == 0 &&
+              info.si_pid == pid;
+      continue;
+    }
+    if (ready <= 0)
+      return;
+    ssize_t n = read(capture.read_end, piece.get(), kPiece);
+    if (n > 0)
+      keep(capture, piece.get(), static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR)
+      return;
+  }
+}
+
 // Starts the program at `path` with `argv` as a child whose signal mask
-// is `child_mask`. Handlers do not survive into the child; a mask and the
-// signals this process ignores for its own writes would, so they are set.
-// A child started without them would not run as asked, so an attribute
+// is `child_mask`, its standard output the pipe of `capture` where one is
+// given. Handlers do not survive into the child; a mask and the signals
+// this process ignores for its own writes would, so they are set. A
+// child started without them would not run as asked, so an attribute
 // that cannot be set fails the start. Returns 0 and sets `pid`, or the
 // error number.
 int spawn(const std::string& path, char* const argv[],
-          const sigset_t& child_mask, pid_t* pid) {
+          const sigset_t& child_mask, const Capture* capture, pid_t* pid) {
   sigset_t defaults = signals_ignored_here_only();
   posix_spawnattr_t attributes;
   int error = posix_spawnattr_init(&attributes);
   if (error != 0)
     return error;
-  error = posix_spawnattr_setsigmask(&attributes, &child_mask);
+  posix_spawn_file_actions_t actions;
+  error = posix_spawn_file_actions_init(&actions);
+  if (error != 0) {
+    posix_spawnattr_destroy(&attributes);
+    return error;
+  }
+  if (capture != nullptr)
+    error = posix_spawn_file_actions_adddup2(&actions, capture->write_end,
+                                             STDOUT_FILENO);
+  if (error == 0)
+    error = posix_spawnattr_setsigmask(&attributes, &child_mask);
   if (error == 0)
     error = posix_spawnattr_setsigdefault(&attributes, &defaults);
   if (error == 0)
     error = posix_spawnattr_setflags(
         &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   if (error == 0)
-    error = posix_spawn(pid, path.c_str(), nullptr, &attributes, argv,
+    error = posix_spawn(pid, path.c_str(), &actions, &attributes, argv,
                         environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return error;
 }
@@ -460,12 +549,13 @@ int pending_stop_signal(const sigset_t& signals) {
 // (those of the terminal aside: see relay), and waits until it has ended.
 // The stop signals may be blocked on entry (held
 // back while a response file was made); if one is pending then, nothing
-// is started and the result is EINTR. Returns 0
+// is started and the result is EINTR. With `capture`, the child's output
+// is read first. Returns 0
 // and sets `wait_status`, or the errno of a failed start or wait
 // (`*started` tells which).
 int wait_relaying(const std::string& path, char* const argv[],
-                  const sigset_t& child_mask, int* wait_status,
-                  bool* started) {
+                  const sigset_t& child_mask, Capture* capture,
+                  int* wait_status, bool* started) {
   *started = false;
   // Held back until the child's pid is known, so none is lost.
   sigset_t relayed = stop_signals(), old_mask;
@@ -497,11 +587,18 @@ int wait_relaying(const std::string& path, char* const argv[],
   sigaction(SIGCHLD, &default_action, &old_child_action);
 
   pid_t pid = 0;
-  int error = spawn(path, argv, child_mask, &pid);
+  int error = spawn(path, argv, child_mask, capture, &pid);
+  // The child's copy is the only writer left, so that its end is seen.
+  if (capture != nullptr) {
+    close(capture->write_end);
+    capture->write_end = -1;
+  }
   if (error == 0) {
     *started = true;
     child_pid = pid;
     sigprocmask(SIG_UNBLOCK, &relayed, nullptr);
+    if (capture != nullptr)
+      read_output(pid, *capture);
     // Waited for first without being reaped: until it is, its process id
     // stays its own, so a signal relayed meanwhile cannot reach another
     // process that was given the id.
@@ -537,13 +634,14 @@ int wait_relaying(const std::string& path, char* const argv[],
 // Says how it ended: its exit status, or the signal that ended it. The
 // launch is dropped as this returns: a stop signal held back for its
 // response file takes effect then.
-LaunchResult run_as_child(PreparedLaunch prepared) {
+LaunchResult run_as_child(PreparedLaunch prepared,
+                          Capture* capture = nullptr) {
   const LaunchState& state = *prepared.state;
   const std::string& program = prepared.command.program;
   int wait_status = 0;
   bool started = false;
   int error = wait_relaying(state.found, c_strings(state.argv).data(),
-                            program_mask(), &wait_status, &started);
+                            program_mask(), capture, &wait_status, &started);
   if (!started && error != EINTR)
     return cannot_start(program, state.found, error);
   LaunchResult result;
@@ -653,20 +751,55 @@ LaunchResult launch(PreparedLaunch prepared) {
   return cannot_start(program, state.found, error);
 }
 
-LaunchResult launch_and_wait(PreparedLaunch prepared) {
+namespace {
+
+// launch_and_wait, with the child's output read through `capture` where
+// one is given.
+LaunchResult wait_for_child(PreparedLaunch prepared, Capture* capture) {
   if (!prepared.state)
     return prepared.refused;
   LaunchState& state = *prepared.state;
   if (state.found.empty())
     return state.cannot_run;
+  if (capture != nullptr) {
+    int error = open_capture(capture);
+    if (error != 0) {
+      LaunchResult result;
+      result.status = kExitFailure;
+      result.error = "cannot read the output of " + prepared.command.program +
+                     ": " + strerror(error);
+      return result;
+    }
+  }
   // The child reads a response file passed as /dev/fd/N through the
   // descriptor it inherits.
   if (state.response_file.descriptor >= 0 &&
       state.response_file.path.empty())
     fcntl(state.response_file.descriptor, F_SETFD, 0);
-  LaunchResult result = run_as_child(std::move(prepared));
+  LaunchResult result = run_as_child(std::move(prepared), capture);
   result.stop_signal = stop_signal;
+  if (capture != nullptr) {
+    for (int end : {capture->read_end, capture->write_end}) {
+      if (end >= 0)
+        close(end);
+    }
+  }
   return result;
+}
+
+}  // namespace
+
+LaunchResult launch_and_wait(PreparedLaunch prepared) {
+  return wait_for_child(std::move(prepared), nullptr);
+}
+
+LaunchResult launch_and_capture(PreparedLaunch prepared, size_t limit,
+                                std::string* output, bool* too_large) {
+  Capture capture;
+  capture.limit = limit;
+  capture.output = output;
+  capture.too_large = too_large;
+  return wait_for_child(std::move(prepared), &capture);
 }
 
 int end_as(const LaunchResult& result) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <io.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -263,20 +264,82 @@ bool start_suspended(const std::wstring& executable,
   return started;
 }
 
+// Where a child's standard output is read into, in place of this
+// process's, and what is kept of it.
+struct Capture {
+  size_t limit = 0;
+  std::string* output = nullptr;
+  bool* too_large = nullptr;
+};
+
+// Reads what the child `process` writes to `pipe` until it closes it, or
+// until it has ended and what it wrote is read: a process it started
+// may hold the pipe open for long after. Only what is there is read, so
+// that no read waits on a writer that never ends.
+void read_output(HANDLE process, HANDLE pipe, const Capture& capture) {
+  const DWORD kWaitMilliseconds = 10;
+  const DWORD kPiece = 65536;
+  std::vector<char> piece(kPiece);
+  bool ended = false;
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+      return;  // every writer has closed it
+    if (available == 0) {
+      if (ended)
+        return;
+      ended = WaitForSingleObject(process, kWaitMilliseconds) ==
+              WAIT_OBJECT_0;
+      continue;
+    }
+    DWORD got = 0;
+    if (!ReadFile(pipe, piece.data(),
+                  available < kPiece ? available : kPiece, &got, nullptr))
+      return;
+    size_t room = capture.limit - std::min(capture.limit,
+                                           capture.output->size());
+    capture.output->append(piece.data(), std::min<size_t>(room, got));
+    if (got > room)
+      *capture.too_large = true;
+  }
+}
+
 LaunchResult start_and_wait(const std::string& program,
                             const std::wstring& executable,
-                            std::wstring command_line) {
+                            std::wstring command_line,
+                            const Capture* capture) {
+  // The pipe's end for the child is inheritable, this process's is not.
+  HANDLE read_end = nullptr, write_end = nullptr;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  const DWORD kPipeBytes = 1 << 20;
+  if (capture != nullptr &&
+      (!CreatePipe(&read_end, &write_end, &inherit, kPipeBytes) ||
+       !SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0))) {
+    DWORD error = GetLastError();
+    for (HANDLE end : {read_end, write_end}) {
+      if (end != nullptr)
+        CloseHandle(end);
+    }
+    return failure(kExitFailure, "cannot read the output of " + program +
+                                     ": " + windows_error_text(error));
+  }
   HANDLE standard[3] = {inheritable_copy(STD_INPUT_HANDLE),
-                        inheritable_copy(STD_OUTPUT_HANDLE),
+                        capture != nullptr
+                            ? write_end
+                            : inheritable_copy(STD_OUTPUT_HANDLE),
                         inheritable_copy(STD_ERROR_HANDLE)};
   PROCESS_INFORMATION process = {};
   DWORD error = 0;
   bool started =
       start_suspended(executable, &command_line, standard, &process, &error);
+  // The child's copy of the pipe is then the only writer, so that its
+  // end is seen.
   for (HANDLE handle : standard) {
     if (handle != nullptr)
       CloseHandle(handle);
   }
+  if (!started && read_end != nullptr)
+    CloseHandle(read_end);
   if (!started)
     return failure(error == ERROR_FILE_NOT_FOUND ? kExitNotFound
                                                  : kExitCannotStart,
@@ -304,6 +367,10 @@ LaunchResult start_and_wait(const std::string& program,
   CloseHandle(process.hThread);
 
   LaunchResult result;
+  if (run && capture != nullptr)
+    read_output(process.hProcess, read_end, *capture);
+  if (read_end != nullptr)
+    CloseHandle(read_end);
   if (run) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exit_code = 1;
@@ -456,7 +523,10 @@ PreparedLaunch prepare_launch(const Command& command) {
   return prepared;
 }
 
-LaunchResult launch(PreparedLaunch prepared) {
+namespace {
+
+LaunchResult launch_capturing(PreparedLaunch prepared,
+                              const Capture* capture) {
   if (!prepared.state)
     return prepared.refused;
   const LaunchState& state = *prepared.state;
@@ -466,13 +536,29 @@ LaunchResult launch(PreparedLaunch prepared) {
                    "cannot run " + program + ": " + program +
                        ".exe was not found in the directories of PATH" +
                        not_found_hint(program + ".exe"));
-  return start_and_wait(program, state.executable, state.command_line);
+  return start_and_wait(program, state.executable, state.command_line,
+                        capture);
+}
+
+}  // namespace
+
+LaunchResult launch(PreparedLaunch prepared) {
+  return launch_capturing(std::move(prepared), nullptr);
 }
 
 LaunchResult launch_and_wait(PreparedLaunch prepared) {
   LaunchResult result = launch(std::move(prepared));
   result.stop_signal = console_stop_signal();
   return result;
+}
+
+LaunchResult launch_and_capture(PreparedLaunch prepared, size_t limit,
+                                std::string* output, bool* too_large) {
+  Capture capture;
+  capture.limit = limit;
+  capture.output = output;
+  capture.too_large = too_large;
+  return launch_capturing(std::move(prepared), &capture);
 }
 
 int end_as(const LaunchResult& result) {

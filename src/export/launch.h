@@ -1,6 +1,7 @@
 #ifndef TOLVEX_EXPORT_LAUNCH_H_
 #define TOLVEX_EXPORT_LAUNCH_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,16 @@ LaunchResult launch(PreparedLaunch prepared);
 // ended here: a child ended by a signal is reported in `signal`, and a
 // request to stop this process that came meanwhile in `stop_signal`.
 LaunchResult launch_and_wait(PreparedLaunch prepared);
+
+// Runs the prepared command as launch_and_wait does, with its standard
+// output read into `output` in place of this process's (its standard
+// input and error stay this process's): at most `limit` bytes are kept,
+// and `*too_large` is set when it wrote more, the rest read and dropped
+// so that it never waits on a full pipe. Reading ends when the program
+// has closed its output, or has ended and what it wrote is read (a
+// process it started may keep the pipe open).
+LaunchResult launch_and_capture(PreparedLaunch prepared, size_t limit,
+                                std::string* output, bool* too_large);
 
 // The status to exit with to end as the program ended. Where a signal
 // ended it (POSIX), ends this process by the same signal instead, without

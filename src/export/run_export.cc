@@ -11,6 +11,7 @@
 #include "export/export_command.h"
 #include "export/launch.h"
 #include "export/vcpkg_manifest.h"
+#include "export/versions_file.h"
 
 namespace {
 
@@ -89,10 +90,27 @@ bool staging_folder_kept(const ExportSettings& settings, bool installed) {
   return false;
 }
 
+// The export of a run that writes the versions file afterwards: waited
+// for, and the file written only when it succeeded.
+int export_then_versions(const ExportSettings& settings, bool classic,
+                         const Command& export_run, PreparedLaunch prepared) {
+  const ArchiveTimes before = vcpkg_named_archives(settings);
+  LaunchResult result = launch_and_wait(std::move(prepared));
+  if (succeeded(result))
+    return write_versions_file(settings, classic, before);
+  if (!result.error.empty())
+    report(result.error);
+  else
+    report(export_run.program + " export failed (" + ending_text(result) +
+           "); the versions file " + settings.versions_file +
+           " was not written");
+  return end_as(result);
+}
+
 // Prepares every launch, announces and runs them in order; returns the
 // status to end with, or sets `failed` to the step that failed and how,
 // whose end the caller passes on once every launch is dropped.
-int run_commands(const ExportSettings& settings,
+int run_commands(const ExportSettings& settings, bool classic,
                  const std::vector<Step>& steps, const Command& export_run,
                  bool dry_run,
                  std::optional<std::pair<size_t, LaunchResult>>* failed) {
@@ -126,6 +144,10 @@ int run_commands(const ExportSettings& settings,
   if (!staging_folder_kept(settings, !steps.empty()) ||
       !announce("Exporting packages: ", export_run))
     return kExitFailure;
+  // A dry run exports nothing to list.
+  if (!settings.versions_file.empty() && !dry_run)
+    return export_then_versions(settings, classic, export_run,
+                                std::move(prepared_export));
   LaunchResult result = launch(std::move(prepared_export));
   if (!result.error.empty())
     report(result.error);
@@ -157,7 +179,8 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict,
         {"Upgrading packages: ", upgrade_command(settings, classic)});
 
   std::optional<std::pair<size_t, LaunchResult>> failed;
-  int status = run_commands(settings, steps, export_run, dry_run, &failed);
+  int status =
+      run_commands(settings, classic, steps, export_run, dry_run, &failed);
   if (!failed)
     return status;
   // Only now, with the response files removed: a stop signal held back

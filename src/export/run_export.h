@@ -21,7 +21,9 @@
 // `strict` kExitFailure; else as
 // LaunchResult describes it, and kExitFailure also when standard output
 // cannot be written. Diagnostics go to standard error. On POSIX an export
-// that starts takes this process over, so the call then does not return.
+// that starts takes this process over, so the call then does not return;
+// with `settings.versions_file` (and no `dry_run`) it is waited for
+// instead, and the versions file written after it (versions_file.h).
 int run_export(const ExportSettings& settings, bool dry_run, bool strict,
                bool only_binary_caching);
 

@@ -32,10 +32,24 @@
 //   STAND_IN_MAKE=PATH       make the folder PATH (its parents too) with a
 //                            file report.txt in it, as a user's build
 //                            might while the install runs
+//   STAND_IN_LINGER=PATH     POSIX: leave a process behind that holds its
+//                            standard output open, as a program it started
+//                            may; it writes its process id to PATH.pid,
+//                            stays 20 s, and then writes PATH.done
+//   STAND_IN_CREATE=PATH     create an empty file PATH (an archive); PATHS
+//                            separated by "|" create each of them
+//   STAND_IN_PRINT=PATH      print the bytes of the file PATH in place of
+//                            its line
+//   STAND_IN_INSTALLED=PATH  answer as "vcpkg x-package-info --x-json" does:
+//                            PATH holds a JSON object of package arguments
+//                            and what is known of each; print {"results":
+//                            ...} with those of them its operands name
 // Each of them may be given for one subcommand (the first argument) alone:
 // STAND_IN_EXIT_INSTALL=N, STAND_IN_WAIT_EXPORT=PATH, ... take the place
-// of STAND_IN_EXIT, STAND_IN_WAIT, ... in a run of "install" or "export".
+// of STAND_IN_EXIT, STAND_IN_WAIT, ... in a run of "install" or "export"
+// (STAND_IN_PRINT_X_PACKAGE_INFO, a dash as an underscore).
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -57,6 +71,8 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -241,11 +257,32 @@ bool note_run(const char* path, const std::vector<std::string>& arguments) {
   return std::fclose(file) == 0;
 }
 
+std::string file_text(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What x-package-info prints of the installed packages `known` for the
+// package arguments among `arguments` (its options are passed over).
+std::string package_info(const char* known,
+                         const std::vector<std::string>& arguments) {
+  nlohmann::json installed = nlohmann::json::parse(file_text(known));
+  nlohmann::json results = nlohmann::json::object();
+  for (const std::string& argument : arguments) {
+    if (argument.rfind("--", 0) != 0 && installed.contains(argument))
+      results[argument] = installed[argument];
+  }
+  return nlohmann::json{{"results", results}}.dump(2) + "\n";
+}
+
 int stand_in(const std::vector<std::string>& argv) {
   if (argv.size() > 1) {
     for (char c : argv[1])
-      subcommand.push_back(static_cast<char>(std::toupper(
-          static_cast<unsigned char>(c))));
+      subcommand.push_back(c == '-' ? '_'
+                                    : static_cast<char>(std::toupper(
+                                          static_cast<unsigned char>(c))));
   }
   std::vector<std::string> arguments;
   for (size_t i = 1; i < argv.size(); ++i) {
@@ -277,8 +314,37 @@ int stand_in(const std::vector<std::string>& argv) {
                   std::ios::binary)
         << "kept\n";
   }
-  std::printf("stand-in vcpkg: %d arguments\n",
-              static_cast<int>(argv.size()) - 1);
+#ifndef _WIN32
+  if (const char* linger = setting("LINGER")) {
+    std::fflush(stdout);
+    if (fork() == 0) {
+      // Only standard output is held, not what the test waits on.
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDERR_FILENO);
+      write_pid_file(linger);
+      sleep(20);
+      std::ofstream done(std::string(linger) + ".done");
+      _exit(0);
+    }
+  }
+#endif
+  if (const char* create = setting("CREATE")) {
+    std::string paths = create;
+    for (size_t start = 0; start <= paths.size();) {
+      size_t end = std::min(paths.find('|', start), paths.size());
+      std::ofstream archive(paths.substr(start, end - start),
+                            std::ios::binary);
+      start = end + 1;
+    }
+  }
+  if (const char* print = setting("PRINT"))
+    std::fputs(file_text(print).c_str(), stdout);  // text, no NUL
+  else if (const char* installed = setting("INSTALLED"))
+    std::fputs(package_info(installed, arguments).c_str(), stdout);
+  else
+    std::printf("stand-in vcpkg: %d arguments\n",
+                static_cast<int>(argv.size()) - 1);
 #ifndef _WIN32
   if (setting("SIGNALS")) {
     std::printf("SIGINT %s, SIGQUIT %s, SIGPIPE %s\n", disposition(SIGINT),
