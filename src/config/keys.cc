@@ -103,7 +103,7 @@ void warn_of_unexpanded(Findings* findings, const Value& value,
                         const char* key, const std::string& path) {
   const std::string unexpanded = unexpanded_part(path);
   if (!unexpanded.empty())
-    warn(findings, value.mark(),
+    warn(findings, value, value.mark(),
          std::string(key) + " \"" + path + "\" is taken as written: no "
          "shell runs, so nothing expands \"" + unexpanded + "\"");
 }
@@ -116,7 +116,7 @@ bool read_output_dir(Findings* findings, const FoundKey& key,
                  &settings->output_dir))
     return false;
   if (value.is_null()) {
-    warn(findings, key.key.mark(),
+    warn(findings, value, key.key.written_mark(),
          "outputDir has no value, so vcpkg gets --output-dir=null, a "
          "directory named \"null\"");
     return true;
@@ -126,7 +126,7 @@ bool read_output_dir(Findings* findings, const FoundKey& key,
   // folder "D:" of the working directory; the path is Windows' own, and
   // there it is meant as written.
   if (!drive_letters_name_drives() && is_drive_path(path))
-    warn(findings, value.mark(),
+    warn(findings, value, value.mark(),
          "outputDir " + quoted + " is a Windows drive path; here it is a "
          "folder \"" + path.substr(0, path.find('/')) +
              "\" in the working directory");
@@ -211,8 +211,8 @@ bool read_archive_name(Findings* findings, const FoundKey& key,
       "; it names the archive in outputDir, without its extension, such "
       "as archiveName: my-export";
   if (value.is_null())
-    return refuse_at(findings, key.key.mark(),
-                     std::string("archiveName has no value") + hint);
+    return refuse(findings, value, key.key.written_mark(),
+                  std::string("archiveName has no value") + hint);
   if (!read_text(findings, value,
                  Place{Place::kValue, "archiveName", 0, nullptr},
                  &settings->archive_name))
@@ -239,9 +239,9 @@ bool read_format(Findings* findings, const FoundKey& key,
                  ExportSettings* settings) {
   const Value& value = key.value;
   if (value.is_null())
-    return refuse_at(findings, key.key.mark(),
-                     std::string("format has no value; it must be ") +
-                         kFormatNames);
+    return refuse(findings, value, key.key.written_mark(),
+                  std::string("format has no value; it must be ") +
+                      kFormatNames);
   std::string text;
   if (!read_text(findings, value, Place{Place::kValue, "format", 0, nullptr},
                  &text))
@@ -285,8 +285,8 @@ bool read_install(Findings* findings, const FoundKey& key,
                   ExportSettings* settings) {
   const Value& value = key.value;
   if (value.is_null())
-    return refuse_at(findings, key.key.mark(),
-                     "install has no value; it must be true or false");
+    return refuse(findings, value, key.key.written_mark(),
+                  "install has no value; it must be true or false");
   std::string text;
   if (!read_text(findings, value, Place{Place::kValue, "install", 0, nullptr},
                  &text))
@@ -304,8 +304,8 @@ bool read_install(Findings* findings, const FoundKey& key,
 bool read_overlay(Findings* findings, const Value& value, const Place& place,
                   const YAML::Mark& null_mark, std::string* folder) {
   if (value.is_null())
-    return refuse_at(findings, null_mark,
-                     words_for(place) + " has no value; name a folder");
+    return refuse(findings, value, null_mark,
+                  words_for(place) + " has no value; name a folder");
   std::string written;
   if (!read_text(findings, value, place, &written))
     return false;
@@ -435,7 +435,7 @@ bool check_archive_name(Findings* findings, const FoundKey& archive_key,
   const std::string quoted = "\"" + name + "\"";
   if (ends_with_ignoring_case(name, ".zip") ||
       ends_with_ignoring_case(name, ".7z"))
-    warn(findings, value.mark(),
+    warn(findings, value, value.mark(),
          "archiveName " + quoted +
              " names the archive without its extension, which vcpkg adds: "
              "it writes " +
