@@ -81,6 +81,13 @@ static void dense_list(long bytes) {
   fputs("]\npackages: []\n", out);
 }
 
+/* TEXT repeated under a key of the user's own, never closed. */
+static void unclosed_under_notes(const char* text, long bytes) {
+  fputs("notes: ", out);
+  repeat(text, bytes - 24);
+  fputs("\npackages: []\n", out);
+}
+
 /* Writes the shape; false for a name that is none. */
 static int write_shape(const char* shape, long bytes) {
   if (strcmp(shape, "null-entries") == 0) {
@@ -172,13 +179,9 @@ static int write_shape(const char* shape, long bytes) {
     repeat(", *P", bytes - path - 64);
     fputs("]\npackages: [a]\n", out);
   } else if (strcmp(shape, "deep-entries") == 0) {
-    fputs("notes: ", out);
-    repeat("[a,", bytes - 24);
-    fputs("\npackages: []\n", out);
+    unclosed_under_notes("[a,", bytes);
   } else if (strcmp(shape, "deep-commas") == 0) {
-    fputs("notes: ", out);
-    repeat("[,", bytes - 24);
-    fputs("\npackages: []\n", out);
+    unclosed_under_notes("[,", bytes);
   } else if (strcmp(shape, "nested-dense") == 0) {
     fputs("notes: [[a", out);
     repeat(",a", bytes - 24);
