@@ -149,11 +149,10 @@ class FlowDepth {
         after_json = true;
         if (--depth_ == 0)
           return true;
-      } else if (c == ',' || (c == '?' && ends_word(at_ + 1))) {
-        ++at_;
-      } else if (c == ':' && (json || ends_word(at_ + 1) ||
-                              std::strchr(",]}", text_[at_ + 1]) != nullptr)) {
-        ++at_;
+      } else if (c == ',' || (c == '?' && ends_word(at_ + 1)) ||
+                 (c == ':' && (json || ends_word(at_ + 1) ||
+                               std::strchr(",]}", text_[at_ + 1]) != nullptr))) {
+        ++at_;  // an entry's comma, or a key's indicator, or a value's
       } else if (c == '\'' || c == '"') {
         if (!skip_quoted())
           return false;
