@@ -184,7 +184,7 @@ static int write_shape(const char* shape, long bytes) {
     unclosed_under_notes("[,", bytes);
   } else if (strcmp(shape, "nested-dense") == 0) {
     fputs("notes: [[a", out);
-    repeat(",a", bytes - 24);
+    repeat(",a", bytes - 28);
     fputs("]]\npackages: []\n", out);
   } else {
     return 0;
