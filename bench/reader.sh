@@ -17,7 +17,7 @@ data="${TMPDIR:-/tmp}/tolvex-bench-reader"
 baseline="${1:-main}"
 rounds="${ROUNDS:-5}"
 limit="${LIMIT:-60}"
-shapes="${SHAPES:-null-entries null-then-blank aliases pairs dense-list brackets tab-line plain-list}"
+shapes="${SHAPES:-null-entries null-then-blank aliases pairs dense-list brackets tab-line plain-list repeated-keys quoted-values aliased-overlays deep-entries deep-commas nested-dense}"
 cap=$((4 << 20))
 sizes="$((cap / 4)) $((cap / 2)) $cap"
 

@@ -28,6 +28,17 @@
  *                  an alias of it ([&x a, *x, *x, ...])
  * utf16-dense-list the dense list in UTF-16 (little-endian, with a byte
  *                  order mark), as Windows PowerShell 5.1 writes it
+ * repeated-keys    comment lines for half the file, then "triplet: a" to
+ *                  its end: every line after the first warned as a repeat
+ * quoted-values    a flow list of "a", each in double quotes, on one line
+ * aliased-overlays a 100 KB path that comes out short ("./" repeated),
+ *                  anchored, and overlayPorts a list of its aliases
+ * deep-entries     "[a," repeated: lists nested far past the library's
+ *                  limit, a value before each
+ * deep-commas      "[," repeated: the same, with empty entries
+ * nested-dense     a dense flow list inside another: the library reads
+ *                  a collection in brackets inside another whole before
+ *                  it gives its first value
  * For flow-packages the number is the count of packages, not bytes:
  *   reader_shapes flow-packages COUNT
  * flow-packages    COUNT one-letter packages in a flow list, within the
@@ -70,6 +81,13 @@ static void dense_list(long bytes) {
   fputs("notes: [a", out);
   repeat(",a", bytes - 24);
   fputs("]\npackages: []\n", out);
+}
+
+/* TEXT repeated under a key of the user's own, never closed. */
+static void unclosed_under_notes(const char* text, long bytes) {
+  fputs("notes: ", out);
+  repeat(text, bytes - 24);
+  fputs("\npackages: []\n", out);
 }
 
 /* Writes the shape; false for a name that is none. */
@@ -152,6 +170,28 @@ static int write_shape(const char* shape, long bytes) {
       fputs(": 1\n", out);
     }
     fputs("packages: []\n", out);
+  } else if (strcmp(shape, "repeated-keys") == 0) {
+    repeat("#\n", bytes / 2);
+    repeat("triplet: a\n", bytes / 2);
+  } else if (strcmp(shape, "quoted-values") == 0) {
+    fputs("notes: [\"a\"", out);
+    repeat(",\"a\"", bytes - 32);
+    fputs("]\npackages: []\n", out);
+  } else if (strcmp(shape, "aliased-overlays") == 0) {
+    const long path = 100000;
+    fputs("notes: &P '", out);
+    repeat("./", path);
+    fputs("'\ntriplet: t\noverlayPorts: [*P", out);
+    repeat(", *P", bytes - path - 64);
+    fputs("]\npackages: [a]\n", out);
+  } else if (strcmp(shape, "deep-entries") == 0) {
+    unclosed_under_notes("[a,", bytes);
+  } else if (strcmp(shape, "deep-commas") == 0) {
+    unclosed_under_notes("[,", bytes);
+  } else if (strcmp(shape, "nested-dense") == 0) {
+    fputs("notes: [[a", out);
+    repeat(",a", bytes - 28);
+    fputs("]]\npackages: []\n", out);
   } else {
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "config/document.h"
 
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 
@@ -224,7 +225,7 @@ class DocumentBuilder : public YAML::EventHandler {
           document_->runaway_quote.mark.is_null())
         document_->runaway_quote = {mark, value_words(next_step(mark))};
       else if (first == '"' && closed != std::string::npos &&
-               text_.find('\n', at) < closed &&
+               spans_lines(at, closed) &&
                has_escaped_quote(text_, at, closed))
         record_escaped_quote(mark, closed);
       return;
@@ -237,6 +238,12 @@ class DocumentBuilder : public YAML::EventHandler {
     // A plain value on one line is written as it reads.
     document_->after_last_value =
         text_.compare(at, value.size(), value) == 0 ? at + value.size() : at;
+  }
+
+  // Whether a line ends between `at` and `end`; looked for there only,
+  // so that many quoted values on one line cost each its own length.
+  bool spans_lines(size_t at, size_t end) const {
+    return std::memchr(text_.data() + at, '\n', end - at) != nullptr;
   }
 
   void record_escaped_quote(const YAML::Mark& mark, size_t closed) {
@@ -270,6 +277,12 @@ class DocumentBuilder : public YAML::EventHandler {
     const bool is_key =
         parent != nullptr && !parent->list && parent->children % 2 == 0;
     const bool top_level = at_top_level();
+    // A key written as an alias is the text it names, as the library's
+    // tree compares keys.
+    const std::uint32_t aliased_text =
+        alias != kNone && document_->nodes_[alias].kind == ValueKind::kScalar
+            ? alias
+            : kNone;
 
     // The key of the table this value is of, and that this key is.
     size_t value_of = std::string::npos;
@@ -282,6 +295,8 @@ class DocumentBuilder : public YAML::EventHandler {
       pending_key_ = std::string::npos;
     } else if (top_level && scalar != nullptr) {
       key_of = index_of(*scalar);
+    } else if (top_level && aliased_text != kNone) {
+      key_of = index_of(document_->scalar_text(aliased_text));
     }
     const bool first_place =
         key_of != std::string::npos && !document_->keys[key_of].found;
@@ -310,6 +325,8 @@ class DocumentBuilder : public YAML::EventHandler {
       document_->keys[key_of].repeated_at.push_back(mark);
     } else if (top_level && is_key && scalar != nullptr) {
       document_->other_keys.push_back({*scalar, mark});
+    } else if (top_level && is_key && aliased_text != kNone) {
+      document_->other_keys.push_back({"", mark, aliased_text});
     }
     if (is_key) {
       parent->last_key = scalar != nullptr ? *scalar : "";
@@ -368,7 +385,7 @@ class DocumentBuilder : public YAML::EventHandler {
     return value;
   }
 
-  size_t index_of(const std::string& text) const {
+  size_t index_of(std::string_view text) const {
     for (size_t i = 0; i < keys_.size(); ++i) {
       if (keys_[i] == text)
         return i;
@@ -489,8 +506,7 @@ const YAML::Mark& Value::alias_mark() const {
 }
 
 std::string_view Value::text() const {
-  const Document::Node& n = document->nodes_[target()];
-  return std::string_view(document->texts_).substr(n.first, n.size);
+  return document->scalar_text(target());
 }
 
 size_t Value::size() const {
@@ -502,10 +518,31 @@ size_t Value::size() const {
 
 Value Value::child(std::uint32_t index) const {
   const Document::Node& n = document->nodes_[target()];
-  Value value = {document, document->children_[n.first + index], via_alias};
-  if (value.via_alias == kNone && value.is_alias())
+  Value value = {document, document->children_[n.first + index], via_alias,
+                 inner_alias};
+  if (value.is_alias() && value.via_alias == kNone)
     value.via_alias = value.node;
+  else if (value.is_alias() && value.inner_alias == kNone)
+    value.inner_alias = value.node;
   return value;
+}
+
+const YAML::Mark& Value::written_mark() const {
+  return via_alias == kNone ? mark() : document->nodes_[via_alias].mark;
+}
+
+const YAML::Mark& Value::mark_in_alias() const {
+  return inner_alias == kNone ? mark() : document->nodes_[inner_alias].mark;
+}
+
+std::string_view Document::scalar_text(std::uint32_t node) const {
+  const Node& n = nodes_[node];
+  return std::string_view(texts_).substr(n.first, n.size);
+}
+
+std::string_view Document::text_of(const OtherKey& key) const {
+  return key.alias_of == Value::kNone ? std::string_view(key.text)
+                                      : scalar_text(key.alias_of);
 }
 
 Value Value::entry(size_t index) const {

@@ -32,6 +32,9 @@ struct Value {
   // The outermost alias on the way to this value, or kNone: a refusal of
   // anything reached through an alias points where the alias is written.
   std::uint32_t via_alias = kNone;
+  // The first alias met inside what `via_alias` names, or kNone: where
+  // the way to this value leaves the alias's value.
+  std::uint32_t inner_alias = kNone;
 
   static constexpr std::uint32_t kNone = 0xffffffff;
 
@@ -46,6 +49,12 @@ struct Value {
   bool is_alias() const;
   // Where the alias is written, for an alias.
   const YAML::Mark& alias_mark() const;
+  // Where the value is written as the document shows it: reached through
+  // an alias, where that alias is.
+  const YAML::Mark& written_mark() const;
+  // Where the value is written inside what the outermost alias names:
+  // its own place, or that of the alias inside it the way goes through.
+  const YAML::Mark& mark_in_alias() const;
   std::string_view text() const;  // of a scalar
   // Entries of a list, or pairs of a mapping, in file order.
   size_t size() const;
@@ -71,7 +80,11 @@ struct FoundKey {
 // A top-level key of the file's own that is none of those asked for.
 struct OtherKey {
   std::string text;
-  YAML::Mark mark;
+  YAML::Mark mark;  // where it is written
+  // For a key written as an alias, the node of the value it names, whose
+  // text is the key's; `text` is then empty, so that a long anchored
+  // text is not copied for every alias.
+  std::uint32_t alias_of = Value::kNone;
 };
 
 // Where a quoted value begins whose quote the text never closes, and the
@@ -93,6 +106,7 @@ class Document {
   explicit Document(const SourceText& source) : source_(source) {}
 
   const SourceText& source() const { return source_; }
+  std::string_view text_of(const OtherKey& key) const;
   ValueKind root_kind = ValueKind::kNull;
   YAML::Mark root_mark = YAML::Mark::null_mark();
   // One for each name asked for, in that order.
@@ -140,6 +154,9 @@ class Document {
     std::uint32_t first;
     std::uint32_t size;
   };
+
+  // The text of the scalar `node`.
+  std::string_view scalar_text(std::uint32_t node) const;
 
   const SourceText& source_;
   std::vector<Node> nodes_;

@@ -104,7 +104,7 @@ void warn_of_unexpanded(Findings* findings, const Value& value,
                         const char* key, const std::string& path) {
   const std::string unexpanded = unexpanded_part(path);
   if (!unexpanded.empty())
-    warn(findings, value.mark(),
+    warn(findings, value, value.mark(),
          std::string(key) + " \"" + path + "\" is taken as written: no "
          "shell runs, so nothing expands \"" + unexpanded + "\"");
 }
@@ -134,7 +134,7 @@ bool read_output_dir(Findings* findings, const FoundKey& key,
                  &settings->output_dir))
     return false;
   if (value.is_null()) {
-    warn(findings, key.key.mark(),
+    warn(findings, value, key.key.written_mark(),
          "outputDir has no value, so vcpkg gets --output-dir=null, a "
          "directory named \"null\"");
     return true;
@@ -362,8 +362,8 @@ bool read_archive_name(Findings* findings, const FoundKey& key,
       "; it names the archive in outputDir, without its extension, such "
       "as archiveName: my-export";
   if (value.is_null())
-    return refuse_at(findings, key.key.mark(),
-                     std::string("archiveName has no value") + hint);
+    return refuse(findings, value, key.key.written_mark(),
+                  std::string("archiveName has no value") + hint);
   if (!read_text(findings, value,
                  Place{Place::kValue, "archiveName", 0, nullptr},
                  &settings->archive_name))
@@ -397,9 +397,9 @@ bool read_format(Findings* findings, const FoundKey& key,
                  ExportSettings* settings) {
   const Value& value = key.value;
   if (value.is_null())
-    return refuse_at(findings, key.key.mark(),
-                     std::string("format has no value; it must be ") +
-                         kFormatNames);
+    return refuse(findings, value, key.key.written_mark(),
+                  std::string("format has no value; it must be ") +
+                      kFormatNames);
   std::string text;
   if (!read_text(findings, value, Place{Place::kValue, "format", 0, nullptr},
                  &text))
@@ -455,9 +455,9 @@ bool read_switch_key(Findings* findings, const FoundKey& key, const char* name,
                      bool* setting) {
   const Value& value = key.value;
   if (value.is_null())
-    return refuse_at(findings, key.key.mark(),
-                     std::string(name) +
-                         " has no value; it must be true or false");
+    return refuse(findings, value, key.key.written_mark(),
+                  std::string(name) +
+                      " has no value; it must be true or false");
   std::string text;
   if (!read_text(findings, value, Place{Place::kValue, name, 0, nullptr},
                  &text))
@@ -540,8 +540,8 @@ bool read_binary_source(Findings* findings, const Value& value,
 bool read_overlay(Findings* findings, const Value& value, const Place& place,
                   const YAML::Mark& null_mark, std::string* folder) {
   if (value.is_null())
-    return refuse_at(findings, null_mark,
-                     words_for(place) + " has no value; name a folder");
+    return refuse(findings, value, null_mark,
+                  words_for(place) + " has no value; name a folder");
   std::string written;
   if (!read_text(findings, value, place, &written))
     return false;
@@ -778,7 +778,7 @@ bool check_archive_name(Findings* findings, const FoundKey& archive_key,
   const std::string quoted = "\"" + name + "\"";
   if (ends_with_ignoring_case(name, ".zip") ||
       ends_with_ignoring_case(name, ".7z"))
-    warn(findings, value.mark(),
+    warn(findings, value, value.mark(),
          "archiveName " + quoted +
              " names the archive without its extension, which vcpkg adds: "
              "it writes " +

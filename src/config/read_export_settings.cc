@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/exceptions.h>
 
 #include "config/document.h"
+#include "config/flow_depth.h"
 #include "config/folders.h"
 #include "config/keys.h"
 #include "config/near_miss.h"
@@ -45,7 +48,7 @@ size_t key_index(const char* name) {
 }
 
 // A key of the user's own, which tolvex never looks at.
-bool is_users_own(const std::string& key) {
+bool is_users_own(std::string_view key) {
   return key.compare(0, 2, "x-") == 0;
 }
 
@@ -56,25 +59,38 @@ bool check_other_keys(Findings* findings, const Document& document) {
   if (document.other_keys.empty())
     return true;
   const NearMisses near_misses(key_names(), kOtherWords);
+  std::unordered_map<std::uint32_t, std::string> compared;
   for (const OtherKey& key : document.other_keys) {
-    if (is_users_own(key.text))
+    const std::string_view text = document.text_of(key);
+    if (is_users_own(text))
       continue;
     // The library does not merge: what "<<: *base" would bring is not read.
-    if (key.text == "<<") {
+    if (text == "<<") {
       warn(findings, key.mark,
            "the merge key << is ignored: tolvex does not merge mappings; "
            "write out the keys it would bring");
       continue;
     }
-    std::string meant = near_misses.resembled_name(key.text);
+    // Compared once for each anchor, however many aliases repeat it.
+    std::string meant;
+    auto known = key.alias_of == Value::kNone
+                     ? compared.end()
+                     : compared.find(key.alias_of);
+    if (known != compared.end()) {
+      meant = known->second;
+    } else {
+      meant = near_misses.resembled_name(std::string(text));
+      if (key.alias_of != Value::kNone)
+        compared.emplace(key.alias_of, meant);
+    }
     if (!meant.empty())
       warn(findings, key.mark,
-           "unknown key \"" + invisible_characters_shown(key.text) +
+           "unknown key \"" + invisible_characters_shown(std::string(text)) +
                "\" is ignored; did you mean \"" + meant + "\"?");
     else if (findings->options.strict)
       return refuse_at(findings, key.mark,
                        "unknown key \"" +
-                           invisible_characters_shown(key.text) +
+                           invisible_characters_shown(std::string(text)) +
                            "\"; tolvex knows " + key_list() +
                            ", and a key of your own begins with x-");
   }
@@ -104,8 +120,8 @@ bool check_chosen_triplets(Findings* findings, const FoundKey& triplet_key,
                            " chooses among the file's triplets, and the file "
                            "has no triplet key");
     if (std::find(triplets.begin(), triplets.end(), chosen) == triplets.end())
-      return refuse_at(findings, triplet_key.value.mark(),
-                       "--triplet " + invisible_characters_shown(chosen) +
+      return refuse(findings, triplet_key.value,
+                    "--triplet " + invisible_characters_shown(chosen) +
                            " is not " +
                            not_among_file_triplets(chosen, triplets));
   }
@@ -152,13 +168,18 @@ void keep_chosen_triplets(const std::vector<std::string>& chosen,
 // Of a key of the table given twice, the first place counts, as the
 // library reads a repeated key; a second is most often a line slipped
 // out of its indentation.
+// The words are made once for each key, since finding the place's
+// column costs the text before it.
 void warn_of_repeated_keys(Findings* findings, const Document& document) {
   for (const FoundKey& key : document.keys) {
+    if (key.repeated_at.empty())
+      continue;
+    const std::string message =
+        std::string(key.key.text()) + " is repeated here and ignored; the "
+        "one at " + place_words(findings->source, key.key.written_mark()) +
+        " is read";
     for (const YAML::Mark& again : key.repeated_at)
-      warn(findings, again,
-           std::string(key.key.text()) + " is repeated here and ignored; "
-           "the one at " + place_words(findings->source, key.key.mark()) +
-               " is read");
+      warn(findings, again, message);
   }
 }
 
@@ -360,9 +381,16 @@ SettingsResult parse_failure(const Document& document,
 
   std::string message = "this is not valid YAML (" + e.msg + ")";
   if (is_escape_error(e.msg)) {
-    // Past the end, the escape ran on: the value it is in is the place.
+    // Past the end, or past a line end ("D:\x" takes in the quote and
+    // the line break as its hex digits), the escape ran on: the value it
+    // is in is the place.
+    const size_t backslash = text.rfind('\\', failed_at - 1);
+    const bool ran_on =
+        at_the_end ||
+        (backslash != std::string::npos &&
+         text.find_first_of("\r\n", backslash) < failed_at);
     size_t value = text.find('"', document.after_last_value);
-    if (at_the_end && value < text.size())
+    if (ran_on && value < failed_at)
       return failure(mark_at(source, value), message + kBackslashHint);
     if (!at_the_end)
       return failure(e.mark, message + kBackslashHint);
@@ -447,21 +475,6 @@ SettingsResult read_refusing_library_errors(Document* document,
 // yaml-cpp 0.7 reads values nested at most 500 deep.
 const size_t kMaxNesting = 500;
 
-// The end of the first run of more brackets opening ("[", "{", with only
-// blanks and line breaks between) than the library nests, or npos.
-size_t brackets_past_the_limit(const std::string& text) {
-  size_t run = 0;
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '[' || text[at] == '{') {
-      if (++run > kMaxNesting)
-        return at + 1;
-    } else if (!is_blank_or_break(text[at])) {
-      run = 0;
-    }
-  }
-  return std::string::npos;
-}
-
 const std::string kTabRefusal = std::string("this is not valid YAML (") +
                                 YAML::ErrorMsg::TAB_IN_INDENTATION + ")";
 
@@ -504,10 +517,11 @@ SettingsResult settings_from_source(const SourceText& source,
     return settings_from_document(read, options);
   };
   // The library reads a list that opens many lists whole before it finds
-  // them too deep, taking 240 bytes for each byte of the file. Where such
-  // a run is, the text up to its end is read first: if that is too deep,
-  // so is the file, since the brackets before are the same.
-  size_t end = brackets_past_the_limit(source.text);
+  // them too deep, taking up to 240 bytes for each byte of the file.
+  // Where more are open at once than it nests, the text up to there is
+  // read first: if that is too deep, so is the file, since the brackets
+  // before are the same.
+  size_t end = past_flow_depth(source.text, source.start, kMaxNesting);
   if (end != std::string::npos) {
     const SourceText start = {source.text.substr(0, end), source.start};
     Document document(start);

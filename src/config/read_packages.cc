@@ -18,7 +18,10 @@ bool read_plain_package(Findings* findings, const Value& entry,
   if (!read_text(findings, entry, place, &package->name) ||
       !check_package_name(findings, entry, place, package->name))
     return false;
-  package->mark = entry_mark(findings->source, entry.mark(), entry.is_null());
+  package->mark =
+      entry.via_alias == Value::kNone
+          ? entry_mark(findings->source, entry.mark(), entry.is_null())
+          : entry.written_mark();
   if (entry.is_null() && !findings->refusal_certain)
     warn(findings, package->mark,
          words_for(place) + " has no value, so vcpkg gets the package name "
@@ -73,10 +76,10 @@ bool read_entry_triplet(Findings* findings, const Value& value,
   std::vector<std::uint32_t>& places = findings->package_entries.triplets;
   const std::vector<std::string>& triplets = file.list;
   if (value.is_null())
-    return refuse_at(findings, null_mark,
-                     words_for(place) + " has no value; name one of the "
-                                        "file's triplets" +
-                         file_triplets(*findings, triplets));
+    return refuse(findings, value, null_mark,
+                  words_for(place) + " has no value; name one of the file's "
+                                     "triplets" +
+                      file_triplets(*findings, triplets));
   std::string text;
   if (!read_text(findings, value, place, &text))
     return false;
@@ -140,7 +143,7 @@ bool read_entry_triplets(Findings* findings, const EntryKey& triplet,
                   words_for(place) +
                       " must be a single value or a list, not a mapping");
   if (!value.is_list())
-    return read_entry_triplet(findings, value, triplet.key.mark(), place,
+    return read_entry_triplet(findings, value, triplet.key.written_mark(), place,
                               file, sizes, package);
   if (value.size() == 0)
     return refuse(findings, value,
@@ -167,7 +170,7 @@ bool read_package_mapping(Findings* findings, const Value& entry,
                           const Place& place, const FileTriplets& file,
                           EntrySizes* sizes, PackageEntry* package) {
   package->written_as_mapping = true;
-  package->mark = entry.mark();
+  package->mark = entry.written_mark();
   package->first_triplet =
       static_cast<std::uint32_t>(findings->package_entries.triplets.size());
   static const std::vector<std::string> keys = {"name", "triplet"};
@@ -185,7 +188,7 @@ bool read_package_mapping(Findings* findings, const Value& entry,
                     words_for(place) + " has " + keys[known] +
                         " a second time; the first is at " +
                         place_words(findings->source,
-                                    found[known].key.mark()) +
+                                    found[known].key.written_mark()) +
                         kEntryKeys + " once each");
     if (known < keys.size()) {
       found[known] = {true, key, entry.value(pair)};
@@ -213,7 +216,7 @@ bool read_package_mapping(Findings* findings, const Value& entry,
       !check_package_name(findings, name, place, package->name))
     return false;
   if (name.is_null() && !findings->refusal_certain)
-    warn(findings, found[0].key.mark(),
+    warn(findings, name, found[0].key.written_mark(),
          words_for(name_place) + " has no value, so vcpkg gets the package "
                                  "name \"null\"");
   if (!found[1].found)
@@ -254,13 +257,14 @@ bool plain_entries_past_the_cap(const Value& list, size_t triplet_count,
 bool read_packages(Findings* findings, const FoundKey& key,
                    ExportSettings* settings) {
   const Value& value = key.value;
-  findings->packages_mark = key.key.mark();
+  findings->packages_mark = key.key.written_mark();
   if (value.is_mapping() && value.size() > 0)
     return refuse(findings, value,
                   "packages must be a list of package names, not a "
                   "mapping");
   if (!value.is_list()) {
-    warn(findings, value.is_null() ? key.key.mark() : value.mark(),
+    warn(findings, value,
+         value.is_null() ? key.key.written_mark() : value.mark(),
          std::string("packages must be a list of package names; ") +
              (value.is_null()     ? "with no value"
               : value.is_scalar() ? "as a single value"
@@ -275,7 +279,7 @@ bool read_packages(Findings* findings, const FoundKey& key,
   std::vector<PackageEntry>* entries = &findings->package_entries.entries;
   entries->reserve(value.size());
   TripletPlaces places;
-  EntrySizes sizes = {key.key.mark()};
+  EntrySizes sizes = {key.key.written_mark()};
   size_t all_triplet_bytes = 0;
   for (const std::string& triplet : triplets)
     all_triplet_bytes += triplet.size() + 2;

@@ -89,20 +89,30 @@ std::string place_words(const SourceText& source, const YAML::Mark& mark) {
              CharacterColumns(source).of(mark.line + 1, mark.column + 1));
 }
 
-bool refuse(Findings* findings, const Value& at, const std::string& message) {
+bool refuse(Findings* findings, const Value& at, const YAML::Mark& own,
+            const std::string& message) {
   if (at.via_alias == Value::kNone)
-    return refuse_at(findings, at.mark(), message);
-  const Value alias = {at.document, at.via_alias, at.via_alias};
-  const YAML::Mark& written = alias.alias_mark();
+    return refuse_at(findings, own, message);
+  const YAML::Mark& written = at.written_mark();
   return refuse_at(findings, written,
                    message + "; it is the alias " +
                        alias_text(findings->source, written) +
                        " of the value at " +
-                       place_words(findings->source, at.mark()));
+                       place_words(findings->source, at.mark_in_alias()));
+}
+
+bool refuse(Findings* findings, const Value& at, const std::string& message) {
+  return refuse(findings, at, at.mark(), message);
 }
 
 void warn(Findings* findings, const YAML::Mark& mark, std::string message) {
   findings->result.warnings.push_back(diagnostic_at(mark, std::move(message)));
+}
+
+void warn(Findings* findings, const Value& about, const YAML::Mark& own,
+          std::string message) {
+  warn(findings, about.via_alias == Value::kNone ? own : about.written_mark(),
+       std::move(message));
 }
 
 std::string triplet_list(const std::vector<std::string>& triplets) {
@@ -295,24 +305,33 @@ bool read_text_or_list(Findings* findings, const FoundKey& key,
     texts->emplace_back();
     return read_one(findings, value,
                     Place{Place::kValue, words.key, 0, nullptr},
-                    key.key.mark(), &texts->back());
+                    key.key.written_mark(), &texts->back());
   }
   if (value.size() == 0)
     return refuse(findings, value,
                   std::string(words.key) + " is an empty list; " +
                       words.empty_hint);
   // Counted while reading, so that a repeated alias is stopped before
-  // its copies take much memory.
+  // its copies take much memory or time: each entry as written before it
+  // is read, since reading may cost its length again (a folder is looked
+  // up, and may come out shorter), and as read after, when that is
+  // longer.
+  const YAML::Mark& key_mark = key.key.written_mark();
   size_t bytes = 0;
   for (size_t i = 0; i < value.size(); ++i) {
     const Value entry = value.entry(i);
+    const size_t written = entry.is_scalar() ? entry.text().size() + 2 : 0;
+    if (!check_size(findings, key_mark, words.what, bytes += written))
+      return false;
     texts->emplace_back();
     if (!read_one(findings, entry,
                   Place{Place::kEntry, words.key, i + 1, nullptr},
                   entry_mark(findings->source, entry.mark(), entry.is_null()),
-                  &texts->back()) ||
-        !check_size(findings, key.key.mark(), words.what,
-                    bytes += texts->back().size() + 2))
+                  &texts->back()))
+      return false;
+    const size_t read = texts->back().size() + 2;
+    if (read > written &&
+        !check_size(findings, key_mark, words.what, bytes += read - written))
       return false;
   }
   return true;

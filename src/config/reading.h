@@ -51,11 +51,19 @@ struct Findings {
 // through an alias, it is placed where the alias is written, and names
 // the place in the anchor's value.
 bool refuse(Findings* findings, const Value& at, const std::string& message);
+// The same for a value whose own place is `own` (a null's: its key, or
+// its entry's dash).
+bool refuse(Findings* findings, const Value& at, const YAML::Mark& own,
+            const std::string& message);
 // The same at `mark`, which is no value's (a key's place for a value
 // that is missing).
 bool refuse_at(Findings* findings, const YAML::Mark& mark,
                const std::string& message);
 void warn(Findings* findings, const YAML::Mark& mark, std::string message);
+// A warning about `about`, at `own`, or, reached through an alias, where
+// the alias is written.
+void warn(Findings* findings, const Value& about, const YAML::Mark& own,
+          std::string message);
 
 // "line 2, column 5", for a message that names another place than its
 // own; the column as an editor counts it.

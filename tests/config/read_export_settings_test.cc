@@ -2399,10 +2399,284 @@ TEST(ReadExportSettings, ReadsAVersionsFile) {
     SCOPED_TRACE(c.value);
     SettingsResult read =
         settings_from_text("packages: [a]\nversionsFile: " + c.value + "\n");
+// What the library's tree makes of a file's triplets, packages, outputDir
+// and install, the first place of a repeated key counting, in the
+// settings' terms: the reader of events must read the same.
+ExportSettings tree_settings(const std::string& yaml) {
+  const YAML::Node root = YAML::Load(yaml);
+  ExportSettings settings;
+  const YAML::Node triplet = root["triplet"];
+  if (triplet && triplet.IsScalar())
+    settings.triplets = {triplet.Scalar()};
+  else if (triplet && triplet.IsSequence())
+    settings.triplets = triplet.as<std::vector<std::string>>();
+  if (root["outputDir"])
+    settings.output_dir = root["outputDir"].Scalar();
+  if (root["install"])
+    settings.install = root["install"].as<bool>();
+  for (const std::string& triplet_name : settings.triplets) {
+    for (const YAML::Node& package : root["packages"]) {
+      const std::string name = package.Scalar();
+      settings.packages.push_back(name.substr(0, name.find('[')) + ":" +
+                                  triplet_name);
+      if (settings.install)
+        settings.install_packages.push_back(name + ":" + triplet_name);
+    }
+  }
+  if (settings.install_packages == settings.packages)
+    settings.install_packages.clear();
+  return settings;
+}
+
+// A key written as an alias is the text it names, as the tree reads it:
+// the first place of a key counts, written as an alias or not.
+TEST(ReadExportSettings, ReadsKeysWrittenAsAliasesAsTheTreeDoes) {
+  const ReadCase cases[] = {
+      {"packages", "k: &k packages\ntriplet: x64-linux\n*k : [zlib, fmt]\n",
+       {{"x64-linux"}, "", {"zlib:x64-linux", "fmt:x64-linux"}}},
+      {"triplet, before a plain one",
+       "notes: &k triplet\n*k : x64-windows\ntriplet: x64-linux\n"
+       "packages: [zlib]\n",
+       {{"x64-windows"}, "", {"zlib:x64-windows"}}},
+      {"a plain one before the alias",
+       "notes: &k triplet\ntriplet: x64-linux\n*k : x64-windows\n"
+       "packages: [zlib]\n",
+       {{"x64-linux"}, "", {"zlib:x64-linux"}}},
+      {"install and outputDir, anchored in a list",
+       "keys: [&i install, &o outputDir]\n*i : true\n*o : out\n"
+       "triplet: t\npackages: ['curl[ssl]', zlib]\n",
+       {{"t"}, "out", {"curl:t", "zlib:t"}, ExportFormat::kZip, "", true,
+        {"curl[ssl]:t", "zlib:t"}}},
+      {"an anchored key is read, and its alias repeats it",
+       "&p packages: [a]\n*p : [b]\ntriplet: t\n", {{"t"}, "", {"a:t"}}},
+      {"an alias of a list is no key of the table",
+       "k: &k [packages]\n*k : [a]\npackages: [b]\n", {{""}, "", {"b:"}}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsResult read = settings_from_text(c.yaml);
+    ASSERT_TRUE(read.ok) << read.error.message;
+    EXPECT_EQ(read.settings, c.expected);
+    EXPECT_EQ(tree_settings(c.yaml), c.expected);
+  }
+  const WarningCase warnings[] = {
+      {"a plain key after the alias is the repeat",
+       "notes: &k triplet\n*k : x64-windows\ntriplet: x64-linux\n"
+       "packages: [zlib]\n",
+       {"zlib:x64-windows"},
+       {"3:1: triplet is repeated here and ignored; the one at line 2, "
+        "column 1 is read"}},
+      {"an alias after a plain key is the repeat",
+       "notes: &k install\ninstall: false\n*k  : true\n",
+       {},
+       {"3:1: install is repeated here and ignored; the one at line 2, "
+        "column 1 is read",
+        "0:0: the file has no packages key, so it exports nothing"}},
+      {"a near miss written as an alias, at each alias",
+       "n: &k Packages\n*k : [a]\nx: y\n*k : [b]\npackages: [c]\n", {"c:"},
+       {"2:1: unknown key \"Packages\" is ignored; did you mean "
+        "\"packages\"?",
+        "4:1: unknown key \"Packages\" is ignored; did you mean "
+        "\"packages\"?"}},
+      {"the merge key written as an alias",
+       "m: &m <<\nb: &b {triplet: t}\n*m : *b\npackages: [a]\n", {"a:"},
+       {"3:1: the merge key << is ignored: tolvex does not merge mappings; "
+        "write out the keys it would bring"}},
+  };
+  expect_warnings(warnings);
+  const RefusalCase refusals[] = {
+      {"the value of a key written as an alias",
+       "k: &k outputDir\n*k : [a]\n", 2, 6,
+       "outputDir must be a single value, not a list"},
+      {"a null under a key written as an alias, at the alias",
+       "k: &k archiveName\npackages: [a]\n*k :\n", 3, 1,
+       "archiveName has no value; it names the archive in outputDir, "
+       "without its extension, such as archiveName: my-export"},
+  };
+  expect_refusals(refusals);
+}
+
+// Whatever is reached through an alias is refused where the alias is
+// written, naming the value it stands for, nulls too; warnings of what
+// an alias brings are placed where it is written.
+TEST(ReadExportSettings, NamesTheAliasAValueIsReachedThrough) {
+  const std::filesystem::path root = make_temp_root("tolvex-aliases-");
+  std::filesystem::create_directories(root / "ports");
+  ReadOptions options;
+  options.base_directory = root.string();
+  const struct {
+    const char* name;
+    std::string yaml;
+    std::string error;  // "LINE:COLUMN: message"
+  } refusals[] = {
+      {"a null overlay entry", "notes: &n ~\ntriplet: t\n"
+                               "overlayPorts: [ports, *n]\n",
+       "3:23: overlayPorts entry 2 has no value; name a folder; it is the "
+       "alias *n of the value at line 1, column 8"},
+      {"a null overlay", "notes: &n\ntriplet: t\noverlayTriplets: *n\n",
+       "3:18: overlayTriplets has no value; name a folder; it is the alias "
+       "*n of the value at line 1, column 8"},
+      {"a null entry triplet in a list",
+       "triplet: [t]\nnotes: &n ~\npackages: [{name: z, triplet: [*n]}]\n",
+       "3:32: triplet entry 1 of packages entry 1 has no value; name one of "
+       "the file's triplets (t); it is the alias *n of the value at line 2, "
+       "column 8"},
+      {"a null entry triplet",
+       "triplet: t\nnotes: &n ~\npackages:\n  - name: z\n    triplet: *n\n",
+       "5:14: the triplet of packages entry 1 has no value; name one of the "
+       "file's triplets (t); it is the alias *n of the value at line 2, "
+       "column 8"},
+      {"a null format", "n: &n null\nformat: *n\n",
+       "2:9: format has no value; it must be zip, 7zip or raw; it is the "
+       "alias *n of the value at line 1, column 4"},
+      {"a null install", "n: &n\ninstall: *n\n",
+       "2:10: install has no value; it must be true or false; it is the "
+       "alias *n of the value at line 1, column 4"},
+      // *list stands for the list at line 3, whose entry is *bad.
+      {"an alias of an alias",
+       "notes:\n  - &bad [x]\n  - &list [*bad]\npackages: *list\n",
+       "4:11: packages entry 1 must be a single value, not a list; it is "
+       "the alias *list of the value at line 3, column 12"},
+      {"an entry of an alias's list, itself plain",
+       "notes:\n  - &bad [x]\n  - &list [[y], *bad]\npackages: *list\n",
+       "4:11: packages entry 1 must be a single value, not a list; it is "
+       "the alias *list of the value at line 3, column 12"},
+      {"a chosen triplet against an aliased triplet",
+       "t: &t a\ntriplet: *t\npackages: [z]\n",
+       "2:10: --triplet b is not the file's triplet (a); it is the alias *t "
+       "of the value at line 1, column 4"},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    ReadOptions chosen = options;
+    if (std::string(c.name).find("chosen") != std::string::npos)
+      chosen.triplets = {"b"};
+    SettingsResult read = settings_from_text(c.yaml, chosen);
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(diagnostic_line(read.error), c.error);
   }
   std::filesystem::remove_all(root);
+
+  const WarningCase warnings[] = {
+      {"a null package entry, at each alias",
+       "triplet: t\npackages: [&n ~, *n]\n", {"null:t", "null:t"},
+       {"2:12: packages entry 1 has no value, so vcpkg gets the package "
+        "name \"null\"",
+        "2:18: packages entry 2 has no value, so vcpkg gets the package "
+        "name \"null\""}},
+      {"a repeat made by an alias, at the alias",
+       "triplet: t\npackages: [zlib, &z {name: fmt}, *z]\n",
+       {"zlib:t", "fmt:t", "fmt:t"},
+       {"2:34: packages entry 3 gives fmt:t again, as packages entry 2 "
+        "does"}},
+      {"a null outputDir, at the alias", "n: &n\noutputDir: *n\n", {},
+       {"2:12: outputDir has no value, so vcpkg gets --output-dir=null, a "
+        "directory named \"null\"",
+        "0:0: the file has no packages key, so it exports nothing"}},
+      {"a null name, at the alias",
+       "n: &n\npackages:\n  - {name: *n}\n", {"null:"},
+       {"3:12: the name of packages entry 1 has no value, so vcpkg gets "
+        "the package name \"null\""}},
+  };
+  expect_warnings(warnings);
+}
+
+// A value in double quotes whose escape takes in its closing quote and
+// the line's end is refused at the value, as one that runs to the end.
+TEST(ReadExportSettings, PlacesAnEscapeThatRunsOnAtItsValue) {
+  const RefusalCase cases[] = {
+      {"a hex escape that takes in the line's end",
+       "triplet: t\npackages: [a]\noutputDir: \"D:\\x\"\narchiveName: b\n",
+       3, 12,
+       "this is not valid YAML (bad character found while scanning hex "
+       "number)"s + kHint},
+      {"the same with CR LF line ends",
+       "triplet: t\r\npackages: [a]\r\noutputDir: \"D:\\x\"\r\narchiveName: "
+       "b\r\n",
+       3, 12,
+       "this is not valid YAML (bad character found while scanning hex "
+       "number)"s + kHint},
+      {"a long escape that takes in the next line",
+       "outputDir: \"C:\\Users\"\npackages: [a]\n", 1, 12,
+       "this is not valid YAML (bad character found while scanning hex "
+       "number)"s + kHint},
+      {"in a list, at the entry",
+       "packages: [a, \"b\\x\"\n  ]\n", 1, 15,
+       "this is not valid YAML (bad character found while scanning hex "
+       "number)"s + kHint},
+  };
+  expect_refusals(cases);
+}
+
+// Linear in the file: the place of the first of a repeated key is found
+// once, however far down the file it is.
+TEST(ReadExportSettings, WarnsOfEveryRepeatOfAKeyFarDown) {
+  std::string yaml;
+  for (int i = 0; i < 2000; ++i)
+    yaml += "# a comment of the team's\n";
+  for (int i = 0; i < 2001; ++i)
+    yaml += "triplet: a\n";
+  SettingsResult read = settings_from_text(yaml);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  ASSERT_EQ(read.warnings.size(), 2001u);
+  EXPECT_EQ(diagnostic_line(read.warnings[1999]),
+            "4001:1: triplet is repeated here and ignored; the one at line "
+            "2001, column 1 is read");
+}
+
+// Every list key's values count against the cap as written, before a
+// folder is looked up: a long path that comes out short, repeated by
+// aliases, is stopped there.
+TEST(ReadExportSettings, CountsAliasedOverlaysAgainstTheCap) {
+  std::string dots;
+  for (int i = 0; i < 5000; ++i)
+    dots += "./";
+  std::string yaml = "notes: &p '" + dots + "'\ntriplet: t\noverlayPorts:\n";
+  const size_t fit = kMaxPackageArgumentBytes / (dots.size() + 2);
+  for (size_t i = 0; i < fit; ++i)
+    yaml += "  - *p\n";
+  SettingsResult read = settings_from_text(yaml + "packages: [a]\n");
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(read.settings.overlay_ports.size(), fit);
+  read = settings_from_text(yaml + "  - *p\npackages: [a]\n");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(diagnostic_line(read.error),
+            "3:1: the overlay folders come to more than 4 MiB, far more than "
+            "any export needs; is an alias (*name) repeated?");
+}
+
+// Nesting past the library's limit is refused where it is, however the
+// brackets are written; brackets that open nothing are no nesting.
+TEST(ReadExportSettings, RefusesNestingPastTheLimitWhereItIs) {
+  std::string entries, commas, braces, spread;
+  for (int i = 0; i < 100000; ++i) {
+    entries += "[a,";
+    commas += "[,";
+    braces += "{a: ";
+    spread += "[ 'x]' , # ]\n";
+  }
+  const RefusalCase cases[] = {
+      {"a value before each bracket", "notes: " + entries + "\n", 1, 755,
+       "values are nested too deeply"},
+      {"a comma before each bracket", "notes: " + commas + "\n", 1, 506,
+       "values are nested too deeply"},
+      {"mappings", "notes: " + braces + "\n", 1, 1997,
+       "values are nested too deeply"},
+      {"a bracket in quotes and a comment on each line",
+       "packages:\n  - " + spread, 250, 1, "values are nested too deeply"},
+  };
+  expect_refusals(cases);
+  // In quotes, in a block scalar, in a plain value and in a comment a
+  // bracket opens nothing; closed again, nesting within the limit reads.
+  const std::string within = std::string(450, '[') + std::string(450, ']');
+  const std::string many(600, '[');
+  const std::string yaml = "notes:\n  - |\n    " + many + "\n  - '" + many +
+                           "'\n  - a" + many + "\n  - \"" + many +
+                           "\"\n  # " + many + "\n  - " + within +
+                           "\n  - {a: " + within + "}\npackages: [z]\n";
+  SettingsResult read = settings_from_text(yaml);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(read.settings.packages, std::vector<std::string>{"z:"});
 }
 
 // Every fixture, including each input that ever made the fuzzer fail,

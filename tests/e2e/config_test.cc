@@ -135,6 +135,15 @@ TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
        "tolvex: config.yaml:1:25: this is not valid YAML (bad character "
        "found while scanning hex number)" + std::string(kBackslashHint) +
            "\n"},
+      {"a hex escape that takes in the line's end", "config.yaml",
+       "outputDir: \"D:\\x\"\narchiveName: b\npackages: [zlib]\n",
+       "tolvex: config.yaml:1:12: this is not valid YAML (bad character "
+       "found while scanning hex number)" + std::string(kBackslashHint) +
+           "\n"},
+      {"a null through an alias", "config.yaml",
+       "notes: &n ~\noverlayPorts: [*n]\npackages: [zlib]\n",
+       "tolvex: config.yaml:2:16: overlayPorts entry 1 has no value; name a "
+       "folder; it is the alias *n of the value at line 1, column 8\n"},
       {"a block scalar's line break in the triplet", "config.yaml",
        "triplet: |\n  x64\npackages: [zlib]\n",
        "tolvex: config.yaml:1:10: triplet holds a control character: "
@@ -179,6 +188,21 @@ TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
     EXPECT_EQ(result.exit_status, 1);
   }
   EXPECT_FALSE(vcpkg_arguments());
+}
+
+// A key written as an alias is read as the key it names, the first
+// place of a key counting, as the library's tree reads it.
+TEST_F(Tolvex, ReadsAKeyWrittenAsAnAlias) {
+  ProgramResult result = export_with(
+      "keys: [&p packages, &t triplet]\n*t : x64-windows\n"
+      "triplet: x64-linux\noutputDir: out\n*p : [zlib, fmt]\n");
+  EXPECT_EQ(result.err,
+            "tolvex: config.yaml:3:1: warning: triplet is repeated here and "
+            "ignored; the one at line 2, column 1 is read\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(vcpkg_arguments(),
+            (Strings{"export", "--zip", "--output-dir=out",
+                     "zlib:x64-windows", "fmt:x64-windows"}));
 }
 
 }  // namespace
