@@ -2399,6 +2399,12 @@ TEST(ReadExportSettings, ReadsAVersionsFile) {
     SCOPED_TRACE(c.value);
     SettingsResult read =
         settings_from_text("packages: [a]\nversionsFile: " + c.value + "\n");
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(diagnostic_line(read.error), c.error);
+  }
+  std::filesystem::remove_all(root);
+}
+
 // What the library's tree makes of a file's triplets, packages, outputDir
 // and install, the first place of a repeated key counting, in the
 // settings' terms: the reader of events must read the same.
