@@ -2001,9 +2001,9 @@ TEST(ReadExportSettings, ReadsBinarySources) {
        "binarySources:\n  - clear\n  - files,../new,readwrite\n"
        "  - default,read\n",
        {"clear", "files," + in("new") + ",readwrite", "default,read"}},
-      {"absolute, kept as written",
+      {"absolute, its . steps dropped",
        "binarySources: 'files," + in("ci") + "/./cache,write'\n",
-       {"files," + in("ci") + "/./cache,write"}},
+       {"files," + in("ci/cache") + ",write"}},
       {"several in one value, escapes kept, the path escaped",
        "binarySources: 'clear;;files,a`,b;nuget,https://f/`;x,read'\n",
        {"clear;;files," + in("ci/a") + "`,b;nuget,https://f/`;x,read"}},
@@ -2717,14 +2717,16 @@ TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
       {"scalar-root.yaml", 0,
        "1:1: the file holds a single value; it must be a mapping with the "
        "keys triplet, outputDir, packages, archiveName, format, install, "
-       "overlayPorts and overlayTriplets"},
+       "overlayPorts, overlayTriplets, binarySources, upgrade and "
+       "versionsFile"},
       {"self-alias-with-tab-lines.yaml", 0,
        "8:10: triplet entry 1 must be a single value, not a list; it is the "
-       "alias *p of the value at line 7, column 7"},
+       "alias *p of the value at line 7, column 11"},
       {"sequence-root.yaml", 0,
        "1:1: the file holds a list; it must be a mapping with the keys "
        "triplet, outputDir, packages, archiveName, format, install, "
-       "overlayPorts and overlayTriplets"},
+       "overlayPorts, overlayTriplets, binarySources, upgrade and "
+       "versionsFile"},
       {"shell-characters.yaml", 0,
        "2:25: packages entry 2 holds a blank: \"$(touch x)\"; put each "
        "package in an entry of its own"},

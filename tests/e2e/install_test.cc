@@ -98,8 +98,9 @@ TEST_F(Tolvex, InstallOfAChosenTripletGetsThatTripletsPackagesOnly) {
              "packages: ['curl[ssl]', curl, zlib]\n");
   ProgramResult result = tolvex({"-c", "config.yaml", "--triplet", "u"});
   EXPECT_EQ(result.out,
-            "Installing packages: vcpkg install curl[ssl]:u curl:u zlib:u \n"
-            "stand-in vcpkg: 4 arguments\n"
+            "Installing packages: vcpkg install --recurse curl[ssl]:u curl:u "
+            "zlib:u \n"
+            "stand-in vcpkg: 5 arguments\n"
             "Exporting packages: vcpkg export --zip --output-dir= curl:u "
             "zlib:u \n"
             "stand-in vcpkg: 5 arguments\n");
@@ -107,7 +108,7 @@ TEST_F(Tolvex, InstallOfAChosenTripletGetsThatTripletsPackagesOnly) {
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(vcpkg_runs(),
             (std::vector<Strings>{
-                {"install", "curl[ssl]:u", "curl:u", "zlib:u"},
+                {"install", "--recurse", "curl[ssl]:u", "curl:u", "zlib:u"},
                 {"export", "--zip", "--output-dir=", "curl:u", "zlib:u"}}));
 }
 

@@ -230,15 +230,15 @@ TEST_F(StagingFolder, AFolderMadeDuringTheInstallIsKept) {
   ProgramResult result =
       export_with(config("out", "deps", "install: true\n"));
   EXPECT_EQ(result.out,
-            "Installing packages: vcpkg install zlib:x64-linux \n"
-            "stand-in vcpkg: 2 arguments\n");
+            "Installing packages: vcpkg install --recurse zlib:x64-linux \n"
+            "stand-in vcpkg: 3 arguments\n");
   EXPECT_EQ(result.err,
             "tolvex: " +
                 staging_refusal("deps", std::string("out") + kSeparator + "deps",
                                 "is a folder" + kYours) +
                 "; the packages are installed, and nothing was exported\n");
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(vcpkg_runs(), (std::vector<Strings>{{"install", "zlib:x64-linux"}}));
+  EXPECT_EQ(vcpkg_runs(), (std::vector<Strings>{{"install", "--recurse", "zlib:x64-linux"}}));
   EXPECT_EQ(read_file(work_ / "out" / "deps" / "report.txt"), "kept\n");
 
   // On a fresh root the install makes its installed/ folder, which is

@@ -353,8 +353,8 @@ TEST_F(Team, RunnersShareTheirBuildsAndEachArchiveHoldsTheFile) {
        "triplet: t\nnotes: x\npackages: [a]\n", "",
        "tolvex: ci/deps.yaml:2:1: unknown key \"notes\"; tolvex knows "
        "triplet, outputDir, packages, archiveName, format, install, "
-       "overlayPorts, overlayTriplets, binarySources and upgrade, and a key "
-       "of your own begins with x-\n",
+       "overlayPorts, overlayTriplets, binarySources, upgrade and "
+       "versionsFile, and a key of your own begins with x-\n",
        1, {}},
       {"an unknown key without it", {"-c", "ci/deps.yaml"},
        "triplet: t\nnotes: x\npackages: [a]\n",
