@@ -119,7 +119,7 @@ void warn_of_path(Findings* findings, const Value& value, const char* key,
   // folder "D:" of the working directory; the path is Windows' own, and
   // there it is meant as written.
   if (!drive_letters_name_drives() && is_drive_path(path))
-    warn(findings, value.mark(),
+    warn(findings, value, value.mark(),
          std::string(key) + " \"" + path + "\" is a Windows drive path; "
          "here it is a folder \"" + path.substr(0, path.find('/')) +
              "\" in the working directory");
@@ -156,8 +156,8 @@ bool read_versions_file(Findings* findings, const FoundKey& key,
       "; name the file to write, such as versionsFile: "
       "exports/versions.json";
   if (value.is_null())
-    return refuse_at(findings, key.key.mark(),
-                     std::string("versionsFile has no value") + hint);
+    return refuse(findings, value, key.key.written_mark(),
+                  std::string("versionsFile has no value") + hint);
   std::string& path = settings->versions_file;
   if (!read_text(findings, value,
                  Place{Place::kValue, "versionsFile", 0, nullptr}, &path))
@@ -516,7 +516,7 @@ bool read_binary_source(Findings* findings, const Value& value,
                   quoted + " is not a binary source vcpkg takes: " +
                       checked.problem);
   if (!checked.ignored.empty())
-    warn(findings, value.mark(), quoted + ": " + checked.ignored);
+    warn(findings, value, value.mark(), quoted + ": " + checked.ignored);
   std::vector<std::string> paths;
   for (const SourcePart& part : checked.paths) {
     const std::string path =
