@@ -99,6 +99,16 @@ Strings long_list() {
   return packages;
 }
 
+// Only tolvex's own folder for response files is left in `temp`, empty.
+void expect_only_an_empty_own_folder(const fs::path& temp) {
+  const fs::path own = temp / ("tolvex-" + std::to_string(geteuid()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp),
+                          fs::directory_iterator()),
+            1)
+      << "left in the temporary directory";
+  EXPECT_TRUE(fs::is_empty(own)) << "left in tolvex's own folder";
+}
+
 // More than a command line holds with this stack limit (128 KiB of
 // arguments): the list goes to vcpkg through a response file, for the
 // install as for the export.
@@ -123,13 +133,7 @@ TEST_F(RealVcpkg, TakesAPackageListTooLongForACommandLine) {
     Strings found = archives(output);
     ASSERT_EQ(found.size(), 1u);
     expect_both_headers(found[0]);
-    // Only tolvex's own folder for response files is left, empty.
-    const fs::path own = temp_ / ("tolvex-" + std::to_string(geteuid()));
-    EXPECT_EQ(std::distance(fs::directory_iterator(temp_),
-                            fs::directory_iterator()),
-              1)
-        << "left in the temporary directory";
-    EXPECT_TRUE(fs::is_empty(own)) << "left in tolvex's own folder";
+    expect_only_an_empty_own_folder(temp_);
   }
 }
 
@@ -160,7 +164,7 @@ TEST_F(RealVcpkg, TakesALongListWhateverTheUmask) {
               std::string::npos)
         << end;
     EXPECT_FALSE(fs::exists(case_ / "out"));
-    EXPECT_TRUE(fs::is_empty(temp_)) << "left in the temporary directory";
+    expect_only_an_empty_own_folder(temp_);
   }
 }
 

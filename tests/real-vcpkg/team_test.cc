@@ -234,7 +234,8 @@ TEST_F(TeamFile, AFolderMadeDuringTheInstallIsKept) {
       "packages: [tolvex-demo-m]\n");
   EXPECT_EQ(result.exit_status, 1) << result.out << result.err;
   EXPECT_EQ(result.out.rfind(
-                "Installing packages: vcpkg install tolvex-demo-m:x64-linux \n",
+                "Installing packages: vcpkg install --recurse "
+                "tolvex-demo-m:x64-linux \n",
                 0),
             0u)
       << result.out;
