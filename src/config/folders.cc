@@ -61,7 +61,7 @@ std::string file_in_the_way(const std::string& path) {
 
 std::string existing_folder(const std::string& base, const std::string& path,
                             std::string* problem) {
-  const std::string folder = path_taken_against(base, path);
+  std::string folder = path_taken_against(base, path);
   std::error_code error;
   fs::file_status status = fs::status(path_of(folder), error);
   if (fs::is_directory(status))
