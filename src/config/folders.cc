@@ -1,5 +1,6 @@
 #include "config/folders.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -73,6 +74,26 @@ std::string existing_folder(const std::string& base, const std::string& path,
   return folder;
 }
 
-bool same_path(const std::string& a, const std::string& b) {
-  return path_of(a).lexically_normal() == path_of(b).lexically_normal();
+bool lies_in(const std::string& path, const std::string& folder) {
+  const PathRules rules = system_path_rules();
+  const bool windows = rules == PathRules::kWindows;
+  std::string inner = path_taken_against("", path);
+  std::string outer = path_taken_against("", folder);
+  // Windows finds a name in any capitals.
+  if (windows) {
+    for (std::string* text : {&inner, &outer}) {
+      for (char& c : *text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  auto is_separator = [windows](char c) {
+    return c == '/' || (windows && c == '\\');
+  };
+  while (outer.size() > 1 && is_separator(outer.back()) &&
+         parent_folder(outer, rules) != outer)
+    outer.pop_back();
+  if (inner.compare(0, outer.size(), outer) != 0)
+    return false;
+  return inner.size() == outer.size() || is_separator(outer.back()) ||
+         is_separator(inner[outer.size()]);
 }

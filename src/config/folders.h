@@ -26,8 +26,9 @@ std::string path_taken_against(const std::string& base,
 // under, so that no folder can be made there; "" when there is none.
 std::string file_in_the_way(const std::string& path);
 
-// Whether the paths `a` and `b`, taken against the same folder, are the
-// same once "." and ".." steps and repeated separators are dropped.
-bool same_path(const std::string& a, const std::string& b);
+// Whether `path` is `folder` or lies inside it, both taken against the
+// working directory by this system's rules ("." and ".." steps dropped,
+// on Windows in any capitals), as text: a link is not followed.
+bool lies_in(const std::string& path, const std::string& folder);
 
 #endif  // TOLVEX_CONFIG_FOLDERS_H_

@@ -172,13 +172,21 @@ bool read_versions_file(Findings* findings, const FoundKey& key,
   // Read after outputDir, archiveName and format: the archive of the
   // user's name would be replaced by the list of what it holds.
   const std::string& folder = settings->output_dir;
+  const std::string staged =
+      (folder.empty() ? "" : folder + "/") + settings->archive_name;
   if (!settings->archive_name.empty() &&
-      same_path(path, (folder.empty() ? "" : folder + "/") +
-                          settings->archive_name +
-                          archive_extension(settings->format)))
+      lies_in(path, staged + archive_extension(settings->format)) &&
+      lies_in(staged + archive_extension(settings->format), path))
     return refuse(findings, value,
                   "versionsFile \"" + path + "\" is the archive vcpkg "
                   "writes" + hint);
+  // vcpkg deletes that folder before each export, and the next run would
+  // find a file there that is no export's.
+  if (!settings->archive_name.empty() && lies_in(path, staged))
+    return refuse(findings, value,
+                  "versionsFile \"" + path + "\" lies in \"" + staged +
+                      "\", the folder vcpkg stages the export in and "
+                      "deletes first" + hint);
   warn_of_path(findings, value, "versionsFile", path);
   return true;
 }

@@ -48,6 +48,18 @@ struct Step {
   Command command;
 };
 
+// How a run of `command` that did not succeed ended: "vcpkg install
+// failed (status 1)", or "stopped by signal 15 (Terminated) while vcpkg
+// install ran (it ended with status 0)" when this process was asked to
+// stop while it ran.
+std::string failed_words(const Command& command, const LaunchResult& result) {
+  const std::string run = command.program + " " + command.options.front();
+  if (result.stop_signal != 0 && result.stop_signal != result.signal)
+    return "stopped by " + stop_text(result) + " while " + run +
+           " ran (it ended with " + ending_text(result) + ")";
+  return run + " failed (" + ending_text(result) + ")";
+}
+
 // Why a step stopped the run: "vcpkg install failed (status 1); nothing
 // was exported", with a line of its own for an install that was to build
 // nothing.
@@ -57,16 +69,10 @@ void report_failed_step(const Command& command, const LaunchResult& result,
     report(result.error);
     return;
   }
+  report(failed_words(command, result) + "; nothing was exported");
   const std::string& subcommand = command.options.front();
-  if (result.stop_signal != 0 && result.stop_signal != result.signal) {
-    report("stopped by " + stop_text(result) + " while " + command.program +
-           " " + subcommand + " ran (it ended with " + ending_text(result) +
-           "); nothing was exported");
-    return;
-  }
-  report(command.program + " " + subcommand + " failed (" +
-         ending_text(result) + "); nothing was exported");
-  if (only_binary_caching && subcommand == "install" && result.signal == 0)
+  if (only_binary_caching && subcommand == "install" && result.signal == 0 &&
+      result.stop_signal == 0)
     report("with --only-binarycaching nothing is built: a package was not "
            "in the binary cache (see binarySources and "
            "VCPKG_BINARY_SOURCES)");
@@ -101,9 +107,8 @@ int export_then_versions(const ExportSettings& settings, bool classic,
   if (!result.error.empty())
     report(result.error);
   else
-    report(export_run.program + " export failed (" + ending_text(result) +
-           "); the versions file " + settings.versions_file +
-           " was not written");
+    report(failed_words(export_run, result) + "; the versions file " +
+           settings.versions_file + " was not written");
   return end_as(result);
 }
 

@@ -93,6 +93,10 @@ Asked ask_vcpkg(const std::vector<std::string>& packages, bool classic,
   const std::string what = command.program + " x-package-info";
   if (!asked.ended.error.empty())
     asked.problem = asked.ended.error;
+  else if (asked.ended.stop_signal != 0 &&
+           asked.ended.stop_signal != asked.ended.signal)
+    asked.problem = "stopped by " + stop_text(asked.ended) + " while " +
+                    what + " ran";
   else if (asked.ended.signal != 0)
     asked.problem = what + " was ended by " + ending_text(asked.ended);
   else if (too_large)
@@ -116,7 +120,9 @@ int failed(const ExportSettings& settings, const std::string& why,
            const LaunchResult& ended = {}) {
   report("cannot write the versions file " + settings.versions_file + ": " +
          why);
-  return ended.signal != 0 ? end_as(ended) : kExitFailure;
+  // Ended as vcpkg was ended, or as this process was asked to stop.
+  return ended.signal != 0 || ended.stop_signal != 0 ? end_as(ended)
+                                                     : kExitFailure;
 }
 
 }  // namespace
@@ -165,6 +171,11 @@ int write_versions_file(const ExportSettings& settings, bool classic,
     return failed(settings, "cannot make the folder " +
                                 text_of(path.parent_path()) + ": " +
                                 error.message());
+  // Through a link the file may be the archive itself, which the text
+  // of the two paths does not show.
+  std::error_code same_error;
+  if (fs::equivalent(path, path_of(archive), same_error))
+    return failed(settings, "it is the archive vcpkg wrote, " + archive);
   const std::string failure =
       replace_file(settings.versions_file, versions_file_text(found, archive));
   if (!failure.empty())

@@ -2315,6 +2315,7 @@ TEST(ReadExportSettings, ReadsAVersionsFile) {
   const std::filesystem::path root = make_temp_root("tolvex-versions-");
   std::filesystem::create_directories(root / "meta");
   const std::string folder = (root / "meta").string();
+  const std::string here = std::filesystem::current_path().string();
   const struct {
     std::string value;
     std::string path;
@@ -2380,6 +2381,19 @@ TEST(ReadExportSettings, ReadsAVersionsFile) {
        "outputDir: out/\n",
        "2:15: versionsFile \"out/x/../deps\" is the archive vcpkg writes"s +
            kHint},
+      // Named from the root, the working directory being where vcpkg
+      // writes it.
+      {"archiveName: deps\nversionsFile: '" + here + "/deps.zip'\n",
+       "3:15: versionsFile \"" + here +
+           "/deps.zip\" is the archive vcpkg writes" + kHint},
+      // vcpkg deletes the folder it stages in, and the next run would be
+      // refused for what the file left there.
+      {"outputDir: out\narchiveName: deps\nversionsFile: out/deps/v.json\n",
+       "4:15: versionsFile \"out/deps/v.json\" lies in \"out/deps\", the "
+       "folder vcpkg stages the export in and deletes first"s + kHint},
+      {"archiveName: deps\nformat: 7zip\nversionsFile: ./deps/x/v.json\n",
+       "4:15: versionsFile \"./deps/x/v.json\" lies in \"deps\", the folder "
+       "vcpkg stages the export in and deletes first"s + kHint},
   };
   for (const auto& c : archives) {
     SCOPED_TRACE(c.keys);

@@ -347,6 +347,52 @@ TEST_F(VersionsFile, EndsAsVcpkgWasEndedBySignal) {
   EXPECT_FALSE(fs::exists(work_ / "meta"));
 }
 
+// A stop while the export or x-package-info runs is a stop, however the
+// run then ends (here it catches the signal and exits 0): nothing more
+// starts, no file is written, and tolvex ends by that signal.
+TEST_F(VersionsFile, AStopDuringEitherRunStartsNothingMore) {
+  SKIP_ON_WINDOWS();
+#ifndef _WIN32
+  const struct {
+    const char* run;     // as the stand-in's settings name it
+    size_t runs;         // how many vcpkg runs there were
+    std::string err;
+  } cases[] = {
+      {"EXPORT", 1,
+       "tolvex: stopped by signal 15 (Terminated) while vcpkg export ran "
+       "(it ended with status 0); the versions file meta/versions.json was "
+       "not written\n"},
+      {"X_PACKAGE_INFO", 2,
+       "tolvex: cannot write the versions file meta/versions.json: stopped "
+       "by signal 15 (Terminated) while vcpkg x-package-info ran\n"},
+  };
+  write_file(work_ / "config.yaml",
+             std::string(kConfig) + "archiveName: deps\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run);
+    fs::remove(runs_);
+    const fs::path wait = root_ / "wait";
+    for (const char* suffix : {".pid", ".signals"})
+      fs::remove(wait.string() + suffix);
+    ProgramRun run = run_of({"-c", "config.yaml"});
+    run.output = Output::kDiscarded;
+    run.environment.push_back("STAND_IN_WAIT_" + std::string(c.run) + "=" +
+                              wait.string());
+    run.environment.push_back("STAND_IN_CAUGHT_" + std::string(c.run) +
+                              "=0");
+    StartedProgram started = start_program(run);
+    ASSERT_NE(wait_for_pid(wait.string() + ".pid"), 0)
+        << finish_program(&started).err;
+    kill(static_cast<pid_t>(started.id), SIGTERM);
+    ProgramResult result = finish_program(&started);
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(vcpkg_runs().size(), c.runs);
+    EXPECT_FALSE(fs::exists(work_ / "meta"));
+  }
+#endif
+}
+
 // What vcpkg printed is read once it has ended, though a process it left
 // behind still holds its output open.
 TEST_F(VersionsFile, DoesNotWaitForWhatVcpkgLeftRunning) {
