@@ -272,16 +272,32 @@ std::string with_parts_replaced(const std::string& text,
   return replaced;
 }
 
+std::string shown_source(const std::string& text) {
+  // By place alone, whatever else is wrong with the source: a refusal
+  // shows the text it refuses.
+  std::vector<SourcePart> secrets, parts;
+  std::string ignored;
+  for (size_t at = 0; at < text.size();) {
+    const bool whole = read_source(text, &at, &parts, &ignored);
+    // A source cut short runs to the end of the text.
+    if (!whole)
+      parts.back().end = text.size();
+    const std::string& name = parts.empty() ? "" : parts[0].text;
+    const size_t secret = name == "x-azblob" || name == "x-azcopy-sas" ? 2
+                          : name == "http"                             ? 3
+                                                                       : 0;
+    if (secret != 0 && secret < parts.size())
+      secrets.push_back(parts[secret]);
+    if (!whole)
+      break;
+  }
+  return with_parts_replaced(text, secrets,
+                             std::vector<std::string>(secrets.size(), "***"));
+}
+
 std::string shown_argument(const std::string& argument) {
   static const std::string kOption = "--binarysource=";
   if (argument.compare(0, kOption.size(), kOption) != 0)
     return argument;
-  const std::string source = argument.substr(kOption.size());
-  const CheckedSource checked = check_binary_source(source);
-  if (checked.secrets.empty())
-    return argument;
-  return kOption +
-         with_parts_replaced(source, checked.secrets,
-                             std::vector<std::string>(checked.secrets.size(),
-                                                      "***"));
+  return kOption + shown_source(argument.substr(kOption.size()));
 }

@@ -45,6 +45,11 @@ std::string with_parts_replaced(const std::string& text,
                                 const std::vector<SourcePart>& parts,
                                 const std::vector<std::string>& by);
 
+// `text`, one source or several, as messages show it: each secret (an
+// x-azblob or x-azcopy-sas source's SAS token, an http source's header)
+// replaced by "***", by its place, whether or not vcpkg would take it.
+std::string shown_source(const std::string& text);
+
 // The announcement's form of a --binarysource=SOURCE argument: each
 // secret replaced by "***"; any other argument as it is.
 std::string shown_argument(const std::string& argument);

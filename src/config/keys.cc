@@ -146,15 +146,16 @@ bool read_output_dir(Findings* findings, const FoundKey& key,
   return true;
 }
 
+const char kVersionsFileHint[] =
+    "; name the file to write, such as versionsFile: exports/versions.json";
+
 // The file the versions of what was exported are written to, replaced
 // whole after each export; a folder of that name would be no file to
 // replace.
 bool read_versions_file(Findings* findings, const FoundKey& key,
                         ExportSettings* settings) {
   const Value& value = key.value;
-  const char* hint =
-      "; name the file to write, such as versionsFile: "
-      "exports/versions.json";
+  const char* hint = kVersionsFileHint;
   if (value.is_null())
     return refuse(findings, value, key.key.written_mark(),
                   std::string("versionsFile has no value") + hint);
@@ -169,24 +170,6 @@ bool read_versions_file(Findings* findings, const FoundKey& key,
   if (problem.empty() || path.back() == '/' || path.back() == '\\')
     return refuse(findings, value,
                   "versionsFile \"" + path + "\" names a folder" + hint);
-  // Read after outputDir, archiveName and format: the archive of the
-  // user's name would be replaced by the list of what it holds.
-  const std::string& folder = settings->output_dir;
-  const std::string staged =
-      (folder.empty() ? "" : folder + "/") + settings->archive_name;
-  if (!settings->archive_name.empty() &&
-      lies_in(path, staged + archive_extension(settings->format)) &&
-      lies_in(staged + archive_extension(settings->format), path))
-    return refuse(findings, value,
-                  "versionsFile \"" + path + "\" is the archive vcpkg "
-                  "writes" + hint);
-  // vcpkg deletes that folder before each export, and the next run would
-  // find a file there that is no export's.
-  if (!settings->archive_name.empty() && lies_in(path, staged))
-    return refuse(findings, value,
-                  "versionsFile \"" + path + "\" lies in \"" + staged +
-                      "\", the folder vcpkg stages the export in and "
-                      "deletes first" + hint);
   warn_of_path(findings, value, "versionsFile", path);
   return true;
 }
@@ -517,7 +500,8 @@ bool read_binary_source(Findings* findings, const Value& value,
     return false;
   if (source->empty())
     return refuse(findings, value, words_for(place) + " is empty" + hint);
-  const std::string quoted = words_for(place) + " \"" + *source + "\"";
+  const std::string quoted =
+      words_for(place) + " \"" + shown_source(*source) + "\"";
   const CheckedSource checked = check_binary_source(*source);
   if (!checked.problem.empty())
     return refuse(findings, value,
@@ -774,6 +758,33 @@ bool name_archive_for_triplet(Findings* findings, const FoundKey& archive_key,
                   problem + ", which " + quoted + " names for triplet " +
                       triplets[0]);
   name = std::move(named);
+  return true;
+}
+
+bool check_versions_file(Findings* findings, const FoundKey& versions_key,
+                         const ExportSettings& settings) {
+  const std::string& path = settings.versions_file;
+  if (!versions_key.found || settings.archive_name.empty())
+    return true;
+  const Value& value = versions_key.value;
+  const char* hint = kVersionsFileHint;
+  const std::string& folder = settings.output_dir;
+  const std::string staged =
+      (folder.empty() ? "" : folder + "/") + settings.archive_name;
+  const std::string archive = staged + archive_extension(settings.format);
+  // The archive of the user's name would be replaced by the list of what
+  // it holds.
+  if (lies_in(path, archive) && lies_in(archive, path))
+    return refuse(findings, value,
+                  "versionsFile \"" + path + "\" is the archive vcpkg "
+                  "writes" + hint);
+  // vcpkg deletes that folder before each export, and the next run would
+  // find a file there that is no export's.
+  if (lies_in(path, staged))
+    return refuse(findings, value,
+                  "versionsFile \"" + path + "\" lies in \"" + staged +
+                      "\", the folder vcpkg stages the export in and "
+                      "deletes first" + hint);
   return true;
 }
 

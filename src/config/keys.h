@@ -85,6 +85,13 @@ bool check_archive_name(Findings* findings, const FoundKey& archive_key,
 // YAML's words for true and false that a boolean key takes, as written.
 std::vector<std::string> boolean_words();
 
+// What is read of the versions file together with the archive's name,
+// once "{triplet}" in it stands for the run's triplet: neither the archive
+// itself nor inside the folder vcpkg stages it in. Returns false once it
+// has refused.
+bool check_versions_file(Findings* findings, const FoundKey& versions_key,
+                         const ExportSettings& settings);
+
 // Whether the value of the install key is true. Looked at before the keys
 // are read: the packages, read before install, may name features only
 // when they are installed.

@@ -263,6 +263,8 @@ SettingsResult settings_from_document(const Document& document,
   if (!check_chosen_triplets(&findings, triplet_key, settings.triplets) ||
       !make_package_arguments(&findings, &settings) ||
       !name_archive_for_triplet(&findings, archive_key, &settings) ||
+      !check_versions_file(&findings, document.keys[key_index("versionsFile")],
+                           settings) ||
       !check_archive_name(&findings, archive_key, settings) ||
       !check_only_binary_caching(&findings, document.keys[key_index("install")],
                                  settings)) {

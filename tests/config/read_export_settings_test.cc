@@ -2091,7 +2091,7 @@ TEST(ReadExportSettings, ReadsBinarySources) {
            "an x-azblob source is written "
            "x-azblob,URL,SAS[,read|write|readwrite]"},
       {"x-azblob with the token's ?", "binarySources: x-azblob,https://a/c,?sv=1\n",
-       "2:16: binarySources \"x-azblob,https://a/c,?sv=1\"" + not_taken +
+       "2:16: binarySources \"x-azblob,https://a/c,***\"" + not_taken +
            "the SAS token of an x-azblob source must be given without its "
            "\"?\", and not be empty"},
       {"x-gcs elsewhere", "binarySources: x-gcs,s3://b\n",
@@ -2113,6 +2113,23 @@ TEST(ReadExportSettings, ReadsBinarySources) {
       {"a folder under a file", "binarySources: [clear, 'files,file/c/d']\n",
        "2:24: binarySources entry 2 \"files,file/c/d\" names the folder \"" +
            in("ci/file/c/d") + "\", and \"" + in("ci/file") +
+           "\" is a file, so vcpkg could store nothing there"},
+      // A refusal shows the source without its secret.
+      {"a token in a refused source",
+       "binarySources: x-azblob,https://a/c,sv=SECRET,readwrit\n",
+       "2:16: binarySources \"x-azblob,https://a/c,***,readwrit\"" +
+           not_taken + "\"readwrit\" is not read, write or readwrite"},
+      {"a header in a refused source",
+       "binarySources: 'http,https://c/{x},readwrite,Authorization: B T'\n",
+       "2:16: binarySources \"http,https://c/{x},readwrite,***\"" +
+           not_taken +
+           "its URL names the variable {x}, which vcpkg does not know: it "
+           "replaces {name}, {version}, {sha} and {triplet}"},
+      {"a token beside a file in the way",
+       "binarySources: 'x-azblob,https://a/c,SECRET,read;files,file/c'\n",
+       "2:16: binarySources \"x-azblob,https://a/c,***,read;files,file/c\" "
+       "names the folder \"" +
+           in("ci/file/c") + "\", and \"" + in("ci/file") +
            "\" is a file, so vcpkg could store nothing there"},
       {"empty", "binarySources: ''\n",
        "2:16: binarySources is empty; name a source, such as files,PATH"},
@@ -2139,6 +2156,14 @@ TEST(ReadExportSettings, ReadsBinarySources) {
             std::vector<std::string>{
                 "2:16: binarySources \"x-gha,read\": vcpkg has removed the "
                 "x-gha provider, and ignores it"});
+  read = settings_from_text(
+      "packages: [a]\nbinarySources: 'x-azblob,https://a/c,SECRET;x-gha'\n",
+      options);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(warning_lines(read),
+            std::vector<std::string>{
+                "2:16: binarySources \"x-azblob,https://a/c,***;x-gha\": "
+                "vcpkg has removed the x-gha provider, and ignores it"});
   std::filesystem::remove_all(root);
 }
 

@@ -171,6 +171,9 @@ TEST(ExportCommand, TheAnnouncementHidesTheSecretsOfABinarySource) {
        "clear;x-azblob,https://a/c,***;files,/c"},
       {"http,https://cache/{sha}.zip,read", "http,https://cache/{sha}.zip,read"},
       {"files,/c`,d,readwrite", "files,/c`,d,readwrite"},
+      // vcpkg would refuse it; the token is hidden all the same.
+      {"x-azblob,https://a/c,tok`", "x-azblob,https://a/c,***"},
+      {"x-azblob,https://a/c,sv=1,bad-mode", "x-azblob,https://a/c,***,bad-mode"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
