@@ -219,10 +219,12 @@ std::string source_problem(const std::vector<SourcePart>& parts,
     return "\"" + name + "\" is no provider of vcpkg's; it knows " +
            kProviderNames;
   const size_t arguments = parts.size() - 1;
+  // "an http source", "an x-gcs source": the names said with a vowel
+  // first.
+  const bool an = std::string("aehiox").find(name[0]) != std::string::npos;
   if (arguments < provider->least || arguments > provider->most)
-    return std::string(std::string("aeiox").find(name[0]) == std::string::npos ? "a "
-                                                                   : "an ") +
-           provider->name + " source is written " + provider->usage;
+    return std::string(an ? "an " : "a ") + provider->name +
+           " source is written " + provider->usage;
   if (provider->mode != 0 && provider->mode < parts.size() &&
       !is_mode(parts[provider->mode].text))
     return "\"" + parts[provider->mode].text +

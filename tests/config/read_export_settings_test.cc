@@ -2773,6 +2773,7 @@ TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
        "6:5: packages entry 2 names features: \"curl[ssl]\"; features are "
        "installed with install: true; without it, name the package alone "
        "(\"curl\"), and the archive holds every feature installed"},
+      {"team-cache.yaml", 2, ""},
       {"template.yaml", 0, ""},
       {"triplet-last.yaml", 1, ""},
       {"unclosed-quote.yaml", 0,
