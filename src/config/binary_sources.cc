@@ -58,12 +58,10 @@ std::string url_problem(const std::string& url, const char* what,
 }
 
 // A SAS token, without its "?".
-std::string token_problem(const SourcePart& token, const char* what,
-                          CheckedSource* checked) {
+std::string token_problem(const SourcePart& token, const char* what) {
   if (token.text.empty() || token.text[0] == '?')
     return std::string("the SAS token of ") + what +
            " must be given without its \"?\", and not be empty";
-  checked->secrets.push_back(token);
   return "";
 }
 
@@ -142,11 +140,11 @@ const Provider kProviders[] = {
                     "of seconds";
      }},
     {"x-azblob", "x-azblob,URL,SAS[,read|write|readwrite]", 2, 3, 3,
-     [](const std::vector<SourcePart>& parts, CheckedSource* checked) {
+     [](const std::vector<SourcePart>& parts, CheckedSource*) {
        std::string problem = url_problem(parts[1].text, "an x-azblob source",
                                          {"https://", "http://127.0.0.1"});
        return problem.empty()
-                  ? token_problem(parts[2], "an x-azblob source", checked)
+                  ? token_problem(parts[2], "an x-azblob source")
                   : problem;
      }},
     {"x-gcs", "x-gcs,PREFIX[,read|write|readwrite]", 1, 2, 2,
@@ -165,14 +163,10 @@ const Provider kProviders[] = {
                         parts[1].text + "\"";
      }},
     {"http", "http,URL[,read|write|readwrite[,HEADER]]", 1, 3, 2,
-     [](const std::vector<SourcePart>& parts, CheckedSource* checked) {
+     [](const std::vector<SourcePart>& parts, CheckedSource*) {
        std::string problem = url_problem(parts[1].text, "an http source",
                                          {"https://", "http://"});
-       if (problem.empty())
-         problem = url_template_problem(parts[1].text);
-       if (problem.empty() && parts.size() == 4)
-         checked->secrets.push_back(parts[3]);
-       return problem;
+       return problem.empty() ? url_template_problem(parts[1].text) : problem;
      }},
     // Kept out of vcpkg's own list of providers, and still read by it.
     {"x-cos", "x-cos,PREFIX[,read|write|readwrite]", 1, 2, 2,
@@ -188,12 +182,12 @@ const Provider kProviders[] = {
                           {"https://", "http://127.0.0.1"});
      }},
     {"x-azcopy-sas", "x-azcopy-sas,URL,SAS[,read|write|readwrite]", 2, 3, 3,
-     [](const std::vector<SourcePart>& parts, CheckedSource* checked) {
+     [](const std::vector<SourcePart>& parts, CheckedSource*) {
        std::string problem =
            url_problem(parts[1].text, "an x-azcopy-sas source",
                        {"https://", "http://127.0.0.1"});
        return problem.empty()
-                  ? token_problem(parts[2], "an x-azcopy-sas source", checked)
+                  ? token_problem(parts[2], "an x-azcopy-sas source")
                   : problem;
      }},
 };

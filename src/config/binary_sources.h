@@ -28,10 +28,8 @@ struct CheckedSource {
   std::string ignored;
   // The parts of the text that name a folder or a file of this machine
   // (a files source's folder, a nugetconfig source's file), which the
-  // caller takes against a folder of its own; and those that hold a
-  // secret (a SAS token, an HTTP header), which are not shown.
+  // caller takes against a folder of its own.
   std::vector<SourcePart> paths;
-  std::vector<SourcePart> secrets;
 };
 
 CheckedSource check_binary_source(const std::string& text);
