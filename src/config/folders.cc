@@ -97,3 +97,7 @@ bool lies_in(const std::string& path, const std::string& folder) {
   return inner.size() == outer.size() || is_separator(outer.back()) ||
          is_separator(inner[outer.size()]);
 }
+
+bool same_place(const std::string& a, const std::string& b) {
+  return lies_in(a, b) && lies_in(b, a);
+}

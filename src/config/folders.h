@@ -31,4 +31,7 @@ std::string file_in_the_way(const std::string& path);
 // on Windows in any capitals), as text: a link is not followed.
 bool lies_in(const std::string& path, const std::string& folder);
 
+// Whether `a` and `b` name the same place by the rules of lies_in.
+bool same_place(const std::string& a, const std::string& b);
+
 #endif  // TOLVEX_CONFIG_FOLDERS_H_

@@ -774,7 +774,7 @@ bool check_versions_file(Findings* findings, const FoundKey& versions_key,
   const std::string archive = staged + archive_extension(settings.format);
   // The archive of the user's name would be replaced by the list of what
   // it holds.
-  if (lies_in(path, archive) && lies_in(archive, path))
+  if (same_place(path, archive))
     return refuse(findings, value,
                   "versionsFile \"" + path + "\" is the archive vcpkg "
                   "writes" + hint);
