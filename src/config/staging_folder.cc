@@ -5,17 +5,21 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/path_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool kWindows = true;
-const char kProgramName[] = "vcpkg.exe";
-#else
-constexpr bool kWindows = false;
-const char kProgramName[] = "vcpkg";
-#endif
+// The rules of the system this runs on, and the name of vcpkg's program
+// there.
+bool windows_rules() {
+  return system_path_rules() == PathRules::kWindows;
+}
+
+const char* program_name() {
+  return windows_rules() ? "vcpkg.exe" : "vcpkg";
+}
 
 bool is_slash(char c, bool windows) {
   return c == '/' || (windows && c == '\\');
@@ -98,7 +102,7 @@ std::vector<KeptFolder> kept_folders(const std::string& working_directory,
   kept.push_back({root_above(fs::u8path(working_directory)),
                   "the vcpkg root that vcpkg finds from the working "
                   "directory"});
-  const std::string program = program_folder(kProgramName);
+  const std::string program = program_folder(program_name());
   if (!program.empty())
     kept.push_back({root_above(fs::u8path(program)),
                     "the vcpkg root that vcpkg finds from its own program"});
@@ -205,18 +209,19 @@ std::string staging_folder_problem(const ExportSettings& settings,
                                    const std::string& config_folder) {
   std::error_code error;
   const std::string working_directory = fs::current_path(error).u8string();
+  const bool windows = windows_rules();
   const std::string& output_dir = settings.output_dir;
   const std::string& name = settings.archive_name;
   // vcpkg takes --output-dir against its working directory, then the
   // name against that.
   const std::string staged = vcpkg_joined(
-      vcpkg_joined(working_directory, output_dir, kWindows), name, kWindows);
+      vcpkg_joined(working_directory, output_dir, windows), name, windows);
   // As written where that is clear; a drive of its own ("C:", taken
   // against that drive's working directory) in full.
-  const bool drive_relative = root_name_end(output_dir, kWindows) != 0 &&
-                              !is_absolute(output_dir, kWindows);
+  const bool drive_relative = root_name_end(output_dir, windows) != 0 &&
+                              !is_absolute(output_dir, windows);
   const std::string shown =
-      drive_relative ? staged : vcpkg_joined(output_dir, name, kWindows);
+      drive_relative ? staged : vcpkg_joined(output_dir, name, windows);
 
   StagingFound found;
   found.kind = entry_kind(staged);
@@ -236,10 +241,10 @@ std::string staging_folder_problem(const ExportSettings& settings,
     if (folder_entries(staged, &top)) {
       const FolderEntry* entry = entry_named(top, "scripts");
       if (entry != nullptr && entry->kind == EntryKind::kFolder &&
-          !folder_entries(vcpkg_joined(staged, "scripts", kWindows),
+          !folder_entries(vcpkg_joined(staged, "scripts", windows),
                           &scripts))
         scripts = {{"", EntryKind::kNothing}};
-      found.shape = export_shape(top, scripts, kProgramName);
+      found.shape = export_shape(top, scripts, program_name());
     }
   }
   const std::string loss = staging_loss(found);
