@@ -68,6 +68,16 @@ struct ExportSettings {
   std::string versions_file = {};
 };
 
+// `file_name` inside `output_dir` as vcpkg takes it: the working
+// directory when "".
+inline std::string in_output_dir(const std::string& output_dir,
+                                 const std::string& file_name) {
+  if (output_dir.empty())
+    return file_name;
+  const char last = output_dir.back();
+  return output_dir + (last == '/' || last == '\\' ? "" : "/") + file_name;
+}
+
 // The extension vcpkg gives the archive: ".zip", ".7z", or "" for a raw
 // folder.
 inline const char* archive_extension(ExportFormat format) {

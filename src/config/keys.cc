@@ -768,9 +768,8 @@ bool check_versions_file(Findings* findings, const FoundKey& versions_key,
     return true;
   const Value& value = versions_key.value;
   const char* hint = kVersionsFileHint;
-  const std::string& folder = settings.output_dir;
   const std::string staged =
-      (folder.empty() ? "" : folder + "/") + settings.archive_name;
+      in_output_dir(settings.output_dir, settings.archive_name);
   const std::string archive = staged + archive_extension(settings.format);
   // The archive of the user's name would be replaced by the list of what
   // it holds.

@@ -113,14 +113,6 @@ std::string first_missing(const std::vector<std::string>& asked,
   return "";
 }
 
-std::string in_output_dir(const std::string& output_dir,
-                          const std::string& file_name) {
-  if (output_dir.empty())
-    return file_name;
-  const char last = output_dir.back();
-  return output_dir + (last == '/' || last == '\\' ? "" : "/") + file_name;
-}
-
 bool is_vcpkg_archive_name(const std::string& file_name,
                            ExportFormat format) {
   // A digit where the pattern has a 0, every other character as it is.

@@ -37,11 +37,6 @@ std::vector<std::string> missing_dependencies(const PackageVersions& found);
 std::string first_missing(const std::vector<std::string>& asked,
                           const PackageVersions& found);
 
-// `file_name` inside `output_dir` as vcpkg takes it: the working
-// directory when "".
-std::string in_output_dir(const std::string& output_dir,
-                          const std::string& file_name);
-
 // Whether `file_name` is one vcpkg gives an archive of `format` by
 // itself: vcpkg-export-YYYYMMDD-HHMMSS and its extension.
 bool is_vcpkg_archive_name(const std::string& file_name, ExportFormat format);
