@@ -558,7 +558,9 @@ LaunchResult launch_and_capture(PreparedLaunch prepared, size_t limit,
   capture.limit = limit;
   capture.output = output;
   capture.too_large = too_large;
-  return launch_capturing(std::move(prepared), &capture);
+  LaunchResult result = launch_capturing(std::move(prepared), &capture);
+  result.stop_signal = console_stop_signal();
+  return result;
 }
 
 int end_as(const LaunchResult& result) {
