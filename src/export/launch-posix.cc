@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include "console.h"
 #include "exit_status.h"
@@ -305,10 +305,11 @@ std::string not_found_hint(const std::string& program) {
 }
 
 // As execvp searches: the directories of `path` (PATH) in order, an
-// empty one meaning the working directory. A directory or a file without execute permission is passed
-// over, the latter remembered for the message. Done here rather than by
-// execvp so that "not found" (127) and "cannot be started" (126) stay
-// apart, and a file it cannot run is never handed to a shell.
+// empty one meaning the working directory. A directory or a file without
+// execute permission is passed over, the latter remembered for the
+// message. Done here rather than by execvp so that "not found" (127) and
+// "cannot be started" (126) stay apart, and a file it cannot run is never
+// handed to a shell.
 bool search_path(const std::string& program, const std::string& path,
                  std::string* found, LaunchResult* failed) {
   std::string not_executable;
