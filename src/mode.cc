@@ -55,14 +55,17 @@ const Option kOptions[] = {
      "Check and list what the commands would do, writing nothing.",
      switch_on<&RunOptions::dry_run>},
     {"--triplet", "triplet", "a triplet, such as x64-linux", kMayRepeat,
-     nullptr, "Export only this one of the file's triplets; again for more.",
+     nullptr,
+     "Choose one of the file's triplets; those not chosen are left out.",
      [](Invocation* invocation, const std::string& triplet) {
        invocation->triplets.push_back(triplet);
      }},
     {"--strict", nullptr, nullptr, kTakenFirst, nullptr,
      "Fail where a run would only warn.", switch_on<&RunOptions::strict>},
     {"--message-format", "format", "a message format: github", kPlain,
-     nullptr, "Also write each message as a GitHub Actions annotation.",
+     nullptr,
+     "With github, write each message also as a GitHub Actions "
+     "annotation.",
      [](Invocation* invocation, const std::string& format) {
        if (format == "github")
          invocation->message_format = MessageFormat::kGitHub;

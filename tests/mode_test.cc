@@ -10,7 +10,7 @@ namespace {
 
 // What a row expects of the Invocation, named field by field: a mode,
 // then only what differs from the defaults, such as
-// exports("cfg").with(&RunOptions::dry_run).from_standard_input().
+// exports("cfg").with(kDryRun).from_standard_input().
 struct Expected {
   Mode mode = Mode::kUnrecognized;
   std::string config_file_path;
@@ -26,35 +26,41 @@ struct Expected {
     triplets = std::move(chosen);
     return *this;
   }
-  // A switch of the run, by its field: with(&RunOptions::strict).
+  // A switch of the run, by its field: with(kStrict).
   Expected& with(bool RunOptions::*field) {
     run.*field = true;
     return *this;
   }
 };
 
-Expected usage() {
+Expected in_mode(Mode mode, const std::string& config_file_path = "") {
   Expected expected;
-  expected.mode = Mode::kUsage;
-  return expected;
-}
-
-Expected version() {
-  Expected expected;
-  expected.mode = Mode::kVersion;
-  return expected;
-}
-
-Expected exports(const std::string& config_file_path) {
-  Expected expected;
-  expected.mode = Mode::kExport;
+  expected.mode = mode;
   expected.config_file_path = config_file_path;
   return expected;
 }
 
-Expected unrecognized() {
-  return Expected();
+Expected usage() {
+  return in_mode(Mode::kUsage);
 }
+
+Expected version() {
+  return in_mode(Mode::kVersion);
+}
+
+Expected exports(const std::string& config_file_path) {
+  return in_mode(Mode::kExport, config_file_path);
+}
+
+Expected unrecognized() {
+  return in_mode(Mode::kUnrecognized);
+}
+
+// The switches of a run, for with().
+constexpr bool RunOptions::*kDryRun = &RunOptions::dry_run;
+constexpr bool RunOptions::*kStrict = &RunOptions::strict;
+constexpr bool RunOptions::*kOnlyBinaryCaching =
+    &RunOptions::only_binary_caching;
 
 struct ModeCase {
   std::vector<const char*> user_arguments;
@@ -83,12 +89,13 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"-c", ""}, exports("")},
       {{"-c", "--help"}, exports("--help")},
       {{"-c", "--dry-run"}, exports("--dry-run")},
-      {{"-c", "--dry-run", "--dry-run"}, exports("--dry-run").with(&RunOptions::dry_run)},
+      {{"-c", "--dry-run", "--dry-run"}, exports("--dry-run").with(kDryRun)},
       {{"-c", "-c"}, exports("-c")},
-      {{"-c", "cfg", "--dry-run"}, exports("cfg").with(&RunOptions::dry_run)},
-      {{"--dry-run", "-c", "cfg"}, exports("cfg").with(&RunOptions::dry_run)},
+      {{"-c", "cfg", "--dry-run"}, exports("cfg").with(kDryRun)},
+      {{"--dry-run", "-c", "cfg"}, exports("cfg").with(kDryRun)},
       {{"-c", "-"}, exports("-").from_standard_input()},
-      {{"--dry-run", "-c", "-"}, exports("-").with(&RunOptions::dry_run).from_standard_input()},
+      {{"--dry-run", "-c", "-"},
+       exports("-").with(kDryRun).from_standard_input()},
       {{"-c", "./-"}, exports("./-")},
       {{"-c", "--"}, exports("--")},
       {{"--HELP"}, unrecognized()},
@@ -119,7 +126,8 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"-c", "cfg", "--triplet", "x64-linux"},
        exports("cfg").triplets_chosen({"x64-linux"})},
       {{"--triplet=b", "-c", "-", "--dry-run", "--triplet", "a"},
-       exports("-").with(&RunOptions::dry_run).from_standard_input().triplets_chosen({"b", "a"})},
+       exports("-").with(kDryRun).from_standard_input().triplets_chosen(
+           {"b", "a"})},
       {{"--triplet", "-c", "-c", "cfg"},
        exports("cfg").triplets_chosen({"-c"})},
       {{"-c", "--triplet"}, exports("--triplet")},
@@ -128,18 +136,19 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"-c", "cfg", "--triplet", ""}, unrecognized()},
       {{"--triplet", "x"}, unrecognized()},
       // --strict, anywhere, even where nothing else is understood.
-      {{"-c", "cfg", "--strict"}, exports("cfg").with(&RunOptions::strict)},
-      {{"--strict", "--dry-run", "-c", "cfg"}, exports("cfg").with(&RunOptions::dry_run).with(&RunOptions::strict)},
+      {{"-c", "cfg", "--strict"}, exports("cfg").with(kStrict)},
+      {{"--strict", "--dry-run", "-c", "cfg"},
+       exports("cfg").with(kDryRun).with(kStrict)},
       {{"-c", "--strict"}, exports("--strict")},
       {{"--triplet", "--strict", "-c", "cfg"},
        exports("cfg").triplets_chosen({"--strict"})},
-      {{"--dryrun", "--strict"}, unrecognized().with(&RunOptions::strict)},
-      {{"--help", "--strict"}, unrecognized().with(&RunOptions::strict)},
-      {{"--strict"}, unrecognized().with(&RunOptions::strict)},
+      {{"--dryrun", "--strict"}, unrecognized().with(kStrict)},
+      {{"--help", "--strict"}, unrecognized().with(kStrict)},
+      {{"--strict"}, unrecognized().with(kStrict)},
       {{"--strict=yes", "-c", "cfg"}, unrecognized()},
-      {{"-c", "cfg", "--strict", "--strict"}, unrecognized().with(&RunOptions::strict)},
+      {{"-c", "cfg", "--strict", "--strict"}, unrecognized().with(kStrict)},
       {{"-c", "cfg", "--only-binarycaching"},
-       exports("cfg").with(&RunOptions::only_binary_caching)},
+       exports("cfg").with(kOnlyBinaryCaching)},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(joined(c.user_arguments));
