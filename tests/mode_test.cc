@@ -10,7 +10,7 @@ namespace {
 
 // What a row expects of the Invocation, named field by field: a mode,
 // then only what differs from the defaults, such as
-// exports("cfg").with(kDryRun).from_standard_input().
+// exports("cfg").with(&RunOptions::dry_run).from_standard_input().
 struct Expected {
   Mode mode = Mode::kUnrecognized;
   std::string config_file_path;
@@ -26,7 +26,7 @@ struct Expected {
     triplets = std::move(chosen);
     return *this;
   }
-  // A switch of the run, by its field: with(kStrict).
+  // A switch of the run, by its field: with(&RunOptions::strict).
   Expected& with(bool RunOptions::*field) {
     run.*field = true;
     return *this;
@@ -56,12 +56,6 @@ Expected unrecognized() {
   return in_mode(Mode::kUnrecognized);
 }
 
-// The switches of a run, for with().
-constexpr bool RunOptions::*kDryRun = &RunOptions::dry_run;
-constexpr bool RunOptions::*kStrict = &RunOptions::strict;
-constexpr bool RunOptions::*kOnlyBinaryCaching =
-    &RunOptions::only_binary_caching;
-
 struct ModeCase {
   std::vector<const char*> user_arguments;
   Expected expected;
@@ -89,13 +83,14 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"-c", ""}, exports("")},
       {{"-c", "--help"}, exports("--help")},
       {{"-c", "--dry-run"}, exports("--dry-run")},
-      {{"-c", "--dry-run", "--dry-run"}, exports("--dry-run").with(kDryRun)},
+      {{"-c", "--dry-run", "--dry-run"},
+       exports("--dry-run").with(&RunOptions::dry_run)},
       {{"-c", "-c"}, exports("-c")},
-      {{"-c", "cfg", "--dry-run"}, exports("cfg").with(kDryRun)},
-      {{"--dry-run", "-c", "cfg"}, exports("cfg").with(kDryRun)},
+      {{"-c", "cfg", "--dry-run"}, exports("cfg").with(&RunOptions::dry_run)},
+      {{"--dry-run", "-c", "cfg"}, exports("cfg").with(&RunOptions::dry_run)},
       {{"-c", "-"}, exports("-").from_standard_input()},
       {{"--dry-run", "-c", "-"},
-       exports("-").with(kDryRun).from_standard_input()},
+       exports("-").with(&RunOptions::dry_run).from_standard_input()},
       {{"-c", "./-"}, exports("./-")},
       {{"-c", "--"}, exports("--")},
       {{"--HELP"}, unrecognized()},
@@ -126,8 +121,10 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"-c", "cfg", "--triplet", "x64-linux"},
        exports("cfg").triplets_chosen({"x64-linux"})},
       {{"--triplet=b", "-c", "-", "--dry-run", "--triplet", "a"},
-       exports("-").with(kDryRun).from_standard_input().triplets_chosen(
-           {"b", "a"})},
+       exports("-")
+           .with(&RunOptions::dry_run)
+           .from_standard_input()
+           .triplets_chosen({"b", "a"})},
       {{"--triplet", "-c", "-c", "cfg"},
        exports("cfg").triplets_chosen({"-c"})},
       {{"-c", "--triplet"}, exports("--triplet")},
@@ -136,19 +133,20 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"-c", "cfg", "--triplet", ""}, unrecognized()},
       {{"--triplet", "x"}, unrecognized()},
       // --strict, anywhere, even where nothing else is understood.
-      {{"-c", "cfg", "--strict"}, exports("cfg").with(kStrict)},
+      {{"-c", "cfg", "--strict"}, exports("cfg").with(&RunOptions::strict)},
       {{"--strict", "--dry-run", "-c", "cfg"},
-       exports("cfg").with(kDryRun).with(kStrict)},
+       exports("cfg").with(&RunOptions::dry_run).with(&RunOptions::strict)},
       {{"-c", "--strict"}, exports("--strict")},
       {{"--triplet", "--strict", "-c", "cfg"},
        exports("cfg").triplets_chosen({"--strict"})},
-      {{"--dryrun", "--strict"}, unrecognized().with(kStrict)},
-      {{"--help", "--strict"}, unrecognized().with(kStrict)},
-      {{"--strict"}, unrecognized().with(kStrict)},
+      {{"--dryrun", "--strict"}, unrecognized().with(&RunOptions::strict)},
+      {{"--help", "--strict"}, unrecognized().with(&RunOptions::strict)},
+      {{"--strict"}, unrecognized().with(&RunOptions::strict)},
       {{"--strict=yes", "-c", "cfg"}, unrecognized()},
-      {{"-c", "cfg", "--strict", "--strict"}, unrecognized().with(kStrict)},
+      {{"-c", "cfg", "--strict", "--strict"},
+       unrecognized().with(&RunOptions::strict)},
       {{"-c", "cfg", "--only-binarycaching"},
-       exports("cfg").with(kOnlyBinaryCaching)},
+       exports("cfg").with(&RunOptions::only_binary_caching)},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(joined(c.user_arguments));
