@@ -106,8 +106,9 @@ GivenOption option_of(const std::string& argument) {
   return given;
 }
 
-// The options taken first (kTakenFirst) of those among the arguments:
-// options, not the value of an option that takes one.
+// What the options taken first (kTakenFirst) make of an Invocation, each
+// taken where it is among the arguments as an option, not as the value
+// of an option that takes one.
 Invocation taken_first(const std::vector<std::string>& arguments) {
   Invocation invocation;
   for (size_t i = 0; i < arguments.size(); ++i) {

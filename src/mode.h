@@ -33,9 +33,9 @@ struct Invocation {
   // none for all of them.
   std::vector<std::string> triplets;
   MessageFormat message_format = MessageFormat::kPlain;  // kExport
-  // kExport: what the run is asked besides; and an option taken first
-  // (kTakenFirst) in every mode, "--strict" wherever it is among the
-  // arguments, whatever else they say.
+  // kExport: what the command line asks of the run. An option taken
+  // first (kTakenFirst, as --strict) sets its field in every mode,
+  // wherever it is among the arguments, whatever else they say.
   RunOptions run;
   // kUnrecognized: what was wrong with the arguments, and where the usage
   // is, as one line: "unknown option "-C"; tolvex --help shows the
