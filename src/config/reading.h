@@ -11,10 +11,11 @@
 
 #include <yaml-cpp/mark.h>
 
+#include "config/diagnostic.h"
 #include "config/document.h"
 #include "config/package_entries.h"
 #include "config/place.h"
-#include "config/read_export_settings.h"
+#include "config/read_options.h"
 #include "config/source_text.h"
 
 // A backslash in double quotes starts an escape: "D:\export" holds an
