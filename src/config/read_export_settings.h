@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/diagnostic.h"
+#include "config/diagnostic_text.h"
 #include "config/read_options.h"
 
 // Parses and interprets a configuration document held in memory.
@@ -27,14 +28,5 @@ SettingsResult read_export_settings(const std::string& config_file_path,
 // The same for a configuration read from standard input, to its end.
 SettingsResult read_export_settings_from_standard_input(
     const ReadOptions& options = {});
-
-// The one-line diagnostic for `error` in the file `config_file_path`:
-// "PATH:LINE:COLUMN: message", without a position when it has none.
-std::string config_error_text(const std::string& config_file_path,
-                              const Diagnostic& error);
-
-// The same for a warning: "PATH:LINE:COLUMN: warning: message".
-std::string config_warning_text(const std::string& config_file_path,
-                                const Diagnostic& warning);
 
 #endif  // TOLVEX_CONFIG_READ_EXPORT_SETTINGS_H_

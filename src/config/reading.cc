@@ -50,6 +50,8 @@ const char kBackslashHint[] =
     "value in single quotes ('D:\\export') or with forward slashes "
     "(D:/export)";
 
+const char kOutOfMemory[] = "there is not enough memory to read it";
+
 Diagnostic diagnostic_at(const YAML::Mark& mark, std::string message) {
   Diagnostic diagnostic;
   if (!mark.is_null()) {

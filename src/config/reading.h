@@ -22,6 +22,9 @@
 // ESC character, and "C:\Users" does not parse at all.
 extern const char kBackslashHint[];
 
+// Why a file is refused that there is not enough memory to read.
+extern const char kOutOfMemory[];
+
 // What is said at `mark` (no position for a null mark).
 Diagnostic diagnostic_at(const YAML::Mark& mark, std::string message);
 SettingsResult failure(const YAML::Mark& mark, const std::string& message);
