@@ -9,6 +9,7 @@
 #include "config/binary_sources.h"
 #include "config/folders.h"
 #include "config/read_packages.h"
+#include "config/reading.h"
 #include "config/source_text.h"
 #include "config/staging_folder.h"
 #include "file.h"
