@@ -2,7 +2,8 @@
 # The install and export of `install: true` against the shell that runs
 # the same two commands, and where the difference goes.
 #   bench/install_shell.sh [[LABEL=]TOLVEX...]
-# Each TOLVEX is a tolvex binary or "." for this tree (built by the
+# Each TOLVEX is a tolvex binary, a git revision of this repository
+# (built as the release build is) or "." for this tree (built by the
 # preset "release"); none means ".". At 10 packages and one triplet
 # (bench/common.sh's start-up configuration, with `install: true`), each
 # tolvex runs `tolvex -c CONFIG` with the stand-in vcpkg (bench/vcpkg.c)
@@ -28,28 +29,7 @@ cpu="${CPU:-$(taskset -cp $$ | grep -o '[0-9]*$')}"
 
 rm -rf "$data"
 mkdir -p "$out" "$data/copies" "$data/bin"
-[ $# -gt 0 ] || set -- .
-labels=()
-for argument in "$@"; do
-  label="$argument"
-  what="$argument"
-  if [[ "$argument" == *=* ]]; then
-    label="${argument%%=*}"
-    what="${argument#*=}"
-  fi
-  copy="$data/copies/tolvex-${#labels[@]}"
-  if [ "$what" = . ]; then
-    [ "$label" = . ] && label="this tree"
-    build_release_tree
-    timed_copy "$root/build-release/tolvex" "$copy"
-  elif [ -f "$what" ]; then
-    timed_copy "$what" "$copy"
-  else
-    echo "install_shell: $what is not a file" >&2
-    exit 2
-  fi
-  labels+=("$label")
-done
+copy_tolvexes install_shell "$out" "$data/copies" "$@"
 for program in vcpkg pairs; do
   cc -O2 -Wall -Wextra "$root/bench/$program.c" -o "$out/$program"
 done
