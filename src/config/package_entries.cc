@@ -69,7 +69,7 @@ std::vector<RepeatedArgument> repeated_arguments(
   std::vector<RepeatedArgument> repeats;
   // Every argument is made and none moves again: they are looked up in
   // place, by the number of each argument's first place, 1 up, in a table
-  // at most half full (4 to 8 bytes an argument, where a node of a hash
+  // at most half full (8 to 16 bytes an argument, where a node of a hash
   // map takes some 50 and a call to the allocator).
   size_t slots = 2;
   while (slots < 2 * arguments.size())
