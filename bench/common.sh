@@ -50,3 +50,47 @@ startup_arguments() {
   printf 'export\n--zip\n--output-dir=/tmp/tolvex-bench\n'
   seq 0 $(($1 - 1)) | awk '{ printf "package-%06d:x64-linux\n", $1 }'
 }
+
+# The tolvex binaries that a benchmark's arguments name, as stripped
+# copies COPIES/tolvex-0, -1, ..., and their labels and origins in the
+# arrays `labels` and `binaries`. Each argument is [LABEL=]TOLVEX: a
+# tolvex binary, a git revision of this repository (built from git
+# archive in OUT/revision-N as the release build is), or "." for this
+# tree (built by the preset "release"); none means ".".
+#   copy_tolvexes SCRIPT_NAME OUT COPIES [[LABEL=]TOLVEX...]
+copy_tolvexes() {
+  local script="$1" built="$2" copies="$3"
+  shift 3
+  [ $# -gt 0 ] || set -- .
+  labels=()
+  binaries=()
+  local argument label what index copy
+  for argument in "$@"; do
+    label="$argument"
+    what="$argument"
+    if [[ "$argument" == *=* ]]; then
+      label="${argument%%=*}"
+      what="${argument#*=}"
+    fi
+    index=${#labels[@]}
+    copy="$copies/tolvex-$index"
+    if [ "$what" = . ]; then
+      [ "$label" = . ] && label="this tree"
+      build_release_tree
+      timed_copy "$root/build-release/tolvex" "$copy"
+      what="$root (preset release)"
+    elif [ -f "$what" ]; then
+      timed_copy "$what" "$copy"
+      what="$(realpath "$what")"
+    elif git -C "$root" rev-parse --verify --quiet "$what^{commit}" >/dev/null; then
+      build_release_revision "$what" "$built/revision-$index"
+      timed_copy "$built/revision-$index/build/tolvex" "$copy"
+      what="revision $(git -C "$root" rev-parse --short "$what^{commit}") ($what)"
+    else
+      echo "$script: $what is neither a file nor a revision" >&2
+      exit 2
+    fi
+    labels+=("$label")
+    binaries+=("$what")
+  done
+}

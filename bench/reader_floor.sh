@@ -82,37 +82,7 @@ rm -rf "$data"
 mkdir -p "$out" "$data/copies" "$data/bin"
 
 # The tolvex binaries, as copies/tolvex-0, -1, ... and their labels.
-[ $# -gt 0 ] || set -- .
-labels=()
-binaries=()
-for argument in "$@"; do
-  label="$argument"
-  what="$argument"
-  if [[ "$argument" == *=* ]]; then
-    label="${argument%%=*}"
-    what="${argument#*=}"
-  fi
-  index=${#labels[@]}
-  copy="$data/copies/tolvex-$index"
-  if [ "$what" = . ]; then
-    [ "$label" = . ] && label="this tree"
-    build_release_tree
-    timed_copy "$root/build-release/tolvex" "$copy"
-    what="$root (preset release)"
-  elif [ -f "$what" ]; then
-    timed_copy "$what" "$copy"
-    what="$(realpath "$what")"
-  elif git -C "$root" rev-parse --verify --quiet "$what^{commit}" >/dev/null; then
-    build_release_revision "$what" "$out/revision-$index"
-    timed_copy "$out/revision-$index/build/tolvex" "$copy"
-    what="revision $(git -C "$root" rev-parse --short "$what^{commit}") ($what)"
-  else
-    echo "reader_floor: $what is neither a file nor a revision" >&2
-    exit 2
-  fi
-  labels+=("$label")
-  binaries+=("$what")
-done
+copy_tolvexes reader_floor "$out" "$data/copies" "$@"
 runners=("${!labels[@]}")
 
 # The floor, compiled and linked as the release build compiles and links

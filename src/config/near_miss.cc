@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "config/text_encoding.h"
@@ -34,10 +35,16 @@ std::u32string compared_form(const std::string& text) {
   std::u32string form;
   form.reserve(text.size());
   for (size_t at = 0, size = 0; at < text.size(); at += size) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    // Keys are nearly all ASCII, which is neither decoded nor invisible.
+    if (lead < 0x80) {
+      size = 1;
+      form.push_back(static_cast<char32_t>(
+          lead >= 'A' && lead <= 'Z' ? lead - 'A' + 'a' : lead));
+      continue;
+    }
     size = character_size(text, at);
     char32_t c = code_point(text, at, size);
-    if (c >= 'A' && c <= 'Z')
-      c = c - 'A' + 'a';
     if (!is_invisible(c))
       form.push_back(c);
   }
@@ -45,13 +52,24 @@ std::u32string compared_form(const std::string& text) {
 }
 
 // Letters to insert, delete, change or swap with a neighbour to turn `a`
-// into `b` (optimal string alignment); anything over 2 counts as 3. Only
-// the cells within two of the diagonal can come to 2 or less, so only
-// they are filled, three rows at a time: the row and the two before it.
-size_t letters_off(const std::u32string& a, const std::u32string& b) {
+// into `b` (optimal string alignment); anything over 2 counts as 3. What
+// the two begin and end with alike takes no edit, and leaving it out
+// gives the same count, so only the rest is compared: of a key that is a
+// name with a letter or two more, nearly nothing. Only the cells within
+// two of the diagonal can come to 2 or less, so only they are filled,
+// three rows at a time: the row and the two before it.
+size_t letters_off(std::u32string_view a, std::u32string_view b) {
   const size_t kFar = 3;
   if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
     return kFar;
+  while (!a.empty() && !b.empty() && a.front() == b.front()) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && a.back() == b.back()) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
   const size_t width = b.size() + 1;
   // Every cell holds 0 to 3. Names are short: their rows fit in a few
   // bytes here, and only a long triplet's take the heap.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -67,21 +67,31 @@ std::vector<RepeatedArgument> repeated_arguments(
     const std::vector<std::string>& arguments,
     const std::vector<size_t>& made_by) {
   std::vector<RepeatedArgument> repeats;
-  // Every argument is made and none moves again: they can be looked up
-  // in place.
-  std::unordered_map<std::string_view, size_t> first;
-  first.reserve(arguments.size());
+  // Every argument is made and none moves again: they are looked up in
+  // place, by the number of each argument's first place, 1 up, in a table
+  // at most half full (8 to 16 bytes an argument, where a node of a hash
+  // map takes some 50 and a call to the allocator).
+  size_t slots = 2;
+  while (slots < 2 * arguments.size())
+    slots *= 2;
+  std::vector<std::uint32_t> first(slots, 0);
+  const std::hash<std::string_view> hash;
   // An argument made three times or more would have its entry named in
   // the same words for each copy after the second: one is enough. Both
   // numbers are far below 2^32 under the cap, so they fit in one key.
   std::unordered_set<std::uint64_t> named;
   for (size_t i = 0; i < arguments.size(); ++i) {
-    auto found = first.emplace(arguments[i], i);
-    if (found.second)
+    size_t at = hash(arguments[i]) & (slots - 1);
+    while (first[at] != 0 && arguments[first[at] - 1] != arguments[i])
+      at = (at + 1) & (slots - 1);
+    if (first[at] == 0) {
+      first[at] = static_cast<std::uint32_t>(i + 1);
       continue;
-    size_t earlier = made_by[found.first->second];
-    std::uint64_t key =
-        static_cast<std::uint64_t>(found.first->second) << 32 | made_by[i];
+    }
+    const size_t first_place = first[at] - 1;
+    size_t earlier = made_by[first_place];
+    std::uint64_t key = static_cast<std::uint64_t>(first_place) << 32 |
+                        made_by[i];
     if ((entries[made_by[i]].written_as_mapping ||
          entries[earlier].written_as_mapping) &&
         named.insert(key).second)
