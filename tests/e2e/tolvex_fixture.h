@@ -99,6 +99,20 @@ std::string make_symlink(const fs::path& target, const fs::path& link);
 // within ten seconds.
 long wait_for_pid(const std::string& path);
 
+// One run of tolvex from a table: its arguments, the configuration file
+// they name after -c (written there first; none with std::nullopt), and
+// the whole of what comes out.
+struct TableRun {
+  const char* name;
+  std::optional<std::string> config;
+  std::string out;
+  std::string err;
+  int status;
+  std::vector<Strings> runs;  // of vcpkg, in order
+  Strings arguments = {"-c", "config.yaml"};
+  std::string environment = "";  // one more variable, such as STAND_IN_EXIT=1
+};
+
 class Tolvex : public testing::Test {
  protected:
   void SetUp() override {
@@ -160,6 +174,15 @@ class Tolvex : public testing::Test {
     }
     return runs;
   }
+
+  // Each run of the table, from a work directory that keeps what the
+  // runs before it left; nothing else of vcpkg's runs is counted.
+  template <size_t count>
+  void expect_runs(const TableRun (&cases)[count]) {
+    for (const TableRun& c : cases)
+      expect_run(c);
+  }
+  void expect_run(const TableRun& c);
 
   Strings work_entries() const {
     Strings names;
