@@ -196,6 +196,33 @@ class Tolvex : public testing::Test {
   Strings extra_environment_;
 };
 
+// A team's file for every runner of a CI matrix, kept as ci/deps.yaml,
+// beside the team's own ports and triplets.
+const char kTeamFile[] =
+    "triplet: [x64-windows, x64-linux]\n"
+    "outputDir: exports\n"
+    "install: true\n"
+    "packages:\n"
+    "  - zlib\n"
+    "  - name: wil\n"
+    "    triplet: x64-windows\n"
+    "  - name: liburing\n"
+    "    triplet: [x64-linux]\n";
+
+class Team : public Tolvex {
+ protected:
+  void SetUp() override {
+    Tolvex::SetUp();
+    fs::create_directories(work_ / "ci" / "ports");
+    fs::create_directories(work_ / "ci" / "triplets");
+  }
+
+  // A folder of the work directory as tolvex passes it on: absolute.
+  std::string absolute(const std::string& relative) const {
+    return (work_ / fs::u8path(relative)).lexically_normal().u8string();
+  }
+};
+
 // A configuration, the arguments vcpkg must get from it and tolvex's
 // announcement of them.
 struct ExportCase {
