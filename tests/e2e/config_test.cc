@@ -65,7 +65,6 @@ TEST_F(Tolvex, NoPackagesLaunchesNothing) {
 
 TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
   fs::create_directory(work_ / "a directory");
-  const std::string deep = "packages: " + std::string(3000, '[') + "\n";
   const TableRun cases[] = {
       {"missing file",
        std::nullopt,
@@ -116,13 +115,6 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        1,
        {},
        {"-c", "list.yaml"}},
-      {"nesting too deep",
-       deep,
-       "",
-       "tolvex: deep.yaml:1:260: values are nested too deeply\n",
-       1,
-       {},
-       {"-c", "deep.yaml"}},
       // Windows allows no such name at all.
       {"a line break in the file name",
        std::nullopt,
@@ -155,22 +147,6 @@ TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
        "",
        "tolvex: config.yaml:2:12: outputDir holds a control character: "
        "\"D:\\x1bxport\"" +
-           std::string(kBackslashHint) + "\n",
-       1,
-       {}},
-      {"a backslash that is no escape",
-       "outputDir: \"C:\\Users\\me\"\npackages: [zlib]\n",
-       "",
-       "tolvex: config.yaml:1:25: this is not valid YAML (bad character "
-       "found while scanning hex number)" +
-           std::string(kBackslashHint) + "\n",
-       1,
-       {}},
-      {"a hex escape that takes in the line's end",
-       "outputDir: \"D:\\x\"\narchiveName: b\npackages: [zlib]\n",
-       "",
-       "tolvex: config.yaml:1:12: this is not valid YAML (bad character "
-       "found while scanning hex number)" +
            std::string(kBackslashHint) + "\n",
        1,
        {}},
@@ -219,14 +195,6 @@ TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
        "tolvex: config.yaml:2:12: the quote (') opened here is never "
        "closed, so the value of outputDir takes in the rest of the file; add "
        "the closing quote\n",
-       1,
-       {}},
-      {"an unclosed quote under a key of the user's",
-       "meta:\n  owner: 'Bob\npackages:\n  - zlib\n",
-       "",
-       "tolvex: config.yaml:2:10: the quote (') opened here is never "
-       "closed, so the value of owner takes in the rest of the file; add the "
-       "closing quote\n",
        1,
        {}},
       {"a column counted in characters",

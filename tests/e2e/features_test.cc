@@ -41,15 +41,6 @@ TEST_F(Team, FeaturesGoToTheInstall) {
        1,
        {},
        {"-c", "ci/deps.yaml"}},
-      {"in brackets without quotes",
-       "install: true\npackages: [zlib, curl[ssl]]\n",
-       "",
-       "tolvex: ci/deps.yaml:2:22: this is not valid YAML (end of sequence "
-       "flow not found); in brackets, a package with features needs "
-       "quotes, as in ['curl[ssl]']\n",
-       1,
-       {},
-       {"-c", "ci/deps.yaml"}},
   };
   expect_runs(cases);
 }

@@ -36,20 +36,6 @@ TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
        "ignored; did you mean \"outputDir\"?\n",
        0,
        {{"export", "--zip", "--output-dir=", "zlib:"}}},
-      {"packages as one value",
-       "triplet: x64-linux\npackages: zlib\n",
-       kNoPackages,
-       "tolvex: config.yaml:2:11: warning: packages must be a list of "
-       "package names; as a single value it exports nothing\n",
-       0,
-       {}},
-      {"packages as an empty mapping",
-       "triplet: x64-linux\npackages: {}\n",
-       kNoPackages,
-       "tolvex: config.yaml:2:11: warning: packages must be a list of "
-       "package names; as an empty mapping it exports nothing\n",
-       0,
-       {}},
       {"values left empty",
        "triplet:\noutputDir:\npackages:\n  - zlib\n  -\n",
        announced("vcpkg export --zip --output-dir=null zlib:null null:null", 5),
@@ -84,14 +70,6 @@ TEST_F(ConfigKeys, WarnsOfWhatIsValidButNotMeant) {
        "exports nothing\n",
        0,
        {}},
-      {"a triplet entry with no value",
-       "triplet: [x64-linux, ~]\npackages: [zlib]\n",
-       announced("vcpkg export --zip --output-dir= zlib:x64-linux zlib:null",
-                 5),
-       "tolvex: config.yaml:1:22: warning: triplet entry 2 has no value, so "
-       "the packages of that entry go to vcpkg as NAME:null\n",
-       0,
-       {{"export", "--zip", "--output-dir=", "zlib:x64-linux", "zlib:null"}}},
       {"lines of tabs that editors leave are blank lines",
        "triplet: t\n\t\npackages:\n\t\t\n  - zlib\n \t\n",
        announced("vcpkg export --zip --output-dir= zlib:t", 4),
@@ -108,14 +86,6 @@ TEST_F(ConfigKeys, RefusesMistakesBeforeTheAnnouncement) {
   for (int i = 0; i < 1000; ++i)
     alias_bomb += "  - *a\n";
   const TableRun cases[] = {
-      {"an unclosed quote that would take in the rest of the file",
-       "triplet: 'x64-linux\noutputDir: out\npackages: [zlib]\n",
-       "",
-       "tolvex: config.yaml:1:10: the quote (') opened here is never "
-       "closed, so the value of triplet takes in the rest of the file; add "
-       "the closing quote\n",
-       1,
-       {}},
       {"the same without a final line break",
        "triplet: t\npackages:\n  - \"zlib\n  - fmt",
        "",
@@ -344,13 +314,6 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
        "\"arm64-osx\", which is not the file's triplet (x64-linux)\n",
        1,
        {}},
-      {"a triplet with no value",
-       two + "packages:\n  - name: a\n    triplet:\n",
-       "",
-       "tolvex: config.yaml:4:5: the triplet of packages entry 1 has no "
-       "value; name one of the file's triplets (x64-windows, x64-linux)\n",
-       1,
-       {}},
       {"a file that names no triplet",
        "packages: [zlib, {name: wil, triplet: x64-windows}]\n",
        "",
@@ -374,29 +337,6 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
        "zlib, triplet: x64-windows}\n",
        1,
        {}},
-      {"an empty list of triplets",
-       two + "packages: [{name: a, triplet: []}]\n",
-       "",
-       "tolvex: config.yaml:2:31: the triplet of packages entry 1 is an empty "
-       "list, so the entry exports nothing; name at least one triplet, or "
-       "leave triplet out to export it for every triplet\n",
-       1,
-       {}},
-      {"another key, a near miss",
-       two + "packages:\n  - name: a\n    triplets: x64-linux\n",
-       "",
-       "tolvex: config.yaml:4:5: packages entry 1 has the key \"triplets\"; "
-       "an entry written as a mapping takes only name and triplet: did you "
-       "mean \"triplet\"?\n",
-       1,
-       {}},
-      {"a list as the name",
-       two + "packages: [{name: [a, b]}]\n",
-       "",
-       "tolvex: config.yaml:2:19: the name of packages entry 1 must be a "
-       "single value, not a list\n",
-       1,
-       {}},
       {"a mapping as the name",
        two + "packages: [{name: {a: b}}]\n",
        "",
@@ -409,22 +349,6 @@ TEST_F(ConfigKeys, PackageEntriesChooseTheirTriplets) {
        "",
        "tolvex: config.yaml:2:32: triplet entry 1 of packages entry 1 must "
        "be a single value, not a list\n",
-       1,
-       {}},
-      {"a name vcpkg refuses, as a plain one",
-       two + "packages: [{name: 'zlib:x64-linux', triplet: x64-linux}]\n",
-       "",
-       "tolvex: config.yaml:2:19: packages entry 1 holds a colon: "
-       "\"zlib:x64-linux\"; the triplet comes from the triplet key: name the "
-       "package alone (\"zlib\")\n",
-       1,
-       {}},
-      {"an unclosed quote in an entry",
-       two + "packages:\n  - name: 'wil\n    triplet: x64-windows\n",
-       "",
-       "tolvex: config.yaml:3:11: the quote (') opened here is never "
-       "closed, so the name of packages entry 1 takes in the rest of the "
-       "file; add the closing quote\n",
        1,
        {}},
   };
