@@ -281,4 +281,43 @@ class LongPackageList : public Tolvex {
   fs::path tmpdir_, temp_, response_record_;
 };
 
+// The POSIX surroundings a run is started in: standard streams, limits,
+// signal dispositions, the environment (surroundings_test.cc and its
+// neighbours).
+#ifndef _WIN32
+class Surroundings : public LongPackageList {
+ protected:
+  // The response file vcpkg was given (its "@" dropped), or nothing when
+  // it got its packages on the command line.
+  std::optional<std::string> response_file_argument() const {
+    if (!fs::exists(response_record_))
+      return std::nullopt;
+    std::string record = read_file(response_record_);
+    return record.substr(0, record.find('\n'));
+  }
+
+  // An export of `count` packages into `output_dir`, and its arguments.
+  static ExportCase export_of(int count, const std::string& output_dir) {
+    ExportCase result;
+    result.config = "triplet: x64-linux\noutputDir: '" + output_dir +
+                    "'\npackages:\n";
+    result.arguments = {"export", "--zip", "--output-dir=" + output_dir};
+    for (int i = 0; i < count; ++i) {
+      std::string name = "package-" + std::to_string(100000 + i);
+      result.config += "  - " + name + "\n";
+      result.arguments.push_back(name + ":x64-linux");
+    }
+    return result;
+  }
+};
+#endif  // !_WIN32
+
+// For a message with a random name or a figure of the system in it.
+inline bool starts_and_ends(const std::string& text, const std::string& start,
+                            const std::string& end) {
+  return text.size() >= start.size() + end.size() &&
+         text.compare(0, start.size(), start) == 0 &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 #endif  // TOLVEX_TESTS_E2E_TOLVEX_FIXTURE_H_
