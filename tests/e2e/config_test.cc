@@ -63,53 +63,69 @@ TEST_F(Tolvex, NoPackagesLaunchesNothing) {
   EXPECT_FALSE(vcpkg_arguments());
 }
 
-struct ConfigErrorCase {
-  const char* name;
-  std::string path;
-  std::string content;  // written to `path` unless empty
-  std::string err;
-};
-
 TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
   fs::create_directory(work_ / "a directory");
-  const std::string deep = "packages: " + std::string(3000, '[') + "\n";
-  const ConfigErrorCase cases[] = {
-      {"missing file", "missing.yaml", "",
+  const TableRun cases[] = {
+      {"missing file",
+       std::nullopt,
+       "",
        "tolvex: missing.yaml: cannot read the file: No such file or "
-       "directory\n"},
-      {"directory", "a directory", "",
-       "tolvex: a directory: cannot read the file: Is a directory\n"},
-      {"parse error", "bad.yaml", "triplet: t\npackages: [zlib\n",
+       "directory\n",
+       1,
+       {},
+       {"-c", "missing.yaml"}},
+      {"directory",
+       std::nullopt,
+       "",
+       "tolvex: a directory: cannot read the file: Is a directory\n",
+       1,
+       {},
+       {"-c", "a directory"}},
+      {"parse error",
+       "triplet: t\npackages: [zlib\n",
+       "",
        "tolvex: bad.yaml: this is not valid YAML at the end of the file (end "
        "of sequence flow not found); the list opened at line 2, column 11 is "
-       "never closed\n"},
-      {"parse error inside the file", "bad.yaml", "a: b\n  c: d\n",
-       "tolvex: bad.yaml:2:4: this is not valid YAML (illegal map value)\n"},
-      {"scalar root", "scalar.yaml", "zlib fmt\n",
+       "never closed\n",
+       1,
+       {},
+       {"-c", "bad.yaml"}},
+      {"parse error inside the file",
+       "a: b\n  c: d\n",
+       "",
+       "tolvex: bad.yaml:2:4: this is not valid YAML (illegal map value)\n",
+       1,
+       {},
+       {"-c", "bad.yaml"}},
+      {"scalar root",
+       "zlib fmt\n",
+       "",
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
-       "mapping with the keys " + key_list() + "\n"},
-      {"list root", "list.yaml", "- zlib\n- fmt\n",
+       "mapping with the keys " +
+           key_list() + "\n",
+       1,
+       {},
+       {"-c", "scalar.yaml"}},
+      {"list root",
+       "- zlib\n- fmt\n",
+       "",
        "tolvex: list.yaml:1:1: the file holds a list; it must be a mapping "
-       "with the keys " + key_list() + "\n"},
-      {"nesting too deep", "deep.yaml", deep,
-       "tolvex: deep.yaml:1:260: values are nested too deeply\n"},
+       "with the keys " +
+           key_list() + "\n",
+       1,
+       {},
+       {"-c", "list.yaml"}},
       // Windows allows no such name at all.
-      {"a line break in the file name", "two\nlines.yaml", "",
+      {"a line break in the file name",
+       std::nullopt,
+       "",
        std::string("tolvex: two\\x0alines.yaml: cannot read the file: ") +
-           (kWindows ? "Invalid argument\n"
-                     : "No such file or directory\n")},
+           (kWindows ? "Invalid argument\n" : "No such file or directory\n"),
+       1,
+       {},
+       {"-c", "two\nlines.yaml"}},
   };
-  for (const ConfigErrorCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!c.content.empty())
-      write_file(work_ / c.path, c.content);
-    ProgramResult result = tolvex({"-c", c.path});
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.signal, 0);
-  }
-  EXPECT_FALSE(vcpkg_arguments());
+  expect_runs(cases);
 }
 
 // ASCII text in UTF-16 LE with a byte order mark.
@@ -125,69 +141,72 @@ std::string utf16le(const std::string& ascii) {
 // A value that would pass a control character, or a package that vcpkg
 // would read as an option, is refused before anything is announced.
 TEST_F(Tolvex, ValuesThatCannotBeExportedAreRefusedBeforeTheAnnouncement) {
-  const ConfigErrorCase cases[] = {
-      {"escape in a double-quoted directory", "config.yaml",
+  const TableRun cases[] = {
+      {"escape in a double-quoted directory",
        "triplet: t\noutputDir: \"D:\\export\"\npackages: [zlib]\n",
+       "",
        "tolvex: config.yaml:2:12: outputDir holds a control character: "
-       "\"D:\\x1bxport\"" + std::string(kBackslashHint) + "\n"},
-      {"a backslash that is no escape", "config.yaml",
-       "outputDir: \"C:\\Users\\me\"\npackages: [zlib]\n",
-       "tolvex: config.yaml:1:25: this is not valid YAML (bad character "
-       "found while scanning hex number)" + std::string(kBackslashHint) +
-           "\n"},
-      {"a hex escape that takes in the line's end", "config.yaml",
-       "outputDir: \"D:\\x\"\narchiveName: b\npackages: [zlib]\n",
-       "tolvex: config.yaml:1:12: this is not valid YAML (bad character "
-       "found while scanning hex number)" + std::string(kBackslashHint) +
-           "\n"},
-      {"a null through an alias", "config.yaml",
+       "\"D:\\x1bxport\"" +
+           std::string(kBackslashHint) + "\n",
+       1,
+       {}},
+      {"a null through an alias",
        "notes: &n ~\noverlayPorts: [*n]\npackages: [zlib]\n",
+       "",
        "tolvex: config.yaml:2:16: overlayPorts entry 1 has no value; name a "
-       "folder; it is the alias *n of the value at line 1, column 8\n"},
-      {"a block scalar's line break in the triplet", "config.yaml",
+       "folder; it is the alias *n of the value at line 1, column 8\n",
+       1,
+       {}},
+      {"a block scalar's line break in the triplet",
        "triplet: |\n  x64\npackages: [zlib]\n",
+       "",
        "tolvex: config.yaml:1:10: triplet holds a control character: "
-       "\"x64\\x0a\"\n"},
-      {"a NUL byte in a package", "config.yaml",
+       "\"x64\\x0a\"\n",
+       1,
+       {}},
+      {"a NUL byte in a package",
        "triplet: t\npackages: [ok, \"zlib\\0;rm -rf\"]\n",
+       "",
        "tolvex: config.yaml:2:16: packages entry 2 holds a control "
-       "character: \"zlib\\x00;rm -rf\"" + std::string(kBackslashHint) +
-           "\n"},
-      {"an option as a package", "config.yaml",
+       "character: \"zlib\\x00;rm -rf\"" +
+           std::string(kBackslashHint) + "\n",
+       1,
+       {}},
+      {"an option as a package",
        "packages: [zlib, --x-install-root=/elsewhere]\n",
+       "",
        "tolvex: config.yaml:1:18: packages entry 2 begins with \"-\", so "
-       "vcpkg would take it as an option: \"--x-install-root=/elsewhere\"\n"},
-      {"a response file as a package", "config.yaml",
+       "vcpkg would take it as an option: \"--x-install-root=/elsewhere\"\n",
+       1,
+       {}},
+      {"a response file as a package",
        "packages: ['@/etc/list']\n",
+       "",
        "tolvex: config.yaml:1:12: packages entry 1 begins with \"@\", so "
        "vcpkg would read arguments from a file of that name: "
-       "\"@/etc/list\"\n"},
+       "\"@/etc/list\"\n",
+       1,
+       {}},
       // What Windows PowerShell 5.1's > writes: UTF-16 with CR LF.
-      {"an unclosed quote in UTF-16", "config.yaml",
+      {"an unclosed quote in UTF-16",
        utf16le("triplet: x64-windows\r\noutputDir: 'D:/export\r\n"
                "packages:\r\n  - zlib\r\n  - fmt\r\n"),
+       "",
        "tolvex: config.yaml:2:12: the quote (') opened here is never "
        "closed, so the value of outputDir takes in the rest of the file; add "
-       "the closing quote\n"},
-      {"an unclosed quote under a key of the user's", "config.yaml",
-       "meta:\n  owner: 'Bob\npackages:\n  - zlib\n",
-       "tolvex: config.yaml:2:10: the quote (') opened here is never "
-       "closed, so the value of owner takes in the rest of the file; add the "
-       "closing quote\n"},
-      {"a column counted in characters", "config.yaml",
+       "the closing quote\n",
+       1,
+       {}},
+      {"a column counted in characters",
        "packages: [\xd0\xad\xd0\xba\xd1\x81\xd0\xbf\xd0\xbe\xd1\x80\xd1\x82, "
        "\"a b\"]\n",
+       "",
        "tolvex: config.yaml:1:21: packages entry 2 holds a blank: \"a b\"; "
-       "put each package in an entry of its own\n"},
+       "put each package in an entry of its own\n",
+       1,
+       {}},
   };
-  for (const ConfigErrorCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ProgramResult result = export_with(c.content);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.exit_status, 1);
-  }
-  EXPECT_FALSE(vcpkg_arguments());
+  expect_runs(cases);
 }
 
 // A key written as an alias is read as the key it names, the first

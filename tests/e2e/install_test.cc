@@ -24,18 +24,14 @@ const Strings kInstallArguments = {"install", "--recurse", "zlib:x64-linux",
 const Strings kExportArguments = {"export", "--zip", "--output-dir=exports",
                                   "zlib:x64-linux", "fmt:x64-linux"};
 
-struct InstallCase {
-  const char* name;
-  std::string config;
-  std::string out;
-  std::vector<Strings> runs;
-};
-
 TEST_F(Tolvex, InstallsThenExportsTheSamePackages) {
-  const InstallCase cases[] = {
-      {"install: true", kInstallConfig,
+  const TableRun cases[] = {
+      {"install: true",
+       kInstallConfig,
        std::string(kInstallAnnouncement) + "stand-in vcpkg: 4 arguments\n" +
            kExportAnnouncement + "stand-in vcpkg: 5 arguments\n",
+       "",
+       0,
        {kInstallArguments, kExportArguments}},
       {"YAML's other words for true, the key first",
        "install: Yes\ntriplet: t\npackages: [b, a, b]\n",
@@ -43,50 +39,56 @@ TEST_F(Tolvex, InstallsThenExportsTheSamePackages) {
        "stand-in vcpkg: 5 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir= b:t a:t b:t \n"
        "stand-in vcpkg: 6 arguments\n",
+       "",
+       0,
        {{"install", "--recurse", "b:t", "a:t", "b:t"},
         {"export", "--zip", "--output-dir=", "b:t", "a:t", "b:t"}}},
       {"a list of triplets, grouped by triplet, and the export's options",
        "triplet: [x64-linux, arm64-linux]\npackages: [zlib, fmt]\n"
        "format: 7zip\narchiveName: deps\ninstall: on\n",
-       "Installing packages: vcpkg install --recurse zlib:x64-linux fmt:x64-linux "
+       "Installing packages: vcpkg install --recurse zlib:x64-linux "
+       "fmt:x64-linux "
        "zlib:arm64-linux fmt:arm64-linux \n"
        "stand-in vcpkg: 6 arguments\n"
        "Exporting packages: vcpkg export --7zip --output-dir= --output=deps "
        "zlib:x64-linux fmt:x64-linux zlib:arm64-linux fmt:arm64-linux \n"
        "stand-in vcpkg: 8 arguments\n",
-       {{"install", "--recurse", "zlib:x64-linux", "fmt:x64-linux", "zlib:arm64-linux",
-         "fmt:arm64-linux"},
-        {"export", "--7zip", "--output-dir=", "--output=deps",
-         "zlib:x64-linux", "fmt:x64-linux", "zlib:arm64-linux",
-         "fmt:arm64-linux"}}},
+       "",
+       0,
+       {{"install", "--recurse", "zlib:x64-linux", "fmt:x64-linux",
+         "zlib:arm64-linux", "fmt:arm64-linux"},
+        {"export", "--7zip", "--output-dir=", "--output=deps", "zlib:x64-linux",
+         "fmt:x64-linux", "zlib:arm64-linux", "fmt:arm64-linux"}}},
       {"a package entry for one triplet: installed for it alone",
        "triplet: [x64-linux, arm64-linux]\npackages:\n  - zlib\n"
        "  - {name: fmt, triplet: arm64-linux}\ninstall: true\n",
-       "Installing packages: vcpkg install --recurse zlib:x64-linux zlib:arm64-linux "
+       "Installing packages: vcpkg install --recurse zlib:x64-linux "
+       "zlib:arm64-linux "
        "fmt:arm64-linux \n"
        "stand-in vcpkg: 5 arguments\n"
        "Exporting packages: vcpkg export --zip --output-dir= zlib:x64-linux "
        "zlib:arm64-linux fmt:arm64-linux \n"
        "stand-in vcpkg: 6 arguments\n",
-       {{"install", "--recurse", "zlib:x64-linux", "zlib:arm64-linux", "fmt:arm64-linux"},
+       "",
+       0,
+       {{"install", "--recurse", "zlib:x64-linux", "zlib:arm64-linux",
+         "fmt:arm64-linux"},
         {"export", "--zip", "--output-dir=", "zlib:x64-linux",
          "zlib:arm64-linux", "fmt:arm64-linux"}}},
       {"install: false is the export alone",
        std::string(kExportConfig) + "install: false\n",
        std::string(kExportAnnouncement) + "stand-in vcpkg: 5 arguments\n",
+       "",
+       0,
        {kExportArguments}},
       {"no packages: nothing to install either",
-       "triplet: t\npackages: []\ninstall: true\n", kNoPackages, {}},
+       "triplet: t\npackages: []\ninstall: true\n",
+       kNoPackages,
+       "",
+       0,
+       {}},
   };
-  for (const InstallCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove(runs_);
-    ProgramResult result = export_with(c.config);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(vcpkg_runs(), c.runs);
-  }
+  expect_runs(cases);
 }
 
 // --triplet chooses among the file's triplets for both commands, each

@@ -7,40 +7,38 @@ namespace {
 
 const char kGitHub[] = "--message-format=github";
 
-struct AnnotationCase {
-  const char* name;
-  std::string file;
-  std::string config;
-  Strings options;  // besides -c FILE
-  std::string out;
-  std::string err;
-  int status;
-};
-
 TEST_F(Tolvex, AnnotatesEachMessageThatHasAPlace) {
   const std::string misspelt =
       "warning: unknown key \"outputdir\" is ignored; did you mean "
       "\"outputDir\"?";
-  const AnnotationCase cases[] = {
-      {"a warning, and the export goes ahead", "config.yaml",
-       "triplet: t\npackages: [zlib]\noutputdir: out\n", {kGitHub},
+  const TableRun cases[] = {
+      {"a warning, and the export goes ahead",
+       "triplet: t\npackages: [zlib]\noutputdir: out\n",
        "::warning file=config.yaml,line=3,col=1::unknown key \"outputdir\" "
        "is ignored; did you mean \"outputDir\"?\n"
        "Exporting packages: vcpkg export --zip --output-dir= zlib:t \n"
        "stand-in vcpkg: 4 arguments\n",
-       "tolvex: config.yaml:3:1: " + misspelt + "\n", 0},
-      {"without the option, the lines as ever", "config.yaml",
-       "triplet: t\npackages: [zlib]\noutputdir: out\n", {},
+       "tolvex: config.yaml:3:1: " + misspelt + "\n",
+       0,
+       {{"export", "--zip", "--output-dir=", "zlib:t"}},
+       {"-c", "config.yaml", kGitHub}},
+      {"without the option, the lines as ever",
+       "triplet: t\npackages: [zlib]\noutputdir: out\n",
        "Exporting packages: vcpkg export --zip --output-dir= zlib:t \n"
        "stand-in vcpkg: 4 arguments\n",
-       "tolvex: config.yaml:3:1: " + misspelt + "\n", 0},
-      {"with --strict, a warning still, and nothing runs", "config.yaml",
-       "triplet: t\npackages: [zlib]\noutputdir: out\n", {"--strict", kGitHub},
+       "tolvex: config.yaml:3:1: " + misspelt + "\n",
+       0,
+       {{"export", "--zip", "--output-dir=", "zlib:t"}}},
+      {"with --strict, a warning still, and nothing runs",
+       "triplet: t\npackages: [zlib]\noutputdir: out\n",
        "::warning file=config.yaml,line=3,col=1::unknown key \"outputdir\" "
        "is ignored; did you mean \"outputDir\"?\n",
-       "tolvex: config.yaml:3:1: " + misspelt + "\n", 1},
-      {"warnings in file order", "config.yaml",
-       "Triplet: t\npackages: zlib\n", {kGitHub},
+       "tolvex: config.yaml:3:1: " + misspelt + "\n",
+       1,
+       {},
+       {"-c", "config.yaml", "--strict", kGitHub}},
+      {"warnings in file order",
+       "Triplet: t\npackages: zlib\n",
        "::warning file=config.yaml,line=1,col=1::unknown key \"Triplet\" is "
        "ignored; did you mean \"triplet\"?\n"
        "::warning file=config.yaml,line=2,col=11::packages must be a list of "
@@ -50,23 +48,29 @@ TEST_F(Tolvex, AnnotatesEachMessageThatHasAPlace) {
        "ignored; did you mean \"triplet\"?\n"
        "tolvex: config.yaml:2:11: warning: packages must be a list of "
        "package names; as a single value it exports nothing\n",
-       0},
-      {"a refusal", "config.yaml", "packages: [zlib]\nformat: tar\n",
-       {kGitHub},
+       0,
+       {},
+       {"-c", "config.yaml", kGitHub}},
+      {"a refusal",
+       "packages: [zlib]\nformat: tar\n",
        "::error file=config.yaml,line=2,col=9::format must be zip, 7zip or "
        "raw, not \"tar\"\n",
        "tolvex: config.yaml:2:9: format must be zip, 7zip or raw, not "
        "\"tar\"\n",
-       1},
-      {"a percent sign in the message", "config.yaml",
-       "packages: [zlib]\nformat: 100%\n", {kGitHub},
+       1,
+       {},
+       {"-c", "config.yaml", kGitHub}},
+      {"a percent sign in the message",
+       "packages: [zlib]\nformat: 100%\n",
        "::error file=config.yaml,line=2,col=9::format must be zip, 7zip or "
        "raw, not \"100%25\"\n",
        "tolvex: config.yaml:2:9: format must be zip, 7zip or raw, not "
        "\"100%\"\n",
-       1},
-      {"a control character, escaped as on standard error", "config.yaml",
-       "packages: [zlib]\narchiveName: \"a\\eb\"\n", {kGitHub},
+       1,
+       {},
+       {"-c", "config.yaml", kGitHub}},
+      {"a control character, escaped as on standard error",
+       "packages: [zlib]\narchiveName: \"a\\eb\"\n",
        "::error file=config.yaml,line=2,col=14::archiveName holds a control "
        "character: \"a\\x1bb\"; in double quotes a backslash starts an "
        "escape sequence: write the value in single quotes ('D:\\export') or "
@@ -75,42 +79,44 @@ TEST_F(Tolvex, AnnotatesEachMessageThatHasAPlace) {
        "\"a\\x1bb\"; in double quotes a backslash starts an escape sequence: "
        "write the value in single quotes ('D:\\export') or with forward "
        "slashes (D:/export)\n",
-       1},
-      {"a comma in the file's name", "deps,v2.yaml",
-       "packages: [zlib]\nformat: tar\n", {kGitHub},
+       1,
+       {},
+       {"-c", "config.yaml", kGitHub}},
+      {"a comma in the file's name",
+       "packages: [zlib]\nformat: tar\n",
        "::error file=deps%2Cv2.yaml,line=2,col=9::format must be zip, 7zip "
        "or raw, not \"tar\"\n",
        "tolvex: deps,v2.yaml:2:9: format must be zip, 7zip or raw, not "
        "\"tar\"\n",
-       1},
-      {"the file's name as given, in a folder", "ci/deps.yaml",
-       "packages: [zlib]\nformat: tar\n", {kGitHub},
+       1,
+       {},
+       {"-c", "deps,v2.yaml", kGitHub}},
+      {"the file's name as given, in a folder",
+       "packages: [zlib]\nformat: tar\n",
        "::error file=ci/deps.yaml,line=2,col=9::format must be zip, 7zip or "
        "raw, not \"tar\"\n",
        "tolvex: ci/deps.yaml:2:9: format must be zip, 7zip or raw, not "
        "\"tar\"\n",
-       1},
-      {"a message about the whole file has no place", "config.yaml",
-       "triplet: t\n", {kGitHub}, kNoPackages,
-       no_packages_key_warning(), 0},
-      {"nor has a file that cannot be read", "missing.yaml", "", {kGitHub},
-       "", "tolvex: missing.yaml: cannot read the file: No such file or "
+       1,
+       {},
+       {"-c", "ci/deps.yaml", kGitHub}},
+      {"a message about the whole file has no place",
+       "triplet: t\n",
+       kNoPackages,
+       no_packages_key_warning(),
+       0,
+       {},
+       {"-c", "config.yaml", kGitHub}},
+      {"nor has a file that cannot be read",
+       std::nullopt,
+       "",
+       "tolvex: missing.yaml: cannot read the file: No such file or "
        "directory\n",
-       1},
+       1,
+       {},
+       {"-c", "missing.yaml", kGitHub}},
   };
-  fs::create_directory(work_ / "ci");
-  for (const AnnotationCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove(work_ / fs::u8path(c.file));
-    if (!c.config.empty())
-      write_file(work_ / fs::u8path(c.file), c.config);
-    Strings arguments = {"-c", c.file};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    ProgramResult result = tolvex(arguments);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.exit_status, c.status);
-  }
+  expect_runs(cases);
 }
 
 // As on standard error, a control character in the file's name is shown

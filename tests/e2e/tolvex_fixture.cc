@@ -1,5 +1,6 @@
 #include "tolvex_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -22,6 +23,27 @@ std::string readme_warning(const std::string& file) {
 std::string no_packages_key_warning(const std::string& file) {
   return "tolvex: " + file + ": warning: the file has no packages key, so it "
          "exports nothing\n";
+}
+
+void Tolvex::expect_run(const TableRun& c) {
+  SCOPED_TRACE(c.name);
+  fs::remove(runs_);
+  const Strings environment = extra_environment_;
+  if (!c.environment.empty())
+    extra_environment_.push_back(c.environment);
+  const auto file = std::find(c.arguments.begin(), c.arguments.end(), "-c");
+  if (c.config && file != c.arguments.end() && file + 1 != c.arguments.end()) {
+    const fs::path path = work_ / fs::u8path(file[1]);
+    fs::create_directories(path.parent_path());
+    write_file(path, *c.config);
+  }
+  ProgramResult result = tolvex(c.arguments);
+  extra_environment_ = environment;
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(result.exit_status, c.status);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(vcpkg_runs(), c.runs);
 }
 
 bool is_link(const fs::path& path) {

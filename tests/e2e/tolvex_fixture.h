@@ -99,6 +99,20 @@ std::string make_symlink(const fs::path& target, const fs::path& link);
 // within ten seconds.
 long wait_for_pid(const std::string& path);
 
+// One run of tolvex from a table: its arguments, the configuration file
+// they name after -c (written there first; none with std::nullopt), and
+// the whole of what comes out.
+struct TableRun {
+  const char* name;
+  std::optional<std::string> config;
+  std::string out;
+  std::string err;
+  int status;
+  std::vector<Strings> runs;  // of vcpkg, in order
+  Strings arguments = {"-c", "config.yaml"};
+  std::string environment = "";  // one more variable, such as STAND_IN_EXIT=1
+};
+
 class Tolvex : public testing::Test {
  protected:
   void SetUp() override {
@@ -161,6 +175,15 @@ class Tolvex : public testing::Test {
     return runs;
   }
 
+  // Each run of the table, from a work directory that keeps what the
+  // runs before it left; nothing else of vcpkg's runs is counted.
+  template <size_t count>
+  void expect_runs(const TableRun (&cases)[count]) {
+    for (const TableRun& c : cases)
+      expect_run(c);
+  }
+  void expect_run(const TableRun& c);
+
   Strings work_entries() const {
     Strings names;
     for (const fs::directory_entry& entry : fs::directory_iterator(work_))
@@ -171,6 +194,33 @@ class Tolvex : public testing::Test {
   fs::path root_, work_, record_, runs_;
   std::string path_;
   Strings extra_environment_;
+};
+
+// A team's file for every runner of a CI matrix, kept as ci/deps.yaml,
+// beside the team's own ports and triplets.
+const char kTeamFile[] =
+    "triplet: [x64-windows, x64-linux]\n"
+    "outputDir: exports\n"
+    "install: true\n"
+    "packages:\n"
+    "  - zlib\n"
+    "  - name: wil\n"
+    "    triplet: x64-windows\n"
+    "  - name: liburing\n"
+    "    triplet: [x64-linux]\n";
+
+class Team : public Tolvex {
+ protected:
+  void SetUp() override {
+    Tolvex::SetUp();
+    fs::create_directories(work_ / "ci" / "ports");
+    fs::create_directories(work_ / "ci" / "triplets");
+  }
+
+  // A folder of the work directory as tolvex passes it on: absolute.
+  std::string absolute(const std::string& relative) const {
+    return (work_ / fs::u8path(relative)).lexically_normal().u8string();
+  }
 };
 
 // A configuration, the arguments vcpkg must get from it and tolvex's
@@ -230,5 +280,44 @@ class LongPackageList : public Tolvex {
 
   fs::path tmpdir_, temp_, response_record_;
 };
+
+// The POSIX surroundings a run is started in: standard streams, limits,
+// signal dispositions, the environment (surroundings_test.cc and its
+// neighbours).
+#ifndef _WIN32
+class Surroundings : public LongPackageList {
+ protected:
+  // The response file vcpkg was given (its "@" dropped), or nothing when
+  // it got its packages on the command line.
+  std::optional<std::string> response_file_argument() const {
+    if (!fs::exists(response_record_))
+      return std::nullopt;
+    std::string record = read_file(response_record_);
+    return record.substr(0, record.find('\n'));
+  }
+
+  // An export of `count` packages into `output_dir`, and its arguments.
+  static ExportCase export_of(int count, const std::string& output_dir) {
+    ExportCase result;
+    result.config = "triplet: x64-linux\noutputDir: '" + output_dir +
+                    "'\npackages:\n";
+    result.arguments = {"export", "--zip", "--output-dir=" + output_dir};
+    for (int i = 0; i < count; ++i) {
+      std::string name = "package-" + std::to_string(100000 + i);
+      result.config += "  - " + name + "\n";
+      result.arguments.push_back(name + ":x64-linux");
+    }
+    return result;
+  }
+};
+#endif  // !_WIN32
+
+// For a message with a random name or a figure of the system in it.
+inline bool starts_and_ends(const std::string& text, const std::string& start,
+                            const std::string& end) {
+  return text.size() >= start.size() + end.size() &&
+         text.compare(0, start.size(), start) == 0 &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 #endif  // TOLVEX_TESTS_E2E_TOLVEX_FIXTURE_H_
