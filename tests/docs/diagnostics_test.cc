@@ -16,28 +16,46 @@
 
 namespace {
 
+// How the command line runs the reading, beside the file.
+enum class Run {
+  kPlain,
+  kStrict,               // --strict
+  kTripletC,             // --triplet c
+  kOnlyBinaryCaching,    // --only-binarycaching
+  kInNoFolder,           // relative paths against /no-folder-of-tolvex
+};
+
 struct MessageCase {
   // The heading of DIAGNOSTICS the message is listed under: a key's name,
-  // or kFile for what is about the file as a whole.
+  // or kFile for what is about the file as a whole or any value.
   const char* heading;
   // A file that gives the message: its refusal, or else its warning
   // numbered `warning` (from 0).
-  const char* yaml;
+  std::string yaml;
   // The message's variable parts, each as the reader gives it for `yaml`
   // and as the page writes it, replaced in turn from the message's start.
   std::vector<std::pair<std::string, std::string>> parts;
-  bool strict = false;
+  Run run = Run::kPlain;
   size_t warning = 0;
 };
+
+ReadOptions options_for(Run run) {
+  ReadOptions options;
+  options.strict = run == Run::kStrict;
+  options.only_binary_caching = run == Run::kOnlyBinaryCaching;
+  if (run == Run::kTripletC)
+    options.triplets = {"c"};
+  if (run == Run::kInNoFolder)
+    options.base_directory = "/no-folder-of-tolvex";
+  return options;
+}
 
 const char kFile[] = "The file and its values";
 
 // The line tolvex prints, "tolvex: file:line:column: ...", as the page
 // writes it.
 std::string line_shown(const MessageCase& c) {
-  ReadOptions options;
-  options.strict = c.strict;
-  const SettingsResult read = settings_from_text(c.yaml, options);
+  const SettingsResult read = settings_from_text(c.yaml, options_for(c.run));
   Diagnostic diagnostic;
   std::string kind;
   if (!read.ok) {
@@ -83,12 +101,205 @@ bool is_under(const std::string& title, const std::string& heading) {
   return false;
 }
 
-const std::vector<MessageCase>& cases() {
-  static const std::vector<MessageCase> all = {
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// The file as a whole, and what is said of a value of any key.
+std::vector<MessageCase> file_cases() {
+  return {
+      {kFile, "packges: [a]\n", {{"packges", "key"}, {"packages", "known"}}},
+      {kFile, "packages: [a]\npackages: [b]\n",
+       {{"packages", "key"}, {"1", "l"}, {"1", "c"}}},
+      {kFile, "packages: [a]\n<<: {b: 1}\n", {}},
+      {kFile, "packages: [a]\n---\nb: 1\n", {}},
+      {kFile, "packages: [a\nb: 1\n", {{"end of sequence flow not found", "reason"}}},
+      {kFile, std::string("packages: [a]\n\0", 15), {}},
+      {kFile, std::string("packages: [a]\n\x04", 15), {}},
+      {kFile, std::string("\xff\xfep\0:\0 \0\x00\xd8", 10),
+       {{"a surrogate without its pair (0xD800)", "fault"}}},
+      {kFile, "packages: [a, b", {{"end of sequence flow not found", "reason"},
+                                  {"1", "l"}, {"11", "c"}}},
+      {kFile, "packages: " + std::string(2000, '[') + "\n", {}},
       {kFile, "a\n", {}},
       {kFile, "[a]\n", {}},
-      {kFile, "notes: 1\npackages: [a]\n", {{"notes", "key"}}, true},
+      {kFile, "notes: 1\npackages: [a]\n", {{"notes", "key"}}, Run::kStrict},
+      {kFile, "packages: [a]\noutputDir: 'out\n",
+       {{"'", "q"}, {"the value of outputDir", "what"}}},
+      {kFile, "outputDir: \"D:\\export\\\"\npackages: [\"a\"]\n",
+       {{"2", "l"}, {"12", "c"}, {"the value of outputDir", "what"}}},
+      {kFile, "outputDir: [a]\npackages: [a]\n", {{"outputDir", "value"}}},
+      {kFile, "outputDir: {a: b}\npackages: [a]\n", {{"outputDir", "value"}}},
+      {kFile, "a: &x [b]\noutputDir: *x\npackages: [a]\n",
+       {{"outputDir", "value"}, {"x", "name"}, {"1", "l"}, {"4", "c"}}},
+      {kFile, "outputDir: \xff\npackages: [a]\n",
+       {{"outputDir", "value"}, {"\\xff", "escaped"}}},
+      {kFile, "outputDir: |\n  a\n  b\npackages: [a]\n",
+       {{"outputDir", "value"}, {"a\\x0ab\\x0a", "escaped"}}},
+      {kFile, "outputDir: \"a\\x01\"\npackages: [a]\n",
+       {{"outputDir", "value"}, {"a\\x01", "escaped"}}},
+      {kFile, "packages: [' a']\n", {{"packages entry 1", "value"},
+                                     {"\" a\"", "\"text\""}}},
+      {kFile, "packages: ['a ']\n", {{"packages entry 1", "value"},
+                                     {"\"a \"", "\"text\""}}},
   };
+}
+
+std::vector<MessageCase> key_cases() {
+  return {
+      {"triplet", "triplet:\npackages: [a]\n", {{"triplet", "value"}}},
+      {"triplet", "triplet: [a, ~]\npackages: [b]\n",
+       {{"triplet entry 2", "value"}}},
+      {"triplet", "triplet: {a: b}\npackages: [a]\n", {}},
+      {"triplet", "triplet: []\npackages: [a]\n", {}},
+      {"triplet", "triplet: ''\npackages: [a]\n", {{"triplet", "value"}}},
+      {"triplet", "triplet: 'a b'\npackages: [a]\n",
+       {{"triplet", "value"}, {"\"a b\"", "\"triplet\""}}},
+      {"triplet", "triplet: [a, b]\npackages: [p]\n",
+       {{"c", "triplet"}, {"a, b", "triplets"}}, Run::kTripletC},
+      {"triplet", "packages: [p]\n", {{"c", "triplet"}}, Run::kTripletC},
+
+      {"outputDir", "outputDir:\npackages: [a]\n", {}},
+      {"outputDir", "outputDir: $HOME/x\npackages: [a]\n",
+       {{"$HOME/x", "dir"}, {"$HOME", "part"}}},
+      {"outputDir", "outputDir: 'a<b'\npackages: [a]\n",
+       {{"a<b", "path"}, {"<", "c"}, {"a<b", "name"}}},
+      {"outputDir", "outputDir: x/.../y\npackages: [a]\n",
+       {{"x/.../y", "path"}, {"...", "name"}}},
+      {"outputDir", "outputDir: x/nul.txt\npackages: [a]\n",
+       {{"x/nul.txt", "path"}, {"nul.txt", "name"}}},
+      {"outputDir", "outputDir: x./y\npackages: [a]\n",
+       {{"x./y", "path"}, {"x.", "name"}, {"x", "short"}}},
+
+      {"packages", "packages: a\n", {}},
+      {"packages", "packages:\n", {}},
+      {"packages", "packages: {}\n", {}},
+      {"packages", "packages: [a, ~]\n", {{"2", "n"}}},
+      {"packages", "packages: [{name: }]\n", {{"1", "n"}}},
+      {"packages", "triplet: [a]\npackages: [x, {name: x, triplet: a}]\n",
+       {{"2", "n"}, {"x", "name"}, {"a", "triplet"}, {"1", "m"}}},
+      {"packages", "triplet: a\n", {}},
+      {"packages", "packages: ['']\n", {{"1", "n"}}},
+      {"packages", "packages: {a: b}\n", {}},
+      {"packages", "triplet: [a, b]\npackages: [{name: x, triplet: c}]\n",
+       {{"the triplet of packages entry 1", "value"}, {"c", "text"},
+        {"a, b", "triplets"}}},
+      {"packages", "triplet: [a, b]\npackages: [{name: x, triplet: }]\n",
+       {{"the triplet of packages entry 1", "value"}, {"a, b", "triplets"}}},
+      {"packages", "triplet: [a]\npackages: [{name: x, triplet: []}]\n",
+       {{"1", "n"}}},
+      {"packages", "triplet: [a]\npackages: [{name: x, triplet: {a: b}}]\n",
+       {{"1", "n"}}},
+      {"packages", "triplet: [a]\npackages: [{triplet: a}]\n", {{"1", "n"}}},
+      {"packages", "packages: [{name: x, name: y}]\n",
+       {{"1", "n"}, {"name", "key"}, {"1", "l"}, {"13", "c"}}},
+      {"packages", "packages: [{name: x, notes: y}]\n",
+       {{"1", "n"}, {"notes", "key"}}},
+      {"packages", "packages: ['-x']\n", {{"1", "n"}, {"-x", "name"}}},
+      {"packages", "packages: ['@x']\n", {{"1", "n"}, {"@x", "name"}}},
+      {"packages", "packages: ['curl[ssl]']\n",
+       {{"1", "n"}, {"curl[ssl]", "name"}, {"curl", "package"}}},
+      {"packages", "install: true\npackages: ['curl[ssl']\n",
+       {{"1", "n"}, {"does not close its list of features", "problem"},
+        {"curl[ssl", "name"}}},
+      {"packages", "packages: ['zlib:x']\n",
+       {{"1", "n"}, {"zlib:x", "name"}, {"zlib", "package"}}},
+      {"packages", "packages: ['a b']\n", {{"1", "n"}, {"\"a b\"", "\"name\""}}},
+
+      {"archiveName", "archiveName: a.zip\npackages: [p]\n",
+       {{"a.zip", "name"}, {"a.zip", "name"}}},
+      {"archiveName", "archiveName: a-$X\npackages: [p]\n",
+       {{"a-$X", "name"}, {"$X", "part"}}},
+      {"archiveName", "archiveName:\npackages: [p]\n",
+       {{"archiveName has no value", "problem"}}},
+      {"archiveName", "triplet: [a, b]\narchiveName: x-{triplet}\npackages: [p]\n",
+       {{"x-{triplet}", "name"}, {"2", "n"}, {"a, b", "triplets"},
+        {"--triplet a", "--triplet triplet"}}},
+      {"archiveName", "archiveName: x-{triplet}\npackages: [p]\n",
+       {{"x-{triplet}", "name"}}},
+      {"archiveName", "triplet: nul\narchiveName: '{triplet}'\npackages: [p]\n",
+       {{"archiveName is \"nul\", which Windows takes for a device, not a file",
+         "problem"},
+        {"{triplet}", "name"}, {"nul", "triplet"}}},
+
+      {"format", "format: tar\npackages: [p]\n", {{"tar", "text"}}},
+      {"format", "format:\npackages: [p]\n", {}},
+
+      {"install", "install: maybe\npackages: [p]\n", {{"maybe", "text"}}},
+      {"install", "install:\npackages: [p]\n", {}},
+      {"install", "install: false\npackages: [p]\n", {},
+       Run::kOnlyBinaryCaching},
+
+      {"overlayPorts", "overlayPorts: ports\npackages: [p]\n",
+       {{"overlayPorts", "value"}, {"ports", "folder"},
+        {"/no-folder-of-tolvex/ports", "path"}},
+       Run::kInNoFolder},
+      {"overlayTriplets", "overlayTriplets:\npackages: [p]\n",
+       {{"overlayTriplets", "value"}}},
+      {"overlayTriplets", "overlayTriplets: ['']\npackages: [p]\n",
+       {{"overlayTriplets entry 1", "value"}}},
+      {"overlayPorts", "overlayPorts: []\npackages: [p]\n",
+       {{"overlayPorts", "value"}}},
+      {"overlayPorts", "overlayPorts: {a: b}\npackages: [p]\n",
+       {{"overlayPorts", "value"}}},
+
+      {"binarySources", "binarySources: x-gha,readwrite\npackages: [p]\n",
+       {{"binarySources", "value"}, {"x-gha,readwrite", "source"}}},
+      {"binarySources", "binarySources:\npackages: [p]\n",
+       {{"binarySources", "value"}}},
+      {"binarySources", "binarySources: ['']\npackages: [p]\n",
+       {{"binarySources entry 1", "value"}}},
+      {"binarySources", "binarySources: []\npackages: [p]\n", {}},
+      {"binarySources", "binarySources: bogus\npackages: [p]\n",
+       {{"binarySources", "value"}, {"bogus", "source"},
+        {"\"bogus\" is no provider of vcpkg's; it knows clear, default, "
+         "files, http, nuget, nugetconfig, nugettimeout, interactive, "
+         "x-azblob, x-gcs, x-aws and x-aws-config",
+         "problem"}}},
+
+      {"upgrade", "upgrade: maybe\npackages: [p]\n", {{"maybe", "text"}}},
+      {"upgrade", "upgrade:\npackages: [p]\n", {}},
+      {"upgrade", "upgrade: true\npackages: [p]\n", {}},
+      {"upgrade", "install: true\nupgrade: true\npackages: [p]\n", {},
+       Run::kOnlyBinaryCaching},
+
+      {"versionsFile", "versionsFile: $HOME/v.json\npackages: [p]\n",
+       {{"$HOME/v.json", "path"}, {"$HOME", "part"}}},
+      {"versionsFile", "versionsFile:\npackages: [p]\n",
+       {{"versionsFile has no value", "problem"}}},
+      {"versionsFile", "versionsFile: ''\npackages: [p]\n",
+       {{"versionsFile is empty", "problem"}}},
+      {"versionsFile", "versionsFile: v/\npackages: [p]\n",
+       {{"versionsFile \"v/\" names a folder", "problem"}}},
+      {"versionsFile",
+       "outputDir: out\narchiveName: a\nversionsFile: out/a.zip\npackages: [p]\n",
+       {{"versionsFile \"out/a.zip\" is the archive vcpkg writes", "problem"}}},
+      {"versionsFile",
+       "outputDir: out\narchiveName: a\nversionsFile: out/a/v.json\n"
+       "packages: [p]\n",
+       {{"versionsFile \"out/a/v.json\" lies in \"out/a\", the folder vcpkg "
+         "stages the export in and deletes first",
+         "problem"}}},
+  };
+}
+
+// What depends on the system the reader runs on: a drive path is one
+// off Windows only.
+std::vector<MessageCase> system_cases() {
+#ifdef _WIN32
+  return {};
+#else
+  return {
+      {"outputDir", "outputDir: D:/export\npackages: [a]\n",
+       {{"D:/export", "dir"}, {"D:", "folder"}}},
+      {"versionsFile", "versionsFile: D:/v.json\npackages: [a]\n",
+       {{"D:/v.json", "path"}, {"D:", "folder"}}},
+  };
+#endif
+}
+
+std::vector<MessageCase> cases() {
+  std::vector<MessageCase> all = file_cases();
+  for (std::vector<MessageCase> more : {key_cases(), system_cases()})
+    all.insert(all.end(), more.begin(), more.end());
   return all;
 }
 
@@ -96,7 +307,7 @@ TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
   const std::vector<ManualEntry> entries = manual_entries("DIAGNOSTICS");
   for (const MessageCase& c : cases()) {
     const std::string shown = line_shown(c);
-    SCOPED_TRACE(std::string(c.heading) + ": " + c.yaml);
+    SCOPED_TRACE(std::string(c.heading) + ": " + folded(c.yaml));
     std::vector<std::string> elsewhere;
     bool found = false;
     for (const ManualEntry& entry : entries) {
