@@ -5,6 +5,7 @@
 // A message left out, reworded on one side only or listed under another
 // key fails here.
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "config/read_export_settings.h"
 #include "manual_page.h"
+#include "test_files.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ enum class Run {
   kTripletC,             // --triplet c
   kOnlyBinaryCaching,    // --only-binarycaching
   kInNoFolder,           // relative paths against /no-folder-of-tolvex
+  kFromFile,             // the file written and read as -c FILE reads it
+  kMissingFile,          // -c naming a file that is not there
 };
 
 struct MessageCase {
@@ -37,6 +41,11 @@ struct MessageCase {
   std::vector<std::pair<std::string, std::string>> parts;
   Run run = Run::kPlain;
   size_t warning = 0;
+  // Pieces of the message, as the reader gives them, that the entry's
+  // text (its own or that of the entries inside it) lists as the page
+  // writes them: the forms of a variable part, such as archiveName's
+  // problems.
+  std::vector<std::pair<std::string, std::string>> listed = {};
 };
 
 ReadOptions options_for(Run run) {
@@ -52,21 +61,38 @@ ReadOptions options_for(Run run) {
 
 const char kFile[] = "The file and its values";
 
+SettingsResult read_for(const MessageCase& c) {
+  const ReadOptions options = options_for(c.run);
+  if (c.run == Run::kMissingFile)
+    return read_export_settings("/no-folder-of-tolvex/config.yaml", options);
+  if (c.run != Run::kFromFile)
+    return settings_from_text(c.yaml, options);
+  const std::filesystem::path root = make_temp_root("tolvex-diagnostics-");
+  write_file(root / "config.yaml", c.yaml);
+  SettingsResult read = read_export_settings((root / "config.yaml").string(),
+                                             options);
+  std::filesystem::remove_all(root);
+  return read;
+}
+
+// The message the reader gives for `c`, or why there is none.
+std::string message_of(const MessageCase& c, bool* warning, int* line) {
+  const SettingsResult read = read_for(c);
+  *warning = read.ok;
+  if (!read.ok) {
+    *line = read.error.line;
+    return read.error.message;
+  }
+  if (c.warning >= read.warnings.size())
+    return "(no refusal, and no warning " + std::to_string(c.warning) + ")";
+  *line = read.warnings[c.warning].line;
+  return read.warnings[c.warning].message;
+}
+
 // The line tolvex prints, "tolvex: file:line:column: ...", as the page
 // writes it.
-std::string line_shown(const MessageCase& c) {
-  const SettingsResult read = settings_from_text(c.yaml, options_for(c.run));
-  Diagnostic diagnostic;
-  std::string kind;
-  if (!read.ok) {
-    diagnostic = read.error;
-  } else if (c.warning < read.warnings.size()) {
-    diagnostic = read.warnings[c.warning];
-    kind = "warning: ";
-  } else {
-    return "(no refusal, and no warning " + std::to_string(c.warning) + ")";
-  }
-  std::string message = diagnostic.message;
+std::string line_shown(const MessageCase& c, std::string message,
+                       bool warning, int line) {
   size_t from = 0;
   for (const auto& part : c.parts) {
     const size_t at = message.find(part.first, from);
@@ -75,9 +101,8 @@ std::string line_shown(const MessageCase& c) {
     message.replace(at, part.first.size(), part.second);
     from = at + part.second.size();
   }
-  return std::string("tolvex: file") +
-         (diagnostic.line > 0 ? ":line:column" : "") + ": " + kind +
-         folded(message);
+  return std::string("tolvex: file") + (line > 0 ? ":line:column" : "") +
+         ": " + (warning ? "warning: " : "") + folded(message);
 }
 
 // Whether a subsection titled `title` ("format", "overlayPorts and
@@ -101,7 +126,12 @@ bool is_under(const std::string& title, const std::string& heading) {
   return false;
 }
 
-using Parts = std::vector<std::pair<std::string, std::string>>;
+std::string repeated(const std::string& text, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i)
+    out += text;
+  return out;
+}
 
 // The file as a whole, and what is said of a value of any key.
 std::vector<MessageCase> file_cases() {
@@ -136,6 +166,17 @@ std::vector<MessageCase> file_cases() {
        {{"outputDir", "value"}, {"a\\x0ab\\x0a", "escaped"}}},
       {kFile, "outputDir: \"a\\x01\"\npackages: [a]\n",
        {{"outputDir", "value"}, {"a\\x01", "escaped"}}},
+      {kFile, "packages: [zlib, curl[ssl]]\n",
+       {{"end of sequence flow not found", "reason"}}},
+      {kFile, "outputDir: \"D:\\export\\\"\n",
+       {{"\"", "q"}, {"the value of outputDir", "what"}}},
+      {kFile, "a: &x " + std::string(1000, 'p') + "\npackages: [" +
+                  repeated("*x, ", 4400) + "*x]\n",
+       {}},
+      {kFile, "triplet: abcdefghij\npackages: [" + repeated("a,", 330000) +
+                  "a]\n",
+       {}},
+      {kFile, std::string((4 << 20) + 1, '#'), {}, Run::kFromFile},
       {kFile, "packages: [' a']\n", {{"packages entry 1", "value"},
                                      {"\" a\"", "\"text\""}}},
       {kFile, "packages: ['a ']\n", {{"packages entry 1", "value"},
@@ -288,6 +329,8 @@ std::vector<MessageCase> system_cases() {
   return {};
 #else
   return {
+      {kFile, "", {{"No such file or directory", "reason"}},
+       Run::kMissingFile},
       {"outputDir", "outputDir: D:/export\npackages: [a]\n",
        {{"D:/export", "dir"}, {"D:", "folder"}}},
       {"versionsFile", "versionsFile: D:/v.json\npackages: [a]\n",
@@ -303,20 +346,43 @@ std::vector<MessageCase> cases() {
   return all;
 }
 
+// The text of entries[at] and of the entries inside it.
+std::string entry_text(const std::vector<ManualEntry>& entries, size_t at) {
+  std::string text = entries[at].body;
+  for (size_t i = at + 1;
+       i < entries.size() && entries[i].depth > entries[at].depth; ++i)
+    text += " " + entries[i].tag + " " + entries[i].body;
+  return text;
+}
+
 TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
   const std::vector<ManualEntry> entries = manual_entries("DIAGNOSTICS");
   for (const MessageCase& c : cases()) {
-    const std::string shown = line_shown(c);
-    SCOPED_TRACE(std::string(c.heading) + ": " + folded(c.yaml));
+    bool warning = false;
+    int line = 0;
+    const std::string message = message_of(c, &warning, &line);
+    const std::string shown = line_shown(c, message, warning, line);
+    SCOPED_TRACE(std::string(c.heading) + ": " + folded(c.yaml.substr(0, 200)));
     std::vector<std::string> elsewhere;
     bool found = false;
-    for (const ManualEntry& entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const ManualEntry& entry = entries[i];
       if (entry.tag != shown)
         continue;
-      if (is_under(entry.subsection, c.heading))
-        found = true;
-      else
+      if (!is_under(entry.subsection, c.heading)) {
         elsewhere.push_back(entry.subsection);
+        continue;
+      }
+      found = true;
+      const std::string text = entry_text(entries, i);
+      for (const auto& piece : c.listed) {
+        EXPECT_NE(message.find(piece.first), std::string::npos)
+            << "the reader gives no \"" << piece.first << "\" in \"" << message
+            << "\"";
+        EXPECT_NE(text.find(piece.second), std::string::npos)
+            << "the entry of \"" << shown << "\" does not list \""
+            << piece.second << "\"";
+      }
     }
     EXPECT_TRUE(found) << "no entry \"" << shown << "\" under \"" << c.heading
                        << "\""
