@@ -61,6 +61,11 @@ ReadOptions options_for(Run run) {
 
 const char kFile[] = "The file and its values";
 
+// Ends a part that is a text and, after it, the rest of the message
+// whatever it is: the page writes the text and a placeholder for the
+// rest, whose forms it lists apart.
+const char kRest[] = "\x01";
+
 SettingsResult read_for(const MessageCase& c) {
   const ReadOptions options = options_for(c.run);
   if (c.run == Run::kMissingFile)
@@ -95,6 +100,14 @@ std::string line_shown(const MessageCase& c, std::string message,
                        bool warning, int line) {
   size_t from = 0;
   for (const auto& part : c.parts) {
+    const size_t rest = part.first.find(kRest);
+    if (rest != std::string::npos) {
+      const size_t at = message.find(part.first.substr(0, rest), from);
+      if (at == std::string::npos)
+        break;
+      message.replace(at + rest, std::string::npos, part.second);
+      break;
+    }
     const size_t at = message.find(part.first, from);
     if (at == std::string::npos)
       return "(no \"" + part.first + "\" in \"" + message + "\")";
@@ -289,12 +302,6 @@ std::vector<MessageCase> key_cases() {
       {"binarySources", "binarySources: ['']\npackages: [p]\n",
        {{"binarySources entry 1", "value"}}},
       {"binarySources", "binarySources: []\npackages: [p]\n", {}},
-      {"binarySources", "binarySources: bogus\npackages: [p]\n",
-       {{"binarySources", "value"}, {"bogus", "source"},
-        {"\"bogus\" is no provider of vcpkg's; it knows clear, default, "
-         "files, http, nuget, nugetconfig, nugettimeout, interactive, "
-         "x-azblob, x-gcs, x-aws and x-aws-config",
-         "problem"}}},
 
       {"upgrade", "upgrade: maybe\npackages: [p]\n", {{"maybe", "text"}}},
       {"upgrade", "upgrade:\npackages: [p]\n", {}},
@@ -322,6 +329,124 @@ std::vector<MessageCase> key_cases() {
   };
 }
 
+// Messages whose variable part takes one of several forms, each listed in
+// the entry.
+std::vector<MessageCase> listed_cases() {
+  const std::string pipe =
+      "; Windows PowerShell 5.1 writes \"?\" for each character it cannot "
+      "pass through a pipe";
+  auto archive = [](const std::string& yaml, const std::string& given,
+                    const std::string& shown) {
+    return MessageCase{"archiveName", "archiveName: " + yaml + "\npackages: [p]\n",
+                       {{given, "problem"}}, Run::kPlain, 0, {{given, shown}}};
+  };
+  auto feature = [](const std::string& yaml, const std::string& given,
+                    const std::string& shown) {
+    return MessageCase{"packages",
+                       "install: true\npackages: ['" + yaml + "']\n",
+                       {{"1", "n"}, {given, "problem"}, {yaml, "name"}},
+                       Run::kPlain, 0, {{given, shown}}};
+  };
+  auto source = [](const std::string& yaml, const std::string& given,
+                   const std::string& shown) {
+    // A SAS token is shown as ***.
+    std::string written = yaml;
+    if (yaml.find("?sas") != std::string::npos)
+      written.replace(written.find("?sas"), 4, "***");
+    return MessageCase{"binarySources",
+                       "binarySources: '" + yaml + "'\npackages: [p]\n",
+                       {{"binarySources", "value"}, {written, "source"},
+                        {std::string("vcpkg takes: ") + kRest, "problem"}},
+                       Run::kPlain, 0, {{given, shown}}};
+  };
+  return {
+      archive("''", "archiveName is empty", "archiveName is empty"),
+      archive("a/b", "archiveName holds \"/\": \"a/b\"",
+              "archiveName holds \"/\": \"name\""),
+      archive("'a<b'", "archiveName holds \"<\": \"a<b\"",
+              "archiveName holds \"c\": \"name\""),
+      archive("\"a\\tb\"", "archiveName holds a tab: \"a\tb\"", "holds a tab"),
+      archive("'...'", "archiveName is \"...\", which names no file",
+              "archiveName is \"name\", which names no file"),
+      archive("NUL", "archiveName is \"NUL\", which Windows takes for a device, "
+                     "not a file",
+              "archiveName is \"name\", which Windows takes for a device, not "
+              "a file"),
+      archive("a.", "archiveName ends with a dot: \"a.\", which Windows drops, "
+                    "so that there it is \"a\"",
+              "archiveName ends with a dot: \"name\", which Windows drops, so "
+              "that there it is \"short\""),
+      archive("'a '", "archiveName ends with a blank: \"a \", which Windows "
+                      "drops, so that there it is \"a\"",
+              "ends with a blank"),
+      archive(std::string(300, 'a'),
+              "archiveName is 300 bytes long, more than the 251 that leave "
+              "room for the extension in a file name of 255",
+              "archiveName is n bytes long, more than the 251 that leave room "
+              "for the extension in a file name of 255"),
+
+      {"outputDir", "outputDir: 'a\"b'\npackages: [p]\n",
+       {{"a\"b", "path"}, {"a double quote", "\"c\""}, {"a\"b", "name"}},
+       Run::kPlain, 0, {{"a double quote", "a double quote"}}},
+      {"outputDir", "outputDir: 'a?b'\npackages: [p]\n",
+       {{"a?b", "path"}, {"?", "c"}, {"a?b", "name"}, {pipe, ""}},
+       Run::kPlain, 0, {{pipe, pipe}}},
+      {"outputDir", "outputDir: 'x /y'\npackages: [p]\n",
+       {{"x /y", "path"}, {"x ", "name"},
+        {", which ends with a blank", ", which ends with a dot"},
+        {"\"x\"", "\"short\""}},
+       Run::kPlain, 0,
+       {{", which ends with a blank", ", which ends with a blank"}}},
+
+      feature("curl[ssl]x", "goes on after its list of features",
+              "goes on after its list of features"),
+      feature("curl[]", "names no feature in its brackets",
+              "names no feature in its brackets"),
+      feature("curl[,ssl]", "names an empty feature", "names an empty feature"),
+      feature("curl[SSL]",
+              "names the feature \"SSL\", which is none: vcpkg's are lower "
+              "case letters, digits and \"-\", or core or *",
+              "names the feature \"feature\", which is none: vcpkg's are "
+              "lower case letters, digits and \"-\", or core or *"),
+
+      source("files", "a files source is written files,PATH[,read|write|readwrite]",
+             "a files source is written files,PATH[,read|write|readwrite]"),
+      source("files,/x,bogus", "\"bogus\" is not read, write or readwrite",
+             "\"mode\" is not read, write or readwrite"),
+      source("http,ftp://x", "the URL of an http source begins with https://",
+             "the URL of an http source begins with https://"),
+      source("x-azblob,https://a,?sas",
+             "must be given without its \"?\", and not be empty",
+             "must be given without its \"?\", and not be empty"),
+      source("http,https://a/{x}",
+             "which vcpkg does not know: it replaces {name}, {version}, {sha} "
+             "and {triplet}",
+             "which vcpkg does not know: it replaces {name}, {version}, {sha} "
+             "and {triplet}"),
+      source("http,https://a/{name}",
+             "its URL names variables but not {sha}, which tells one "
+             "package's build from another",
+             "its URL names variables but not {sha}, which tells one "
+             "package's build from another"),
+      source("http,https://a/{", "has a brace that opens or closes no "
+                                 "variable; write a brace alone as {{ or }}",
+             "has a brace that opens or closes no variable; write a brace "
+             "alone as {{ or }}"),
+      source("nugettimeout,x", "its time \"x\" is not a positive number of seconds",
+             "its time \"text\" is not a positive number of seconds"),
+      source("x-aws-config,foo", "x-aws-config takes only no-sign-request, not \"foo\"",
+             "x-aws-config takes only no-sign-request, not \"text\""),
+      source("files,/x`", "it ends with a ` that takes no character after it",
+             "it ends with a ` that takes no character after it"),
+      source("bogus", "\"bogus\" is no provider of vcpkg's; it knows clear, "
+                      "default, files, http, nuget, nugetconfig, nugettimeout, "
+                      "interactive, x-azblob, x-gcs, x-aws and x-aws-config",
+             "\"provider\" is no provider of vcpkg's; it knows clear, default, "
+             "files, http, nuget, nugetconfig, nugettimeout, interactive, "
+             "x-azblob, x-gcs, x-aws and x-aws-config"),
+  };
+}
+
 // What depends on the system the reader runs on: a drive path is one
 // off Windows only.
 std::vector<MessageCase> system_cases() {
@@ -341,7 +466,8 @@ std::vector<MessageCase> system_cases() {
 
 std::vector<MessageCase> cases() {
   std::vector<MessageCase> all = file_cases();
-  for (std::vector<MessageCase> more : {key_cases(), system_cases()})
+  for (std::vector<MessageCase> more :
+       {key_cases(), listed_cases(), system_cases()})
     all.insert(all.end(), more.begin(), more.end());
   return all;
 }
