@@ -5,12 +5,12 @@
 // A message left out, reworded on one side only or listed under another
 // key fails here.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "config/read_export_settings.h"
 #include "manual_page.h"
@@ -21,12 +21,13 @@ namespace {
 // How the command line runs the reading, beside the file.
 enum class Run {
   kPlain,
-  kStrict,               // --strict
-  kTripletC,             // --triplet c
-  kOnlyBinaryCaching,    // --only-binarycaching
-  kInNoFolder,           // relative paths against /no-folder-of-tolvex
-  kFromFile,             // the file written and read as -c FILE reads it
-  kMissingFile,          // -c naming a file that is not there
+  kStrict,             // --strict
+  kTripletC,           // --triplet c
+  kOnlyBinaryCaching,  // --only-binarycaching
+  kInNoFolder,         // relative paths against /no-folder-of-tolvex
+  kFromFile,           // the file written and read as -c FILE reads it
+  kMissingFile,        // -c naming a file that is not there
+  kInTemporaryRoot,    // ROOT in the file and the message: a new folder
 };
 
 struct MessageCase {
@@ -46,6 +47,9 @@ struct MessageCase {
   // writes them: the forms of a variable part, such as archiveName's
   // problems.
   std::vector<std::pair<std::string, std::string>> listed = {};
+  // For kInTemporaryRoot: what is made in ROOT first, a folder ending
+  // with "/", else a file.
+  std::vector<std::string> made = {};
 };
 
 ReadOptions options_for(Run run) {
@@ -66,16 +70,36 @@ const char kFile[] = "The file and its values";
 // rest, whose forms it lists apart.
 const char kRest[] = "\x01";
 
+void replace_all(std::string* text, const std::string& from,
+                 const std::string& to) {
+  for (size_t at = text->find(from); at != std::string::npos;
+       at = text->find(from, at + to.size()))
+    text->replace(at, from.size(), to);
+}
+
 SettingsResult read_for(const MessageCase& c) {
   const ReadOptions options = options_for(c.run);
   if (c.run == Run::kMissingFile)
     return read_export_settings("/no-folder-of-tolvex/config.yaml", options);
-  if (c.run != Run::kFromFile)
+  if (c.run != Run::kFromFile && c.run != Run::kInTemporaryRoot)
     return settings_from_text(c.yaml, options);
   const std::filesystem::path root = make_temp_root("tolvex-diagnostics-");
-  write_file(root / "config.yaml", c.yaml);
-  SettingsResult read = read_export_settings((root / "config.yaml").string(),
-                                             options);
+  SettingsResult read;
+  if (c.run == Run::kFromFile) {
+    write_file(root / "config.yaml", c.yaml);
+    read = read_export_settings((root / "config.yaml").string(), options);
+  } else {
+    for (const std::string& made : c.made) {
+      if (made.back() == '/')
+        std::filesystem::create_directories(root / made);
+      else
+        write_file(root / made, "");
+    }
+    std::string yaml = c.yaml;
+    replace_all(&yaml, "ROOT", root.string());
+    read = settings_from_text(yaml, options);
+    replace_all(&read.error.message, root.string(), "ROOT");
+  }
   std::filesystem::remove_all(root);
   return read;
 }
@@ -96,8 +120,8 @@ std::string message_of(const MessageCase& c, bool* warning, int* line) {
 
 // The line tolvex prints, "tolvex: file:line:column: ...", as the page
 // writes it.
-std::string line_shown(const MessageCase& c, std::string message,
-                       bool warning, int line) {
+std::string line_shown(const MessageCase& c, std::string message, bool warning,
+                       int line) {
   size_t from = 0;
   for (const auto& part : c.parts) {
     const size_t rest = part.first.find(kRest);
@@ -114,8 +138,8 @@ std::string line_shown(const MessageCase& c, std::string message,
     message.replace(at, part.first.size(), part.second);
     from = at + part.second.size();
   }
-  return std::string("tolvex: file") + (line > 0 ? ":line:column" : "") +
-         ": " + (warning ? "warning: " : "") + folded(message);
+  return std::string("tolvex: file") + (line > 0 ? ":line:column" : "") + ": " +
+         (warning ? "warning: " : "") + folded(message);
 }
 
 // Whether a subsection titled `title` ("format", "overlayPorts and
@@ -150,77 +174,102 @@ std::string repeated(const std::string& text, size_t count) {
 std::vector<MessageCase> file_cases() {
   return {
       {kFile, "packges: [a]\n", {{"packges", "key"}, {"packages", "known"}}},
-      {kFile, "packages: [a]\npackages: [b]\n",
+      {kFile,
+       "packages: [a]\npackages: [b]\n",
        {{"packages", "key"}, {"1", "l"}, {"1", "c"}}},
       {kFile, "packages: [a]\n<<: {b: 1}\n", {}},
       {kFile, "packages: [a]\n---\nb: 1\n", {}},
-      {kFile, "packages: [a\nb: 1\n", {{"end of sequence flow not found", "reason"}}},
+      {kFile,
+       "packages: [a\nb: 1\n",
+       {{"end of sequence flow not found", "reason"}}},
       {kFile, std::string("packages: [a]\n\0", 15), {}},
       {kFile, std::string("packages: [a]\n\x04", 15), {}},
-      {kFile, std::string("\xff\xfep\0:\0 \0\x00\xd8", 10),
+      {kFile,
+       std::string("\xff\xfep\0:\0 \0\x00\xd8", 10),
        {{"a surrogate without its pair (0xD800)", "fault"}}},
-      {kFile, "packages: [a, b", {{"end of sequence flow not found", "reason"},
-                                  {"1", "l"}, {"11", "c"}}},
+      {kFile,
+       "packages: [a, b",
+       {{"end of sequence flow not found", "reason"}, {"1", "l"}, {"11", "c"}}},
       {kFile, "packages: " + std::string(2000, '[') + "\n", {}},
       {kFile, "a\n", {}},
       {kFile, "[a]\n", {}},
       {kFile, "notes: 1\npackages: [a]\n", {{"notes", "key"}}, Run::kStrict},
-      {kFile, "packages: [a]\noutputDir: 'out\n",
+      {kFile,
+       "packages: [a]\noutputDir: 'out\n",
        {{"'", "q"}, {"the value of outputDir", "what"}}},
-      {kFile, "outputDir: \"D:\\export\\\"\npackages: [\"a\"]\n",
+      {kFile,
+       "outputDir: \"D:\\export\\\"\npackages: [\"a\"]\n",
        {{"2", "l"}, {"12", "c"}, {"the value of outputDir", "what"}}},
       {kFile, "outputDir: [a]\npackages: [a]\n", {{"outputDir", "value"}}},
       {kFile, "outputDir: {a: b}\npackages: [a]\n", {{"outputDir", "value"}}},
-      {kFile, "a: &x [b]\noutputDir: *x\npackages: [a]\n",
+      {kFile,
+       "a: &x [b]\noutputDir: *x\npackages: [a]\n",
        {{"outputDir", "value"}, {"x", "name"}, {"1", "l"}, {"4", "c"}}},
-      {kFile, "outputDir: \xff\npackages: [a]\n",
+      {kFile,
+       "outputDir: \xff\npackages: [a]\n",
        {{"outputDir", "value"}, {"\\xff", "escaped"}}},
-      {kFile, "outputDir: |\n  a\n  b\npackages: [a]\n",
+      {kFile,
+       "outputDir: |\n  a\n  b\npackages: [a]\n",
        {{"outputDir", "value"}, {"a\\x0ab\\x0a", "escaped"}}},
-      {kFile, "outputDir: \"a\\x01\"\npackages: [a]\n",
+      {kFile,
+       "outputDir: \"a\\x01\"\npackages: [a]\n",
        {{"outputDir", "value"}, {"a\\x01", "escaped"}}},
-      {kFile, "packages: [zlib, curl[ssl]]\n",
+      {kFile,
+       "packages: [zlib, curl[ssl]]\n",
        {{"end of sequence flow not found", "reason"}}},
-      {kFile, "outputDir: \"D:\\export\\\"\n",
+      {kFile,
+       "outputDir: \"D:\\export\\\"\n",
        {{"\"", "q"}, {"the value of outputDir", "what"}}},
-      {kFile, "a: &x " + std::string(1000, 'p') + "\npackages: [" +
-                  repeated("*x, ", 4400) + "*x]\n",
+      {kFile,
+       "a: &x " + std::string(1000, 'p') + "\npackages: [" +
+           repeated("*x, ", 4400) + "*x]\n",
        {}},
-      {kFile, "triplet: abcdefghij\npackages: [" + repeated("a,", 330000) +
-                  "a]\n",
+      {kFile,
+       "triplet: abcdefghij\npackages: [" + repeated("a,", 330000) + "a]\n",
        {}},
       {kFile, std::string((4 << 20) + 1, '#'), {}, Run::kFromFile},
-      {kFile, "packages: [' a']\n", {{"packages entry 1", "value"},
-                                     {"\" a\"", "\"text\""}}},
-      {kFile, "packages: ['a ']\n", {{"packages entry 1", "value"},
-                                     {"\"a \"", "\"text\""}}},
+      {kFile,
+       "packages: [' a']\n",
+       {{"packages entry 1", "value"}, {"\" a\"", "\"text\""}}},
+      {kFile,
+       "packages: ['a ']\n",
+       {{"packages entry 1", "value"}, {"\"a \"", "\"text\""}}},
   };
 }
 
 std::vector<MessageCase> key_cases() {
   return {
       {"triplet", "triplet:\npackages: [a]\n", {{"triplet", "value"}}},
-      {"triplet", "triplet: [a, ~]\npackages: [b]\n",
+      {"triplet",
+       "triplet: [a, ~]\npackages: [b]\n",
        {{"triplet entry 2", "value"}}},
       {"triplet", "triplet: {a: b}\npackages: [a]\n", {}},
       {"triplet", "triplet: []\npackages: [a]\n", {}},
       {"triplet", "triplet: ''\npackages: [a]\n", {{"triplet", "value"}}},
-      {"triplet", "triplet: 'a b'\npackages: [a]\n",
+      {"triplet",
+       "triplet: 'a b'\npackages: [a]\n",
        {{"triplet", "value"}, {"\"a b\"", "\"triplet\""}}},
-      {"triplet", "triplet: [a, b]\npackages: [p]\n",
-       {{"c", "triplet"}, {"a, b", "triplets"}}, Run::kTripletC},
+      {"triplet",
+       "triplet: [a, b]\npackages: [p]\n",
+       {{"c", "triplet"}, {"a, b", "triplets"}},
+       Run::kTripletC},
       {"triplet", "packages: [p]\n", {{"c", "triplet"}}, Run::kTripletC},
 
       {"outputDir", "outputDir:\npackages: [a]\n", {}},
-      {"outputDir", "outputDir: $HOME/x\npackages: [a]\n",
+      {"outputDir",
+       "outputDir: $HOME/x\npackages: [a]\n",
        {{"$HOME/x", "dir"}, {"$HOME", "part"}}},
-      {"outputDir", "outputDir: 'a<b'\npackages: [a]\n",
+      {"outputDir",
+       "outputDir: 'a<b'\npackages: [a]\n",
        {{"a<b", "path"}, {"<", "c"}, {"a<b", "name"}}},
-      {"outputDir", "outputDir: x/.../y\npackages: [a]\n",
+      {"outputDir",
+       "outputDir: x/.../y\npackages: [a]\n",
        {{"x/.../y", "path"}, {"...", "name"}}},
-      {"outputDir", "outputDir: x/nul.txt\npackages: [a]\n",
+      {"outputDir",
+       "outputDir: x/nul.txt\npackages: [a]\n",
        {{"x/nul.txt", "path"}, {"nul.txt", "name"}}},
-      {"outputDir", "outputDir: x./y\npackages: [a]\n",
+      {"outputDir",
+       "outputDir: x./y\npackages: [a]\n",
        {{"x./y", "path"}, {"x.", "name"}, {"x", "short"}}},
 
       {"packages", "packages: a\n", {}},
@@ -228,97 +277,138 @@ std::vector<MessageCase> key_cases() {
       {"packages", "packages: {}\n", {}},
       {"packages", "packages: [a, ~]\n", {{"2", "n"}}},
       {"packages", "packages: [{name: }]\n", {{"1", "n"}}},
-      {"packages", "triplet: [a]\npackages: [x, {name: x, triplet: a}]\n",
+      {"packages",
+       "triplet: [a]\npackages: [x, {name: x, triplet: a}]\n",
        {{"2", "n"}, {"x", "name"}, {"a", "triplet"}, {"1", "m"}}},
       {"packages", "triplet: a\n", {}},
       {"packages", "packages: ['']\n", {{"1", "n"}}},
       {"packages", "packages: {a: b}\n", {}},
-      {"packages", "triplet: [a, b]\npackages: [{name: x, triplet: c}]\n",
-       {{"the triplet of packages entry 1", "value"}, {"c", "text"},
+      {"packages",
+       "triplet: [a, b]\npackages: [{name: x, triplet: c}]\n",
+       {{"the triplet of packages entry 1", "value"},
+        {"c", "text"},
         {"a, b", "triplets"}}},
-      {"packages", "triplet: [a, b]\npackages: [{name: x, triplet: }]\n",
+      {"packages",
+       "triplet: [a, b]\npackages: [{name: x, triplet: }]\n",
        {{"the triplet of packages entry 1", "value"}, {"a, b", "triplets"}}},
-      {"packages", "triplet: [a]\npackages: [{name: x, triplet: []}]\n",
+      {"packages",
+       "triplet: [a]\npackages: [{name: x, triplet: []}]\n",
        {{"1", "n"}}},
-      {"packages", "triplet: [a]\npackages: [{name: x, triplet: {a: b}}]\n",
+      {"packages",
+       "triplet: [a]\npackages: [{name: x, triplet: {a: b}}]\n",
        {{"1", "n"}}},
       {"packages", "triplet: [a]\npackages: [{triplet: a}]\n", {{"1", "n"}}},
-      {"packages", "packages: [{name: x, name: y}]\n",
+      {"packages",
+       "packages: [{name: x, name: y}]\n",
        {{"1", "n"}, {"name", "key"}, {"1", "l"}, {"13", "c"}}},
-      {"packages", "packages: [{name: x, notes: y}]\n",
+      {"packages",
+       "packages: [{name: x, notes: y}]\n",
        {{"1", "n"}, {"notes", "key"}}},
       {"packages", "packages: ['-x']\n", {{"1", "n"}, {"-x", "name"}}},
       {"packages", "packages: ['@x']\n", {{"1", "n"}, {"@x", "name"}}},
-      {"packages", "packages: ['curl[ssl]']\n",
+      {"packages",
+       "packages: ['curl[ssl]']\n",
        {{"1", "n"}, {"curl[ssl]", "name"}, {"curl", "package"}}},
-      {"packages", "install: true\npackages: ['curl[ssl']\n",
-       {{"1", "n"}, {"does not close its list of features", "problem"},
+      {"packages",
+       "install: true\npackages: ['curl[ssl']\n",
+       {{"1", "n"},
+        {"does not close its list of features", "problem"},
         {"curl[ssl", "name"}}},
-      {"packages", "packages: ['zlib:x']\n",
+      {"packages",
+       "packages: ['zlib:x']\n",
        {{"1", "n"}, {"zlib:x", "name"}, {"zlib", "package"}}},
-      {"packages", "packages: ['a b']\n", {{"1", "n"}, {"\"a b\"", "\"name\""}}},
+      {"packages",
+       "packages: ['a b']\n",
+       {{"1", "n"}, {"\"a b\"", "\"name\""}}},
 
-      {"archiveName", "archiveName: a.zip\npackages: [p]\n",
+      {"archiveName",
+       "archiveName: a.zip\npackages: [p]\n",
        {{"a.zip", "name"}, {"a.zip", "name"}}},
-      {"archiveName", "archiveName: a-$X\npackages: [p]\n",
+      {"archiveName",
+       "archiveName: a-$X\npackages: [p]\n",
        {{"a-$X", "name"}, {"$X", "part"}}},
-      {"archiveName", "archiveName:\npackages: [p]\n",
+      {"archiveName",
+       "archiveName:\npackages: [p]\n",
        {{"archiveName has no value", "problem"}}},
-      {"archiveName", "triplet: [a, b]\narchiveName: x-{triplet}\npackages: [p]\n",
-       {{"x-{triplet}", "name"}, {"2", "n"}, {"a, b", "triplets"},
+      {"archiveName",
+       "triplet: [a, b]\narchiveName: x-{triplet}\npackages: [p]\n",
+       {{"x-{triplet}", "name"},
+        {"2", "n"},
+        {"a, b", "triplets"},
         {"--triplet a", "--triplet triplet"}}},
-      {"archiveName", "archiveName: x-{triplet}\npackages: [p]\n",
+      {"archiveName",
+       "archiveName: x-{triplet}\npackages: [p]\n",
        {{"x-{triplet}", "name"}}},
-      {"archiveName", "triplet: nul\narchiveName: '{triplet}'\npackages: [p]\n",
+      {"archiveName",
+       "triplet: nul\narchiveName: '{triplet}'\npackages: [p]\n",
        {{"archiveName is \"nul\", which Windows takes for a device, not a file",
          "problem"},
-        {"{triplet}", "name"}, {"nul", "triplet"}}},
+        {"{triplet}", "name"},
+        {"nul", "triplet"}}},
 
       {"format", "format: tar\npackages: [p]\n", {{"tar", "text"}}},
       {"format", "format:\npackages: [p]\n", {}},
 
       {"install", "install: maybe\npackages: [p]\n", {{"maybe", "text"}}},
       {"install", "install:\npackages: [p]\n", {}},
-      {"install", "install: false\npackages: [p]\n", {},
+      {"install",
+       "install: false\npackages: [p]\n",
+       {},
        Run::kOnlyBinaryCaching},
 
-      {"overlayPorts", "overlayPorts: ports\npackages: [p]\n",
-       {{"overlayPorts", "value"}, {"ports", "folder"},
+      {"overlayPorts",
+       "overlayPorts: ports\npackages: [p]\n",
+       {{"overlayPorts", "value"},
+        {"ports", "folder"},
         {"/no-folder-of-tolvex/ports", "path"}},
        Run::kInNoFolder},
-      {"overlayTriplets", "overlayTriplets:\npackages: [p]\n",
+      {"overlayTriplets",
+       "overlayTriplets:\npackages: [p]\n",
        {{"overlayTriplets", "value"}}},
-      {"overlayTriplets", "overlayTriplets: ['']\npackages: [p]\n",
+      {"overlayTriplets",
+       "overlayTriplets: ['']\npackages: [p]\n",
        {{"overlayTriplets entry 1", "value"}}},
-      {"overlayPorts", "overlayPorts: []\npackages: [p]\n",
+      {"overlayPorts",
+       "overlayPorts: []\npackages: [p]\n",
        {{"overlayPorts", "value"}}},
-      {"overlayPorts", "overlayPorts: {a: b}\npackages: [p]\n",
+      {"overlayPorts",
+       "overlayPorts: {a: b}\npackages: [p]\n",
        {{"overlayPorts", "value"}}},
 
-      {"binarySources", "binarySources: x-gha,readwrite\npackages: [p]\n",
+      {"binarySources",
+       "binarySources: x-gha,readwrite\npackages: [p]\n",
        {{"binarySources", "value"}, {"x-gha,readwrite", "source"}}},
-      {"binarySources", "binarySources:\npackages: [p]\n",
+      {"binarySources",
+       "binarySources:\npackages: [p]\n",
        {{"binarySources", "value"}}},
-      {"binarySources", "binarySources: ['']\npackages: [p]\n",
+      {"binarySources",
+       "binarySources: ['']\npackages: [p]\n",
        {{"binarySources entry 1", "value"}}},
       {"binarySources", "binarySources: []\npackages: [p]\n", {}},
 
       {"upgrade", "upgrade: maybe\npackages: [p]\n", {{"maybe", "text"}}},
       {"upgrade", "upgrade:\npackages: [p]\n", {}},
       {"upgrade", "upgrade: true\npackages: [p]\n", {}},
-      {"upgrade", "install: true\nupgrade: true\npackages: [p]\n", {},
+      {"upgrade",
+       "install: true\nupgrade: true\npackages: [p]\n",
+       {},
        Run::kOnlyBinaryCaching},
 
-      {"versionsFile", "versionsFile: $HOME/v.json\npackages: [p]\n",
+      {"versionsFile",
+       "versionsFile: $HOME/v.json\npackages: [p]\n",
        {{"$HOME/v.json", "path"}, {"$HOME", "part"}}},
-      {"versionsFile", "versionsFile:\npackages: [p]\n",
+      {"versionsFile",
+       "versionsFile:\npackages: [p]\n",
        {{"versionsFile has no value", "problem"}}},
-      {"versionsFile", "versionsFile: ''\npackages: [p]\n",
+      {"versionsFile",
+       "versionsFile: ''\npackages: [p]\n",
        {{"versionsFile is empty", "problem"}}},
-      {"versionsFile", "versionsFile: v/\npackages: [p]\n",
+      {"versionsFile",
+       "versionsFile: v/\npackages: [p]\n",
        {{"versionsFile \"v/\" names a folder", "problem"}}},
       {"versionsFile",
-       "outputDir: out\narchiveName: a\nversionsFile: out/a.zip\npackages: [p]\n",
+       "outputDir: out\narchiveName: a\nversionsFile: out/a.zip\npackages: "
+       "[p]\n",
        {{"versionsFile \"out/a.zip\" is the archive vcpkg writes", "problem"}}},
       {"versionsFile",
        "outputDir: out\narchiveName: a\nversionsFile: out/a/v.json\n"
@@ -337,15 +427,21 @@ std::vector<MessageCase> listed_cases() {
       "pass through a pipe";
   auto archive = [](const std::string& yaml, const std::string& given,
                     const std::string& shown) {
-    return MessageCase{"archiveName", "archiveName: " + yaml + "\npackages: [p]\n",
-                       {{given, "problem"}}, Run::kPlain, 0, {{given, shown}}};
+    return MessageCase{"archiveName",
+                       "archiveName: " + yaml + "\npackages: [p]\n",
+                       {{given, "problem"}},
+                       Run::kPlain,
+                       0,
+                       {{given, shown}}};
   };
   auto feature = [](const std::string& yaml, const std::string& given,
                     const std::string& shown) {
     return MessageCase{"packages",
                        "install: true\npackages: ['" + yaml + "']\n",
                        {{"1", "n"}, {given, "problem"}, {yaml, "name"}},
-                       Run::kPlain, 0, {{given, shown}}};
+                       Run::kPlain,
+                       0,
+                       {{given, shown}}};
   };
   auto source = [](const std::string& yaml, const std::string& given,
                    const std::string& shown) {
@@ -355,9 +451,12 @@ std::vector<MessageCase> listed_cases() {
       written.replace(written.find("?sas"), 4, "***");
     return MessageCase{"binarySources",
                        "binarySources: '" + yaml + "'\npackages: [p]\n",
-                       {{"binarySources", "value"}, {written, "source"},
+                       {{"binarySources", "value"},
+                        {written, "source"},
                         {std::string("vcpkg takes: ") + kRest, "problem"}},
-                       Run::kPlain, 0, {{given, shown}}};
+                       Run::kPlain,
+                       0,
+                       {{given, shown}}};
   };
   return {
       archive("''", "archiveName is empty", "archiveName is empty"),
@@ -368,16 +467,19 @@ std::vector<MessageCase> listed_cases() {
       archive("\"a\\tb\"", "archiveName holds a tab: \"a\tb\"", "holds a tab"),
       archive("'...'", "archiveName is \"...\", which names no file",
               "archiveName is \"name\", which names no file"),
-      archive("NUL", "archiveName is \"NUL\", which Windows takes for a device, "
-                     "not a file",
+      archive("NUL",
+              "archiveName is \"NUL\", which Windows takes for a device, "
+              "not a file",
               "archiveName is \"name\", which Windows takes for a device, not "
               "a file"),
-      archive("a.", "archiveName ends with a dot: \"a.\", which Windows drops, "
-                    "so that there it is \"a\"",
+      archive("a.",
+              "archiveName ends with a dot: \"a.\", which Windows drops, "
+              "so that there it is \"a\"",
               "archiveName ends with a dot: \"name\", which Windows drops, so "
               "that there it is \"short\""),
-      archive("'a '", "archiveName ends with a blank: \"a \", which Windows "
-                      "drops, so that there it is \"a\"",
+      archive("'a '",
+              "archiveName ends with a blank: \"a \", which Windows "
+              "drops, so that there it is \"a\"",
               "ends with a blank"),
       archive(std::string(300, 'a'),
               "archiveName is 300 bytes long, more than the 251 that leave "
@@ -385,17 +487,26 @@ std::vector<MessageCase> listed_cases() {
               "archiveName is n bytes long, more than the 251 that leave room "
               "for the extension in a file name of 255"),
 
-      {"outputDir", "outputDir: 'a\"b'\npackages: [p]\n",
+      {"outputDir",
+       "outputDir: 'a\"b'\npackages: [p]\n",
        {{"a\"b", "path"}, {"a double quote", "\"c\""}, {"a\"b", "name"}},
-       Run::kPlain, 0, {{"a double quote", "a double quote"}}},
-      {"outputDir", "outputDir: 'a?b'\npackages: [p]\n",
+       Run::kPlain,
+       0,
+       {{"a double quote", "a double quote"}}},
+      {"outputDir",
+       "outputDir: 'a?b'\npackages: [p]\n",
        {{"a?b", "path"}, {"?", "c"}, {"a?b", "name"}, {pipe, ""}},
-       Run::kPlain, 0, {{pipe, pipe}}},
-      {"outputDir", "outputDir: 'x /y'\npackages: [p]\n",
-       {{"x /y", "path"}, {"x ", "name"},
+       Run::kPlain,
+       0,
+       {{pipe, pipe}}},
+      {"outputDir",
+       "outputDir: 'x /y'\npackages: [p]\n",
+       {{"x /y", "path"},
+        {"x ", "name"},
         {", which ends with a blank", ", which ends with a dot"},
         {"\"x\"", "\"short\""}},
-       Run::kPlain, 0,
+       Run::kPlain,
+       0,
        {{", which ends with a blank", ", which ends with a blank"}}},
 
       feature("curl[ssl]x", "goes on after its list of features",
@@ -409,7 +520,8 @@ std::vector<MessageCase> listed_cases() {
               "names the feature \"feature\", which is none: vcpkg's are "
               "lower case letters, digits and \"-\", or core or *"),
 
-      source("files", "a files source is written files,PATH[,read|write|readwrite]",
+      source("files",
+             "a files source is written files,PATH[,read|write|readwrite]",
              "a files source is written files,PATH[,read|write|readwrite]"),
       source("files,/x,bogus", "\"bogus\" is not read, write or readwrite",
              "\"mode\" is not read, write or readwrite"),
@@ -428,19 +540,23 @@ std::vector<MessageCase> listed_cases() {
              "package's build from another",
              "its URL names variables but not {sha}, which tells one "
              "package's build from another"),
-      source("http,https://a/{", "has a brace that opens or closes no "
-                                 "variable; write a brace alone as {{ or }}",
+      source("http,https://a/{",
+             "has a brace that opens or closes no "
+             "variable; write a brace alone as {{ or }}",
              "has a brace that opens or closes no variable; write a brace "
              "alone as {{ or }}"),
-      source("nugettimeout,x", "its time \"x\" is not a positive number of seconds",
+      source("nugettimeout,x",
+             "its time \"x\" is not a positive number of seconds",
              "its time \"text\" is not a positive number of seconds"),
-      source("x-aws-config,foo", "x-aws-config takes only no-sign-request, not \"foo\"",
+      source("x-aws-config,foo",
+             "x-aws-config takes only no-sign-request, not \"foo\"",
              "x-aws-config takes only no-sign-request, not \"text\""),
       source("files,/x`", "it ends with a ` that takes no character after it",
              "it ends with a ` that takes no character after it"),
-      source("bogus", "\"bogus\" is no provider of vcpkg's; it knows clear, "
-                      "default, files, http, nuget, nugetconfig, nugettimeout, "
-                      "interactive, x-azblob, x-gcs, x-aws and x-aws-config",
+      source("bogus",
+             "\"bogus\" is no provider of vcpkg's; it knows clear, "
+             "default, files, http, nuget, nugetconfig, nugettimeout, "
+             "interactive, x-azblob, x-gcs, x-aws and x-aws-config",
              "\"provider\" is no provider of vcpkg's; it knows clear, default, "
              "files, http, nuget, nugetconfig, nugettimeout, interactive, "
              "x-azblob, x-gcs, x-aws and x-aws-config"),
@@ -454,11 +570,35 @@ std::vector<MessageCase> system_cases() {
   return {};
 #else
   return {
-      {kFile, "", {{"No such file or directory", "reason"}},
-       Run::kMissingFile},
-      {"outputDir", "outputDir: D:/export\npackages: [a]\n",
+      {kFile, "", {{"No such file or directory", "reason"}}, Run::kMissingFile},
+      {"archiveName",
+       "outputDir: ROOT/out\narchiveName: a\npackages: [p]\n",
+       {{"\"a\"", "\"name\""}, {"ROOT/out/a", "dir/name"}},
+       Run::kInTemporaryRoot,
+       0,
+       {},
+       {"out/a/", "out/a/mine.txt"}},
+      {"archiveName",
+       "outputDir: ROOT/out\narchiveName: a\npackages: [p]\n",
+       {{"\"a\"", "\"name\""},
+        {"ROOT/out/a", "dir/name"},
+        {"is a file", "is a folder"}},
+       Run::kInTemporaryRoot,
+       0,
+       {{"is a file", "is a file"}},
+       {"out/", "out/a"}},
+      {"archiveName",
+       "outputDir: ROOT/out\narchiveName: a\npackages: [p]\n",
+       {{"\"a\"", "\"name\""}, {"ROOT/out/a", "dir/name"}},
+       Run::kInTemporaryRoot,
+       0,
+       {},
+       {"out/a/installed/"}},
+      {"outputDir",
+       "outputDir: D:/export\npackages: [a]\n",
        {{"D:/export", "dir"}, {"D:", "folder"}}},
-      {"versionsFile", "versionsFile: D:/v.json\npackages: [a]\n",
+      {"versionsFile",
+       "versionsFile: D:/v.json\npackages: [a]\n",
        {{"D:/v.json", "path"}, {"D:", "folder"}}},
   };
 #endif
@@ -512,9 +652,9 @@ TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
     }
     EXPECT_TRUE(found) << "no entry \"" << shown << "\" under \"" << c.heading
                        << "\""
-                       << (elsewhere.empty() ? ""
-                                             : "; it is under \"" +
-                                                   elsewhere.front() + "\"");
+                       << (elsewhere.empty()
+                               ? ""
+                               : "; it is under \"" + elsewhere.front() + "\"");
   }
 }
 
