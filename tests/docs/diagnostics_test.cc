@@ -356,12 +356,6 @@ std::vector<MessageCase> key_cases() {
        {},
        Run::kOnlyBinaryCaching},
 
-      {"overlayPorts",
-       "overlayPorts: ports\npackages: [p]\n",
-       {{"overlayPorts", "value"},
-        {"ports", "folder"},
-        {"/no-folder-of-tolvex/ports", "path"}},
-       Run::kInNoFolder},
       {"overlayTriplets",
        "overlayTriplets:\npackages: [p]\n",
        {{"overlayTriplets", "value"}}},
@@ -564,13 +558,20 @@ std::vector<MessageCase> listed_cases() {
 }
 
 // What depends on the system the reader runs on: a drive path is one
-// off Windows only.
+// off Windows only, and the paths and the system's reasons here are
+// POSIX's.
 std::vector<MessageCase> system_cases() {
 #ifdef _WIN32
   return {};
 #else
   return {
       {kFile, "", {{"No such file or directory", "reason"}}, Run::kMissingFile},
+      {"overlayPorts",
+       "overlayPorts: ports\npackages: [p]\n",
+       {{"overlayPorts", "value"},
+        {"ports", "folder"},
+        {"/no-folder-of-tolvex/ports", "path"}},
+       Run::kInNoFolder},
       {"archiveName",
        "outputDir: ROOT/out\narchiveName: a\npackages: [p]\n",
        {{"\"a\"", "\"name\""}, {"ROOT/out/a", "dir/name"}},
