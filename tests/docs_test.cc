@@ -1,9 +1,12 @@
-// The documents against the tables they describe: every key of the
-// configuration and every option of the command line is in the manual
-// page and the README, and every message text of the configuration's
-// reader is in the manual page's DIAGNOSTICS. A key, an option or a
-// message added without its line fails here rather than waiting for a
-// reader to miss it.
+// The documents against the tables they describe: each key of the
+// configuration has its entry in the manual page and its row in the
+// README, in the table's order, opening with the row's description;
+// every option of the command line is in both; and every message text
+// of the configuration's reader is in the manual page's DIAGNOSTICS
+// (docs/diagnostics_test.cc holds each whole under its key). A key, an
+// option or a message added without its line, or a description changed
+// on one side only, fails here rather than waiting for a reader to miss
+// it.
 
 #include <algorithm>
 #include <cctype>
