@@ -13,9 +13,9 @@ extern const char kPackageManager[];
 // The export as one command: the package manager; as options the export
 // subcommand, then "--dry-run" when `dry_run` (vcpkg checks that every
 // package is installed and lists what it would export, writing nothing),
-// then "--classic" when `classic`, then what the keys add (config/keys.h:
-// the format's switch, --output-dir=DIR, --output=NAME when the archive
-// has a name of the user's); as operands every package, one argument
+// then "--classic" when `classic`, then what the settings add: the
+// format's switch, --output-dir=DIR, --output=NAME when the archive has a
+// name of the user's, the overlays; as operands every package, one argument
 // each. Inside a manifest project (a "vcpkg.json" in the working
 // directory or above) vcpkg takes no package names unless told to work in
 // classic mode, which then exports them and leaves nothing in the
@@ -30,16 +30,17 @@ Command export_command(const ExportSettings& settings, bool classic,
 // named packages only so, and then leaves nothing in the project), then
 // "--recurse" (a package installed before without a feature the file now
 // names is rebuilt with it, where vcpkg would refuse), then
-// "--only-binarycaching" when `only_binary_caching`, then what the keys
-// add to an install; as operands every package.
+// "--only-binarycaching" when `only_binary_caching`, then what the
+// settings add to an install (the overlays, the binary caches); as
+// operands every package.
 Command install_command(const ExportSettings& settings, bool classic,
                         bool dry_run, bool only_binary_caching);
 
 // The rebuild of the installed packages whose port changed: the package
 // manager; as options the upgrade subcommand, "--no-dry-run" (vcpkg's
 // upgrade only lists what it would do without it), "--classic" when
-// `classic`, then what the keys add to an install (the overlays and the
-// binary caches); as operands the packages of the export, without their
+// `classic`, then what the settings add to an install (the overlays and
+// the binary caches); as operands the packages of the export, without their
 // features, which vcpkg's upgrade refuses.
 Command upgrade_command(const ExportSettings& settings, bool classic);
 
