@@ -9,7 +9,7 @@ namespace {
 Command package_command(const char* subcommand,
                         const std::vector<std::string>& packages,
                         bool classic, bool dry_run) {
-  Command command = {kPackageManager, {subcommand}, packages};
+  Command command = {kPackageManager, {subcommand}, &packages};
   if (dry_run)
     command.options.push_back("--dry-run");
   if (classic)
@@ -123,7 +123,7 @@ std::string display_command(const Command& command) {
     text += ' ';
     text += shown_argument(option);
   }
-  for (const std::string& operand : command.operands) {
+  for (const std::string& operand : *command.operands) {
     text += ' ';
     text += operand;
   }

@@ -10,6 +10,10 @@
 // The program that does the export, found through the search path.
 extern const char kPackageManager[];
 
+// Each command's operands are the packages of the settings, or the list,
+// it is made from (see Command), which must outlive it: a temporary is
+// refused at compile time.
+
 // The export as one command: the package manager; as options the export
 // subcommand, then "--dry-run" when `dry_run` (vcpkg checks that every
 // package is installed and lists what it would export, writing nothing),
@@ -22,6 +26,7 @@ extern const char kPackageManager[];
 // project.
 Command export_command(const ExportSettings& settings, bool classic,
                        bool dry_run);
+Command export_command(ExportSettings&&, bool, bool) = delete;
 
 // The install of exactly the packages the export takes, in the same
 // order: the package manager; as options the install subcommand, then
@@ -35,6 +40,7 @@ Command export_command(const ExportSettings& settings, bool classic,
 // operands every package.
 Command install_command(const ExportSettings& settings, bool classic,
                         bool dry_run, bool only_binary_caching);
+Command install_command(ExportSettings&&, bool, bool, bool) = delete;
 
 // The rebuild of the installed packages whose port changed: the package
 // manager; as options the upgrade subcommand, "--no-dry-run" (vcpkg's
@@ -43,6 +49,7 @@ Command install_command(const ExportSettings& settings, bool classic,
 // the binary caches); as operands the packages of the export, without their
 // features, which vcpkg's upgrade refuses.
 Command upgrade_command(const ExportSettings& settings, bool classic);
+Command upgrade_command(ExportSettings&&, bool) = delete;
 
 // What vcpkg knows of installed packages, as JSON on standard output:
 // the package manager; as options "x-package-info", then "--classic"
@@ -53,6 +60,7 @@ Command upgrade_command(const ExportSettings& settings, bool classic);
 // dependencies.
 Command package_info_command(const std::vector<std::string>& packages,
                              bool classic);
+Command package_info_command(std::vector<std::string>&&, bool) = delete;
 
 // The command as shown to the user: the program, then each option and
 // operand after one blank, then one more blank. Nothing is quoted; this
