@@ -164,11 +164,11 @@ bool read_binary_source(Findings* findings, const Value& value,
   return true;
 }
 
-// A folder of the team's own ports or triplets, taken against the
-// configuration file's folder as vcpkg's own configuration takes its
-// overlays, and passed on absolute, so that it means the same from any
-// working directory.
-bool read_overlay(Findings* findings, const Value& value, const Place& place,
+// A folder of the team's own, such as one of its ports or triplets,
+// taken against the configuration file's folder as vcpkg's own
+// configuration takes its overlays, and passed on absolute, so that it
+// means the same from any working directory.
+bool read_folder(Findings* findings, const Value& value, const Place& place,
                   const YAML::Mark& null_mark, std::string* folder) {
   if (value.is_null())
     return refuse(findings, value, null_mark,
@@ -319,11 +319,10 @@ bool read_upgrade(Findings* findings, const FoundKey& key,
   return true;
 }
 
-bool read_overlays(Findings* findings, const FoundKey& key, const char* name,
-                   std::vector<std::string>* folders) {
-  return read_text_or_list(
-      findings, key, {name, "the overlay folders", "name at least one folder"},
-      read_overlay, folders);
+bool read_folders(Findings* findings, const FoundKey& key,
+                  const TextListWords& words,
+                  std::vector<std::string>* folders) {
+  return read_text_or_list(findings, key, words, read_folder, folders);
 }
 
 bool read_binary_sources(Findings* findings, const FoundKey& key,

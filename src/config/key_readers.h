@@ -30,10 +30,12 @@ bool read_binary_sources(Findings* findings, const FoundKey& key,
 bool read_versions_file(Findings* findings, const FoundKey& key,
                         ExportSettings* settings);
 
-// overlayPorts or overlayTriplets, `name`: a folder of the team's own,
-// or a list of them.
-bool read_overlays(Findings* findings, const FoundKey& key, const char* name,
-                   std::vector<std::string>* folders);
+// A folder of the team's own, or a list of them, each an existing
+// folder taken against the configuration file's folder: overlayPorts'
+// and overlayTriplets' value, with the key's `words`.
+bool read_folders(Findings* findings, const FoundKey& key,
+                  const TextListWords& words,
+                  std::vector<std::string>* folders);
 
 // The values of format, in the order a message lists them.
 std::vector<std::string> format_names();
