@@ -355,30 +355,6 @@ void remove_file(const std::string& path) {
   unlink(path.c_str());
 }
 
-int write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written > 0) {
-      done += static_cast<size_t>(written);
-    } else if (written == 0) {
-      // No progress and no reason: taken as a full device, as gnulib's
-      // full_write does, rather than trying for ever.
-      return ENOSPC;
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // Left non-blocking by whoever shares it (Node, some CI runners):
-      // the rest is written once there is room. The flag is theirs, and
-      // stays.
-      struct pollfd room = {fd, POLLOUT, 0};
-      if (poll(&room, 1, -1) < 0 && errno != EINTR)
-        return errno;
-    } else if (errno != EINTR) {
-      return errno;
-    }
-  }
-  return 0;
-}
-
 bool drive_letters_name_drives() {
   return false;
 }

@@ -88,8 +88,8 @@ int run_export_mode(const Invocation& invocation) {
   std::string config_name = invocation.config_file_path;
   ReadOptions options;
   options.triplets = invocation.triplets;
-  options.only_binary_caching = invocation.only_binary_caching;
-  options.strict = invocation.strict;
+  options.only_binary_caching = invocation.run.only_binary_caching;
+  options.strict = invocation.run.strict;
   SettingsResult read;
   if (invocation.config_from_standard_input) {
     // A user at a terminal would be waited on with no prompt, which is
@@ -116,14 +116,12 @@ int run_export_mode(const Invocation& invocation) {
     return kExitFailure;
   // A CI job that asked for strictness fails where another would go on:
   // nothing it did not mean runs.
-  if (invocation.strict && !read.warnings.empty())
+  if (invocation.run.strict && !read.warnings.empty())
     return kExitFailure;
-  const int status =
-      run_export(read.settings, invocation.dry_run, invocation.strict,
-                 invocation.only_binary_caching);
+  const int status = run_export(read.settings, invocation.run);
   // A refusal says why on standard error, after the line of standard
   // output that scripts read.
-  if (invocation.strict && read.settings.packages.empty())
+  if (invocation.run.strict && read.settings.packages.empty())
     report(config_name + ": nothing to export" +
            (invocation.triplets.empty() ? "" : " for the chosen triplets") +
            ", and --strict fails a run that exports nothing");
@@ -144,7 +142,7 @@ int run(int argc, char** argv) {
       // Still status 0 unless --strict asks otherwise, which scripts may
       // rely on; but a mistyped option should not pass unnoticed.
       report(invocation.problem);
-      return invocation.strict ? kExitFailure : kExitSuccess;
+      return invocation.run.strict ? kExitFailure : kExitSuccess;
   }
   return kExitSuccess;
 }

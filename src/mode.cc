@@ -6,55 +6,66 @@ namespace {
 
 const char kUsageHint[] = "; tolvex --help shows the usage";
 
-Invocation unrecognized(const std::string& problem, bool strict) {
-  Invocation invocation;
+// What the arguments said wrong, with what the options taken first
+// (kTakenFirst) made of them.
+Invocation unrecognized(const std::string& problem, const Invocation& first) {
+  Invocation invocation = first;
   invocation.problem = problem + kUsageHint;
-  invocation.strict = strict;
   return invocation;
 }
 
 Invocation unexpected(const std::string& argument, const std::string& after,
-                      bool strict) {
+                      const Invocation& first) {
   std::string problem = "unexpected argument \"" + argument + "\"";
   if (!after.empty())
     problem += " after " + after;
-  return unrecognized(problem, strict);
+  return unrecognized(problem, first);
+}
+
+// The take of an option that only switches something of the run on.
+template <bool RunOptions::*kField>
+void switch_on(Invocation* invocation, const std::string&) {
+  invocation->run.*kField = true;
 }
 
 }  // namespace
 
 const Option kOptions[] = {
-    {"--help", nullptr, nullptr, false, true, nullptr,
+    {"--help", nullptr, nullptr, kAlone, nullptr,
+     "Print the usage and write the template configuration file.",
      [](Invocation* invocation, const std::string&) {
        invocation->mode = Mode::kUsage;
      }},
-    {"--version", nullptr, nullptr, false, true, nullptr,
+    {"--version", nullptr, nullptr, kAlone, nullptr,
+     "Print the program's name and version on standard output, and "
+     "nothing else.",
      [](Invocation* invocation, const std::string&) {
        invocation->mode = Mode::kVersion;
      }},
     // The argument after -c is the path whatever it looks like, so that
     // every "-c PATH" reads the file it names.
-    {"-c", "config-file-path", "the path of a configuration file", false,
-     false, "the configuration file",
+    {"-c", "config-file-path", "the path of a configuration file",
+     kNeededForExport, "the configuration file",
+     "Export the packages that the configuration file names.",
      [](Invocation* invocation, const std::string& path) {
        invocation->config_file_path = path;
        invocation->config_from_standard_input = path == "-";
      }},
-    {"--dry-run", nullptr, nullptr, false, false, nullptr,
-     [](Invocation* invocation, const std::string&) {
-       invocation->dry_run = true;
-     }},
-    {"--triplet", "triplet", "a triplet, such as x64-linux", true, false,
+    {"--dry-run", nullptr, nullptr, kPlain, nullptr,
+     "Check and list what the commands would do, writing nothing.",
+     switch_on<&RunOptions::dry_run>},
+    {"--triplet", "triplet", "a triplet, such as x64-linux", kMayRepeat,
      nullptr,
+     "Choose one of the file's triplets; those not chosen are left out.",
      [](Invocation* invocation, const std::string& triplet) {
        invocation->triplets.push_back(triplet);
      }},
-    {"--strict", nullptr, nullptr, false, false, nullptr,
-     [](Invocation* invocation, const std::string&) {
-       invocation->strict = true;
-     }},
-    {"--message-format", "format", "a message format: github", false, false,
+    {"--strict", nullptr, nullptr, kTakenFirst, nullptr,
+     "Fail where a run would only warn.", switch_on<&RunOptions::strict>},
+    {"--message-format", "format", "a message format: github", kPlain,
      nullptr,
+     "With github, write each message also as a GitHub Actions "
+     "annotation.",
      [](Invocation* invocation, const std::string& format) {
        if (format == "github")
          invocation->message_format = MessageFormat::kGitHub;
@@ -62,10 +73,9 @@ const Option kOptions[] = {
          invocation->problem =
              "--message-format must be github, not \"" + format + "\"";
      }},
-    {"--only-binarycaching", nullptr, nullptr, false, false, nullptr,
-     [](Invocation* invocation, const std::string&) {
-       invocation->only_binary_caching = true;
-     }},
+    {"--only-binarycaching", nullptr, nullptr, kPlain, nullptr,
+     "Install only what a binary cache holds, and build nothing.",
+     switch_on<&RunOptions::only_binary_caching>},
 };
 const size_t kOptionCount = std::size(kOptions);
 
@@ -96,27 +106,30 @@ GivenOption option_of(const std::string& argument) {
   return given;
 }
 
-// Whether "--strict" is among the arguments as an option: not the value
+// What the options taken first (kTakenFirst) make of an Invocation, each
+// taken where it is among the arguments as an option, not as the value
 // of an option that takes one.
-bool has_strict(const std::vector<std::string>& arguments) {
+Invocation taken_first(const std::vector<std::string>& arguments) {
+  Invocation invocation;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const GivenOption given = option_of(arguments[i]);
     if (given.option == nullptr)
       continue;
-    if (std::string(given.option->name) == "--strict")
-      return true;
-    if (given.option->value != nullptr && !given.has_joined_value)
-      ++i;
+    std::string value = given.joined_value;
+    if (given.option->value != nullptr && !given.has_joined_value &&
+        ++i < arguments.size())
+      value = arguments[i];
+    if (has_trait(*given.option, kTakenFirst))
+      given.option->take(&invocation, value);
   }
-  return false;
+  return invocation;
 }
 
 // The options of an export, each once unless it may repeat, with -c
 // among them, in any order.
 Invocation export_invocation(const std::vector<std::string>& arguments,
-                             bool strict) {
+                             const Invocation& first) {
   Invocation invocation;
-  invocation.strict = strict;
   std::vector<const Option*> given;
   std::string last;  // what the next argument follows, for a message
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -126,8 +139,9 @@ Invocation export_invocation(const std::vector<std::string>& arguments,
     bool again = false;
     for (const Option* earlier : given)
       again = again || earlier == option;
-    if (option == nullptr || option->alone || (again && !option->may_repeat))
-      return unexpected(argument, last, strict);
+    if (option == nullptr || has_trait(*option, kAlone) ||
+        (again && !has_trait(*option, kMayRepeat)))
+      return unexpected(argument, last, first);
     std::string taken;
     if (option->value != nullptr) {
       const std::string* value =
@@ -140,25 +154,30 @@ Invocation export_invocation(const std::vector<std::string>& arguments,
       if (value == nullptr || (is_long && value->empty()))
         return unrecognized(std::string(option->name) + " needs " +
                                 option->value_words,
-                            strict);
+                            first);
       taken = *value;
     }
     option->take(&invocation, taken);
     if (!invocation.problem.empty())
-      return unrecognized(invocation.problem, strict);
+      return unrecognized(invocation.problem, first);
     given.push_back(option);
     last = option->followed_as != nullptr ? option->followed_as
            : option->value != nullptr     ? std::string(option->name) + " " +
                                             taken
                                           : option->name;
   }
-  bool have_path = false;
-  for (const Option* option : given)
-    have_path = have_path || std::string(option->name) == "-c";
-  if (!have_path)
-    return unrecognized(std::string(given.front()->name) +
-                            " needs -c and the path of a configuration file",
-                        strict);
+  for (const Option& needed : kOptions) {
+    bool present = false;
+    for (const Option* option : given)
+      present = present || option == &needed;
+    if (has_trait(needed, kNeededForExport) && !present)
+      return unrecognized(std::string(given.front()->name) + " needs " +
+                              needed.name +
+                              (needed.value_words != nullptr
+                                   ? std::string(" and ") + needed.value_words
+                                   : std::string()),
+                          first);
+  }
   invocation.mode = Mode::kExport;
   return invocation;
 }
@@ -169,7 +188,7 @@ Invocation select_mode(int argc, const char* const* argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
     arguments.push_back(argv[i]);
-  const bool strict = has_strict(arguments);
+  const Invocation first_taken = taken_first(arguments);
 
   Invocation invocation;
   if (arguments.empty()) {
@@ -178,15 +197,15 @@ Invocation select_mode(int argc, const char* const* argv) {
   }
   const std::string& first = arguments[0];
   const Option* option = option_of(first).option;
-  if (option != nullptr && option->alone) {
+  if (option != nullptr && has_trait(*option, kAlone)) {
     if (arguments.size() > 1)
-      return unexpected(arguments[1], first, strict);
+      return unexpected(arguments[1], first, first_taken);
     option->take(&invocation, "");
     return invocation;
   }
   if (option != nullptr)
-    return export_invocation(arguments, strict);
+    return export_invocation(arguments, first_taken);
   if (first.size() > 1 && first[0] == '-')
-    return unrecognized("unknown option \"" + first + "\"", strict);
-  return unexpected(first, "", strict);
+    return unrecognized("unknown option \"" + first + "\"", first_taken);
+  return unexpected(first, "", first_taken);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "export/run_options.h"
+
 // What one run does, chosen from the command-line arguments alone.
 enum class Mode {
   kUsage,        // no arguments, or "--help" alone
@@ -27,18 +29,14 @@ struct Invocation {
   // file of that name, as for most tools).
   std::string config_file_path;
   bool config_from_standard_input = false;
-  bool dry_run = false;  // kExport: vcpkg checks and lists, writing nothing
   // kExport: the triplets chosen among the file's, in the order given;
   // none for all of them.
   std::vector<std::string> triplets;
-  // Whatever a run would only warn of refuses it, and a run that exports
-  // nothing or arguments that select nothing are failures. Set wherever
-  // "--strict" is among the arguments, whatever else they say.
-  bool strict = false;
   MessageFormat message_format = MessageFormat::kPlain;  // kExport
-  // kExport: the install restores every package from a binary cache and
-  // builds none.
-  bool only_binary_caching = false;
+  // kExport: what the command line asks of the run. An option taken
+  // first (kTakenFirst, as --strict) sets its field in every mode,
+  // wherever it is among the arguments, whatever else they say.
+  RunOptions run;
   // kUnrecognized: what was wrong with the arguments, and where the usage
   // is, as one line: "unknown option "-C"; tolvex --help shows the
   // usage". The first argument that fits nowhere is named, with what it
@@ -46,9 +44,23 @@ struct Invocation {
   std::string problem;
 };
 
+// What sets an option apart, as the flags of its row; an option with none
+// (kPlain) is an option of an export, once, before or after -c.
+constexpr unsigned kPlain = 0;
+// A mode of its own (--help, --version), with no argument beside it.
+constexpr unsigned kAlone = 1U << 0U;
+// May be given again, each time taken (--triplet).
+constexpr unsigned kMayRepeat = 1U << 1U;
+// What an export cannot be without (-c): the other options of an export
+// given without it name it and its value's words.
+constexpr unsigned kNeededForExport = 1U << 2U;
+// Taken wherever it is among the arguments before any is read in order,
+// so that it holds also for arguments that select nothing (--strict).
+constexpr unsigned kTakenFirst = 1U << 3U;
+
 // An option of the command line. The table of them (mode.cc) is the one
 // place an option is defined: the arguments are read by it, and the test
-// of the documents holds the man page to it.
+// of the documents holds the man page and the README to it.
 struct Option {
   const char* name;  // "--dry-run", "-c"
   // The value it takes as the man page names it ("triplet"), and as a
@@ -57,17 +69,21 @@ struct Option {
   // argument or after "=" ("--triplet=x64-linux").
   const char* value;
   const char* value_words;
-  bool may_repeat;
-  // Alone: a mode of its own (--help, --version); otherwise an option of
-  // an export, before or after -c.
-  bool alone;
+  unsigned traits;  // kPlain, or kAlone, kMayRepeat, ... joined with |
   // What an argument after it follows, in a message; null for its name
   // and value as given.
   const char* followed_as;
+  // What it does, in one sentence: the first line of its entry under the
+  // man page's OPTIONS, and its row of the README's table of options.
+  const char* description;
   // Takes the option into `invocation`; for a value it cannot take, sets
   // its `problem` instead.
   void (*take)(Invocation* invocation, const std::string& value);
 };
+
+inline bool has_trait(const Option& option, unsigned trait) {
+  return (option.traits & trait) != 0;
+}
 
 extern const Option kOptions[];
 extern const size_t kOptionCount;

@@ -2,7 +2,7 @@
 #define TOLVEX_POSIX_STREAMS_H_
 
 // What the POSIX files (console-posix.cc, file-posix.cc, launch-posix.cc)
-// share about writing to descriptors.
+// share about writing to descriptors; posix_streams-posix.cc defines it.
 
 #include <signal.h>
 
@@ -12,8 +12,12 @@
 // is non-blocking. Returns 0 or the errno of the failed write.
 int write_all(int fd, const std::string& bytes);
 
-// The signals that prepare_standard_streams made this process ignore
-// though they had their default action at start (of SIGPIPE and SIGXFSZ).
+// Makes this process ignore SIGPIPE and SIGXFSZ, which a write can raise,
+// and notes which of them had their default action until then.
+void ignore_write_signals();
+
+// The signals that ignore_write_signals made this process ignore though
+// they had their default action at start (of SIGPIPE and SIGXFSZ).
 // A program run from here gets them back as they were found.
 sigset_t signals_ignored_here_only();
 

@@ -1,20 +1,64 @@
 #include "mode.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// What a row expects of the Invocation, named field by field: a mode,
+// then only what differs from the defaults, such as
+// exports("cfg").with(&RunOptions::dry_run).from_standard_input().
+struct Expected {
+  Mode mode = Mode::kUnrecognized;
+  std::string config_file_path;
+  bool config_from_standard_input = false;
+  std::vector<std::string> triplets;
+  RunOptions run;
+
+  Expected& from_standard_input() {
+    config_from_standard_input = true;
+    return *this;
+  }
+  Expected& triplets_chosen(std::vector<std::string> chosen) {
+    triplets = std::move(chosen);
+    return *this;
+  }
+  // A switch of the run, by its field: with(&RunOptions::strict).
+  Expected& with(bool RunOptions::*field) {
+    run.*field = true;
+    return *this;
+  }
+};
+
+Expected in_mode(Mode mode, const std::string& config_file_path = "") {
+  Expected expected;
+  expected.mode = mode;
+  expected.config_file_path = config_file_path;
+  return expected;
+}
+
+Expected usage() {
+  return in_mode(Mode::kUsage);
+}
+
+Expected version() {
+  return in_mode(Mode::kVersion);
+}
+
+Expected exports(const std::string& config_file_path) {
+  return in_mode(Mode::kExport, config_file_path);
+}
+
+Expected unrecognized() {
+  return in_mode(Mode::kUnrecognized);
+}
+
 struct ModeCase {
   std::vector<const char*> user_arguments;
-  Mode expected;
-  std::string config_file_path = "";
-  bool dry_run = false;
-  bool from_standard_input = false;
-  std::vector<std::string> triplets = {};
-  bool strict = false;
+  Expected expected;
 };
 
 Invocation select(const std::vector<const char*>& user_arguments) {
@@ -32,84 +76,90 @@ std::string joined(const std::vector<const char*>& arguments) {
 
 TEST(SelectMode, FollowsTheArgumentTable) {
   const ModeCase cases[] = {
-      {{}, Mode::kUsage},
-      {{"--help"}, Mode::kUsage},
-      {{"--version"}, Mode::kVersion},
-      {{"-c", "config.yaml"}, Mode::kExport, "config.yaml"},
-      {{"-c", ""}, Mode::kExport, ""},
-      {{"-c", "--help"}, Mode::kExport, "--help"},
-      {{"-c", "--dry-run"}, Mode::kExport, "--dry-run"},
-      {{"-c", "--dry-run", "--dry-run"}, Mode::kExport, "--dry-run", true},
-      {{"-c", "-c"}, Mode::kExport, "-c"},
-      {{"-c", "cfg", "--dry-run"}, Mode::kExport, "cfg", true},
-      {{"--dry-run", "-c", "cfg"}, Mode::kExport, "cfg", true},
-      {{"-c", "-"}, Mode::kExport, "-", false, true},
-      {{"--dry-run", "-c", "-"}, Mode::kExport, "-", true, true},
-      {{"-c", "./-"}, Mode::kExport, "./-"},
-      {{"-c", "--"}, Mode::kExport, "--"},
-      {{"--HELP"}, Mode::kUnrecognized},
-      {{"--VERSION"}, Mode::kUnrecognized},
-      {{"-V"}, Mode::kUnrecognized},
-      {{"-h"}, Mode::kUnrecognized},
-      {{"help"}, Mode::kUnrecognized},
-      {{"--help "}, Mode::kUnrecognized},
-      {{"--dry-run "}, Mode::kUnrecognized},
-      {{""}, Mode::kUnrecognized},
-      {{"-c"}, Mode::kUnrecognized},
-      {{"--dry-run"}, Mode::kUnrecognized},
-      {{"--dry-run", "-c"}, Mode::kUnrecognized},
-      {{"--dry-run", "--dry-run", "-c", "cfg"}, Mode::kUnrecognized},
-      {{"-c", "cfg", "--dry-run", "--dry-run"}, Mode::kUnrecognized},
-      {{"--dry-run", "-c", "cfg", "--dry-run"}, Mode::kUnrecognized},
-      {{"-c", "a", "-c", "b"}, Mode::kUnrecognized},
-      {{"-c", "a", "--dry-run", "-c", "b"}, Mode::kUnrecognized},
-      {{"--version", "-c", "cfg"}, Mode::kUnrecognized},
-      {{"-c", "cfg", "--version"}, Mode::kUnrecognized},
-      {{"--version", "--version"}, Mode::kUnrecognized},
-      {{"--help", "x"}, Mode::kUnrecognized},
-      {{"-C", "config.yaml"}, Mode::kUnrecognized},
-      {{"config.yaml", "-c"}, Mode::kUnrecognized},
-      {{"-c", "config.yaml", "extra"}, Mode::kUnrecognized},
-      {{"--help", "--help", "--help"}, Mode::kUnrecognized},
+      {{}, usage()},
+      {{"--help"}, usage()},
+      {{"--version"}, version()},
+      {{"-c", "config.yaml"}, exports("config.yaml")},
+      {{"-c", ""}, exports("")},
+      {{"-c", "--help"}, exports("--help")},
+      {{"-c", "--dry-run"}, exports("--dry-run")},
+      {{"-c", "--dry-run", "--dry-run"},
+       exports("--dry-run").with(&RunOptions::dry_run)},
+      {{"-c", "-c"}, exports("-c")},
+      {{"-c", "cfg", "--dry-run"}, exports("cfg").with(&RunOptions::dry_run)},
+      {{"--dry-run", "-c", "cfg"}, exports("cfg").with(&RunOptions::dry_run)},
+      {{"-c", "-"}, exports("-").from_standard_input()},
+      {{"--dry-run", "-c", "-"},
+       exports("-").with(&RunOptions::dry_run).from_standard_input()},
+      {{"-c", "./-"}, exports("./-")},
+      {{"-c", "--"}, exports("--")},
+      {{"--HELP"}, unrecognized()},
+      {{"--VERSION"}, unrecognized()},
+      {{"-V"}, unrecognized()},
+      {{"-h"}, unrecognized()},
+      {{"help"}, unrecognized()},
+      {{"--help "}, unrecognized()},
+      {{"--dry-run "}, unrecognized()},
+      {{""}, unrecognized()},
+      {{"-c"}, unrecognized()},
+      {{"--dry-run"}, unrecognized()},
+      {{"--dry-run", "-c"}, unrecognized()},
+      {{"--dry-run", "--dry-run", "-c", "cfg"}, unrecognized()},
+      {{"-c", "cfg", "--dry-run", "--dry-run"}, unrecognized()},
+      {{"--dry-run", "-c", "cfg", "--dry-run"}, unrecognized()},
+      {{"-c", "a", "-c", "b"}, unrecognized()},
+      {{"-c", "a", "--dry-run", "-c", "b"}, unrecognized()},
+      {{"--version", "-c", "cfg"}, unrecognized()},
+      {{"-c", "cfg", "--version"}, unrecognized()},
+      {{"--version", "--version"}, unrecognized()},
+      {{"--help", "x"}, unrecognized()},
+      {{"-C", "config.yaml"}, unrecognized()},
+      {{"config.yaml", "-c"}, unrecognized()},
+      {{"-c", "config.yaml", "extra"}, unrecognized()},
+      {{"--help", "--help", "--help"}, unrecognized()},
       // Triplets chosen, in the order given, either form, either side.
-      {{"-c", "cfg", "--triplet", "x64-linux"}, Mode::kExport, "cfg", false,
-       false, {"x64-linux"}},
+      {{"-c", "cfg", "--triplet", "x64-linux"},
+       exports("cfg").triplets_chosen({"x64-linux"})},
       {{"--triplet=b", "-c", "-", "--dry-run", "--triplet", "a"},
-       Mode::kExport, "-", true, true, {"b", "a"}},
-      {{"--triplet", "-c", "-c", "cfg"}, Mode::kExport, "cfg", false, false,
-       {"-c"}},
-      {{"-c", "--triplet"}, Mode::kExport, "--triplet"},
-      {{"-c", "cfg", "--triplet"}, Mode::kUnrecognized},
-      {{"-c", "cfg", "--triplet="}, Mode::kUnrecognized},
-      {{"-c", "cfg", "--triplet", ""}, Mode::kUnrecognized},
-      {{"--triplet", "x"}, Mode::kUnrecognized},
+       exports("-")
+           .with(&RunOptions::dry_run)
+           .from_standard_input()
+           .triplets_chosen({"b", "a"})},
+      {{"--triplet", "-c", "-c", "cfg"},
+       exports("cfg").triplets_chosen({"-c"})},
+      {{"-c", "--triplet"}, exports("--triplet")},
+      {{"-c", "cfg", "--triplet"}, unrecognized()},
+      {{"-c", "cfg", "--triplet="}, unrecognized()},
+      {{"-c", "cfg", "--triplet", ""}, unrecognized()},
+      {{"--triplet", "x"}, unrecognized()},
       // --strict, anywhere, even where nothing else is understood.
-      {{"-c", "cfg", "--strict"}, Mode::kExport, "cfg", false, false, {},
-       true},
-      {{"--strict", "--dry-run", "-c", "cfg"}, Mode::kExport, "cfg", true,
-       false, {}, true},
-      {{"-c", "--strict"}, Mode::kExport, "--strict"},
-      {{"--triplet", "--strict", "-c", "cfg"}, Mode::kExport, "cfg", false,
-       false, {"--strict"}},
-      {{"--dryrun", "--strict"}, Mode::kUnrecognized, "", false, false, {},
-       true},
-      {{"--help", "--strict"}, Mode::kUnrecognized, "", false, false, {},
-       true},
-      {{"--strict"}, Mode::kUnrecognized, "", false, false, {}, true},
-      {{"--strict=yes", "-c", "cfg"}, Mode::kUnrecognized},
-      {{"-c", "cfg", "--strict", "--strict"}, Mode::kUnrecognized, "", false,
-       false, {}, true},
+      {{"-c", "cfg", "--strict"}, exports("cfg").with(&RunOptions::strict)},
+      {{"--strict", "--dry-run", "-c", "cfg"},
+       exports("cfg").with(&RunOptions::dry_run).with(&RunOptions::strict)},
+      {{"-c", "--strict"}, exports("--strict")},
+      {{"--triplet", "--strict", "-c", "cfg"},
+       exports("cfg").triplets_chosen({"--strict"})},
+      {{"--dryrun", "--strict"}, unrecognized().with(&RunOptions::strict)},
+      {{"--help", "--strict"}, unrecognized().with(&RunOptions::strict)},
+      {{"--strict"}, unrecognized().with(&RunOptions::strict)},
+      {{"--strict=yes", "-c", "cfg"}, unrecognized()},
+      {{"-c", "cfg", "--strict", "--strict"},
+       unrecognized().with(&RunOptions::strict)},
+      {{"-c", "cfg", "--only-binarycaching"},
+       exports("cfg").with(&RunOptions::only_binary_caching)},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(joined(c.user_arguments));
     Invocation invocation = select(c.user_arguments);
-    EXPECT_EQ(invocation.mode, c.expected);
-    EXPECT_EQ(invocation.config_file_path, c.config_file_path);
-    EXPECT_EQ(invocation.dry_run, c.dry_run);
-    EXPECT_EQ(invocation.config_from_standard_input, c.from_standard_input);
-    EXPECT_EQ(invocation.triplets, c.triplets);
-    EXPECT_EQ(invocation.strict, c.strict);
-    EXPECT_EQ(invocation.problem.empty(), c.expected != Mode::kUnrecognized);
+    const Expected& expected = c.expected;
+    EXPECT_EQ(invocation.mode, expected.mode);
+    EXPECT_EQ(invocation.config_file_path, expected.config_file_path);
+    EXPECT_EQ(invocation.config_from_standard_input,
+              expected.config_from_standard_input);
+    EXPECT_EQ(invocation.triplets, expected.triplets);
+    EXPECT_EQ(fields_of(invocation.run), fields_of(expected.run));
+    EXPECT_EQ(invocation.problem.empty(),
+              expected.mode != Mode::kUnrecognized);
   }
 }
 

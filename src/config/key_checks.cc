@@ -109,10 +109,8 @@ bool check_chosen_triplets(Findings* findings, const FoundKey& triplet_key,
 
 bool make_package_arguments(Findings* findings, ExportSettings* settings) {
   const std::vector<PackageEntry>& entries = findings->package_entries.entries;
-  JoinedPackages joined = join_package_entries(
-      findings->package_entries, settings->triplets, kMaxPackageArgumentBytes);
-  if (!joined.within_cap)
-    return refuse_size(findings, findings->packages_mark, "the packages");
+  JoinedPackages joined =
+      join_package_entries(findings->package_entries, settings->triplets);
   for (const RepeatedArgument& repeat : joined.repeats) {
     const std::string entry =
         words_for(Place{Place::kEntry, "packages", repeat.entry + 1,

@@ -5,6 +5,7 @@
 #include "config/key_checks.h"
 #include "config/key_readers.h"
 #include "config/read_packages.h"
+#include "config/reading.h"
 
 namespace {
 

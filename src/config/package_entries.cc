@@ -138,20 +138,15 @@ void without_features(const std::vector<PackageEntry>& entries,
 }  // namespace
 
 JoinedPackages join_package_entries(const PackageEntries& read,
-                                    const std::vector<std::string>& triplets,
-                                    size_t cap) {
+                                    const std::vector<std::string>& triplets) {
   JoinedPackages joined;
   const std::vector<PackageEntry>& entries = read.entries;
   const EntriesByTriplet pairs = by_triplet(read, triplets.size());
-  size_t bytes = 0;
   size_t count = 0;
-  joined.within_cap = visit_pairs(pairs, [&](size_t entry, size_t triplet) {
-    bytes += entries[entry].name.size() + triplets[triplet].size() + 2;
+  visit_pairs(pairs, [&count](size_t, size_t) {
     ++count;
-    return bytes <= cap;
+    return true;
   });
-  if (!joined.within_cap)
-    return joined;
 
   bool mapping = false;
   for (const PackageEntry& entry : entries)

@@ -43,9 +43,6 @@ struct RepeatedArgument {
 };
 
 struct JoinedPackages {
-  // False when the package arguments would come to more than the cap
-  // (one line end each counted); `arguments` is then empty.
-  bool within_cap = true;
   // Grouped by triplet in the order of the file's list, and within each
   // triplet the entries for it in file order.
   std::vector<std::string> arguments;
@@ -65,11 +62,10 @@ struct JoinedPackages {
   std::vector<RepeatedArgument> repeats;
 };
 
-// Joins every entry with each of its triplets ("name:triplet"). The cap
-// is checked while the sizes are summed, so a file whose aliases would
-// make far too many arguments is stopped after as many as the cap holds.
+// Joins every entry with each of its triplets ("name:triplet"). The
+// entries were counted against the cap as they were read (ArgumentBudget),
+// so what they make is trusted to fit.
 JoinedPackages join_package_entries(const PackageEntries& read,
-                                    const std::vector<std::string>& triplets,
-                                    size_t cap);
+                                    const std::vector<std::string>& triplets);
 
 #endif  // TOLVEX_CONFIG_PACKAGE_ENTRIES_H_

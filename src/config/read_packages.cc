@@ -14,7 +14,8 @@ namespace {
 
 // A package entry written as a plain name: for every triplet.
 bool read_plain_package(Findings* findings, const Value& entry,
-                        const Place& place, PackageEntry* package) {
+                        const Place& place, PackageEntry* package,
+                        bool* null_name) {
   if (!read_text(findings, entry, place, &package->name) ||
       !check_package_name(findings, entry, place, package->name))
     return false;
@@ -22,10 +23,7 @@ bool read_plain_package(Findings* findings, const Value& entry,
       entry.via_alias == Value::kNone
           ? entry_mark(findings->source, entry.mark(), entry.is_null())
           : entry.written_mark();
-  if (entry.is_null() && !findings->refusal_certain)
-    warn(findings, package->mark,
-         words_for(place) + " has no value, so vcpkg gets the package name "
-                            "\"null\"");
+  *null_name = *null_name || entry.is_null();
   return true;
 }
 
@@ -48,13 +46,6 @@ std::string file_triplets(const Findings& findings,
   return " (" + triplet_list(triplets) + ")";
 }
 
-// What the package entries read so far come to, counted as they are
-// read so that aliases that repeat a list are stopped at the cap.
-struct EntrySizes {
-  const YAML::Mark& key_mark;  // of packages, where the cap's refusal is
-  size_t bytes = 0;
-};
-
 // What an entry's package and its triplet `triplet` (of the file's list)
 // add to the packages, as a response file holds them.
 size_t argument_bytes(std::string_view name, const std::string& triplet) {
@@ -71,7 +62,7 @@ struct FileTriplets {
 // One triplet a package entry names, which must be one of the file's.
 bool read_entry_triplet(Findings* findings, const Value& value,
                         const YAML::Mark& null_mark, const Place& place,
-                        const FileTriplets& file, EntrySizes* sizes,
+                        const FileTriplets& file, ArgumentBudget* budget,
                         PackageEntry* package) {
   std::vector<std::uint32_t>& places = findings->package_entries.triplets;
   const std::vector<std::string>& triplets = file.list;
@@ -101,9 +92,7 @@ bool read_entry_triplet(Findings* findings, const Value& value,
   for (size_t at : found->second) {
     places.push_back(static_cast<std::uint32_t>(at));
     ++package->triplet_count;
-    if (!check_size(findings, sizes->key_mark, "the packages",
-                    sizes->bytes += argument_bytes(package->name,
-                                                   triplets[at])))
+    if (!spend(findings, budget, argument_bytes(package->name, triplets[at])))
       return false;
   }
   return true;
@@ -134,7 +123,7 @@ const char kEntryKeys[] =
 // The entry's triplets: one of the file's, or a list of them.
 bool read_entry_triplets(Findings* findings, const EntryKey& triplet,
                          const Place& entry_place, const FileTriplets& file,
-                         EntrySizes* sizes, PackageEntry* package) {
+                         ArgumentBudget* budget, PackageEntry* package) {
   const Place place = {Place::kValue, "triplet", 0, &entry_place};
   const Value& value = triplet.value;
   const char* every = ", or leave triplet out to export it for every triplet";
@@ -144,7 +133,7 @@ bool read_entry_triplets(Findings* findings, const EntryKey& triplet,
                       " must be a single value or a list, not a mapping");
   if (!value.is_list())
     return read_entry_triplet(findings, value, triplet.key.written_mark(), place,
-                              file, sizes, package);
+                              file, budget, package);
   if (value.size() == 0)
     return refuse(findings, value,
                   words_for(place) +
@@ -157,7 +146,7 @@ bool read_entry_triplets(Findings* findings, const EntryKey& triplet,
     if (!read_entry_triplet(
             findings, listed,
             entry_mark(findings->source, listed.mark(), listed.is_null()),
-            listed_place, file, sizes, package))
+            listed_place, file, budget, package))
       return false;
   }
   return true;
@@ -168,7 +157,8 @@ bool read_entry_triplets(Findings* findings, const EntryKey& triplet,
 // rule of a plain entry, with the same words.
 bool read_package_mapping(Findings* findings, const Value& entry,
                           const Place& place, const FileTriplets& file,
-                          EntrySizes* sizes, PackageEntry* package) {
+                          ArgumentBudget* budget, PackageEntry* package,
+                          bool* null_name) {
   package->written_as_mapping = true;
   package->mark = entry.written_mark();
   package->first_triplet =
@@ -215,13 +205,10 @@ bool read_package_mapping(Findings* findings, const Value& entry,
   if (!read_text(findings, name, place, &package->name) ||
       !check_package_name(findings, name, place, package->name))
     return false;
-  if (name.is_null() && !findings->refusal_certain)
-    warn(findings, name, found[0].key.written_mark(),
-         words_for(name_place) + " has no value, so vcpkg gets the package "
-                                 "name \"null\"");
+  *null_name = *null_name || name.is_null();
   if (!found[1].found)
     return true;
-  return read_entry_triplets(findings, found[1], place, file, sizes, package);
+  return read_entry_triplets(findings, found[1], place, file, budget, package);
 }
 
 // What a plain entry adds to the packages: an argument for every
@@ -231,21 +218,30 @@ size_t plain_entry_bytes(std::string_view name, size_t triplet_count,
   return name.size() * triplet_count + all_triplet_bytes;
 }
 
-// Whether the plain entries of `list` alone come to more than the cap:
-// the list is then refused, at the cap or at a mistake before it,
-// whatever its other entries hold.
-bool plain_entries_past_the_cap(const Value& list, size_t triplet_count,
-                                size_t all_triplet_bytes) {
-  size_t bytes = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
+const char kNullName[] =
+    " has no value, so vcpkg gets the package name \"null\"";
+
+// The warnings of the names written as null in `list`, whose entries are
+// read, in file order. They are made once every entry is read within the
+// cap, so that a list of dashes past it makes none for each.
+void warn_of_null_names(Findings* findings, const Value& list) {
+  const std::vector<PackageEntry>& entries = findings->package_entries.entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
     const Value entry = list.entry(i);
-    if (entry.is_null() || entry.is_scalar())
-      bytes += plain_entry_bytes(entry.is_null() ? "null" : entry.text(),
-                                 triplet_count, all_triplet_bytes);
-    if (bytes > kMaxPackageArgumentBytes)
-      return true;
+    const Place place = {Place::kEntry, "packages", i + 1, nullptr};
+    if (entry.is_null())
+      warn(findings, entries[i].mark, words_for(place) + kNullName);
+    if (!entry.is_mapping())
+      continue;
+    // An entry read has its name once.
+    for (size_t pair = 0; pair < entry.size(); ++pair) {
+      const Value key = entry.key(pair);
+      const Value name = entry.value(pair);
+      if (key.is_scalar() && key.text() == "name" && name.is_null())
+        warn(findings, name, key.written_mark(),
+             words_for(Place{Place::kValue, "name", 0, &place}) + kNullName);
+    }
   }
-  return false;
 }
 
 }  // namespace
@@ -272,20 +268,17 @@ bool read_packages(Findings* findings, const FoundKey& key,
              " it exports nothing");
     return true;
   }
-  // Counted while reading, as the join makes them, so that a repeated
-  // alias or a long list of triplets is stopped before its copies take
-  // much memory: each entry adds an argument for each of its triplets.
+  // Counted as the join makes them: each entry adds an argument for each
+  // of its triplets.
   const std::vector<std::string>& triplets = settings->triplets;
   std::vector<PackageEntry>* entries = &findings->package_entries.entries;
   entries->reserve(value.size());
   TripletPlaces places;
-  EntrySizes sizes = {key.key.written_mark()};
+  ArgumentBudget budget = {key.key.written_mark(), "the packages"};
   size_t all_triplet_bytes = 0;
   for (const std::string& triplet : triplets)
     all_triplet_bytes += triplet.size() + 2;
-  // A list of empty entries past the cap would make a warning for each.
-  if (plain_entries_past_the_cap(value, triplets.size(), all_triplet_bytes))
-    findings->refusal_certain = true;
+  bool null_name = false;
   for (size_t i = 0; i < value.size(); ++i) {
     const Value entry = value.entry(i);
     const Place place = {Place::kEntry, "packages", i + 1, nullptr};
@@ -294,19 +287,21 @@ bool read_packages(Findings* findings, const FoundKey& key,
       if (places.empty())
         places = places_of(triplets);
       if (!read_package_mapping(findings, entry, place, {triplets, places},
-                                &sizes, &package))
+                                &budget, &package, &null_name))
         return false;
-    } else if (!read_plain_package(findings, entry, place, &package)) {
+    } else if (!read_plain_package(findings, entry, place, &package,
+                                   &null_name)) {
       return false;
     }
     // A plain entry goes to every triplet, read before.
     if (package.triplet_count == 0 &&
-        !check_size(findings, sizes.key_mark, "the packages",
-                    sizes.bytes += plain_entry_bytes(package.name,
-                                                     triplets.size(),
-                                                     all_triplet_bytes)))
+        !spend(findings, &budget,
+               plain_entry_bytes(package.name, triplets.size(),
+                                 all_triplet_bytes)))
       return false;
     entries->push_back(package);
   }
+  if (null_name)
+    warn_of_null_names(findings, value);
   return true;
 }

@@ -50,6 +50,8 @@ const char kBackslashHint[] =
     "value in single quotes ('D:\\export') or with forward slashes "
     "(D:/export)";
 
+const char kOutOfMemory[] = "there is not enough memory to read it";
+
 Diagnostic diagnostic_at(const YAML::Mark& mark, std::string message) {
   Diagnostic diagnostic;
   if (!mark.is_null()) {
@@ -273,23 +275,18 @@ bool check_package_name(Findings* findings, const Value& value,
                       "put each package in an entry of its own");
 }
 
-bool refuse_size(Findings* findings, const YAML::Mark& key_mark,
-                 const char* what) {
-  return refuse_at(findings, key_mark,
-                   std::string(what) + " come to more than " +
+bool spend(Findings* findings, ArgumentBudget* budget, size_t bytes) {
+  if (bytes <= budget->left) {
+    budget->left -= bytes;
+    return true;
+  }
+  return refuse_at(findings, budget->key_mark,
+                   std::string(budget->what) + " come to more than " +
                        std::to_string(kMaxPackageArgumentBytes >> 20) +
                        " MiB, far more than any export needs" +
                        (findings->has_alias
                             ? "; is an alias (*name) repeated?"
                             : ""));
-}
-
-// `bytes` counts the values as a response file holds them, a line end
-// each.
-bool check_size(Findings* findings, const YAML::Mark& key_mark,
-                const char* what, size_t bytes) {
-  return bytes <= kMaxPackageArgumentBytes ||
-         refuse_size(findings, key_mark, what);
 }
 
 bool read_text_or_list(Findings* findings, const FoundKey& key,
@@ -311,17 +308,14 @@ bool read_text_or_list(Findings* findings, const FoundKey& key,
     return refuse(findings, value,
                   std::string(words.key) + " is an empty list; " +
                       words.empty_hint);
-  // Counted while reading, so that a repeated alias is stopped before
-  // its copies take much memory or time: each entry as written before it
-  // is read, since reading may cost its length again (a folder is looked
-  // up, and may come out shorter), and as read after, when that is
-  // longer.
-  const YAML::Mark& key_mark = key.key.written_mark();
-  size_t bytes = 0;
+  // Each entry is counted as written before it is read, since reading may
+  // cost its length again (a folder is looked up, and may come out
+  // shorter), and as read after, when that is longer.
+  ArgumentBudget budget = {key.key.written_mark(), words.what};
   for (size_t i = 0; i < value.size(); ++i) {
     const Value entry = value.entry(i);
     const size_t written = entry.is_scalar() ? entry.text().size() + 2 : 0;
-    if (!check_size(findings, key_mark, words.what, bytes += written))
+    if (!spend(findings, &budget, written))
       return false;
     texts->emplace_back();
     if (!read_one(findings, entry,
@@ -330,8 +324,7 @@ bool read_text_or_list(Findings* findings, const FoundKey& key,
                   &texts->back()))
       return false;
     const size_t read = texts->back().size() + 2;
-    if (read > written &&
-        !check_size(findings, key_mark, words.what, bytes += read - written))
+    if (read > written && !spend(findings, &budget, read - written))
       return false;
   }
   return true;

@@ -11,15 +11,20 @@
 
 #include <yaml-cpp/mark.h>
 
+#include "config/diagnostic.h"
 #include "config/document.h"
+#include "config/export_settings.h"
 #include "config/package_entries.h"
 #include "config/place.h"
-#include "config/read_export_settings.h"
+#include "config/read_options.h"
 #include "config/source_text.h"
 
 // A backslash in double quotes starts an escape: "D:\export" holds an
 // ESC character, and "C:\Users" does not parse at all.
 extern const char kBackslashHint[];
+
+// Why a file is refused that there is not enough memory to read.
+extern const char kOutOfMemory[];
 
 // What is said at `mark` (no position for a null mark).
 Diagnostic diagnostic_at(const YAML::Mark& mark, std::string message);
@@ -41,9 +46,6 @@ struct Findings {
   // Whether the file has an alias anywhere, which the cap's message asks
   // about.
   bool has_alias = false;
-  // Whether the file is refused whatever else is read, so that warnings,
-  // which a refused run never shows, need not be made.
-  bool refusal_certain = false;
 };
 
 // Records the refusal of the value `at`, or of something written at its
@@ -104,13 +106,21 @@ bool check_blanks(Findings* findings, const Value& value, const Place& place,
 bool check_package_name(Findings* findings, const Value& value,
                         const Place& place, std::string_view text);
 
-// Refuses the values under the key at `key_mark` (`what` they are) for
-// taking more than kMaxPackageArgumentBytes; check_size does so only when
-// `bytes`, counted as a response file holds them, is over it.
-bool refuse_size(Findings* findings, const YAML::Mark& key_mark,
-                 const char* what);
-bool check_size(Findings* findings, const YAML::Mark& key_mark,
-                const char* what, size_t bytes);
+// What the values of one key may still take of the cap,
+// kMaxPackageArgumentBytes, counted as a response file holds them (a line
+// end each). The cap is counted here only, as each value is read: a
+// repeated alias is stopped before its copies take much memory or time,
+// a mistake past the cap is never reached, and what is made of the values
+// afterwards (the packages joined with their triplets) fits.
+struct ArgumentBudget {
+  YAML::Mark key_mark;  // of the key, where the cap's refusal is
+  const char* what;     // "the packages", for the message
+  size_t left = kMaxPackageArgumentBytes;
+};
+
+// Takes `bytes` from `budget`; where they are more than is left, refuses
+// the key's values and returns false.
+bool spend(Findings* findings, ArgumentBudget* budget, size_t bytes);
 
 // The words of a key whose value is one text or a list of them.
 struct TextListWords {

@@ -271,3 +271,11 @@ std::string block_scalar_tabs(const SourceText& source,
     put_block_scalar_right(source.text, scalar, &text, comments);
   return text;
 }
+
+YAML::Mark mark_at(const SourceText& source, size_t offset) {
+  YAML::Mark start;
+  start.pos = 0;
+  start.line = 0;
+  start.column = 0;
+  return mark_after(source, start, offset);
+}

@@ -54,6 +54,9 @@ YAML::Mark entry_mark(const SourceText& source, const YAML::Mark& mark,
 
 // The mark of the byte at `offset`, counted on from `from`, a mark at or
 // before it: the cost is the text between them.
+// The mark of the byte at `offset` of the text.
+YAML::Mark mark_at(const SourceText& source, size_t offset);
+
 YAML::Mark mark_after(const SourceText& source, const YAML::Mark& from,
                       size_t offset);
 

@@ -64,15 +64,15 @@ std::string failed_words(const Command& command, const LaunchResult& result) {
 // was exported", with a line of its own for an install that was to build
 // nothing.
 void report_failed_step(const Command& command, const LaunchResult& result,
-                        bool only_binary_caching) {
+                        const RunOptions& options) {
   if (!result.error.empty()) {
     report(result.error);
     return;
   }
   report(failed_words(command, result) + "; nothing was exported");
   const std::string& subcommand = command.options.front();
-  if (only_binary_caching && subcommand == "install" && result.signal == 0 &&
-      result.stop_signal == 0)
+  if (options.only_binary_caching && subcommand == "install" &&
+      result.signal == 0 && result.stop_signal == 0)
     report("with --only-binarycaching nothing is built: a package was not "
            "in the binary cache (see binarySources and "
            "VCPKG_BINARY_SOURCES)");
@@ -117,7 +117,7 @@ int export_then_versions(const ExportSettings& settings, bool classic,
 // whose end the caller passes on once every launch is dropped.
 int run_commands(const ExportSettings& settings, bool classic,
                  const std::vector<Step>& steps, const Command& export_run,
-                 bool dry_run,
+                 const RunOptions& options,
                  std::optional<std::pair<size_t, LaunchResult>>* failed) {
   // All are prepared before any is announced, the export also in a dry
   // run with an install, so that it refuses what a real run would.
@@ -142,7 +142,7 @@ int run_commands(const ExportSettings& settings, bool classic,
     }
     // A dry run of what follows would only find the packages not
     // installed yet, since the install's was a dry run too.
-    if (dry_run)
+    if (options.dry_run)
       return kExitSuccess;
   }
 
@@ -150,7 +150,7 @@ int run_commands(const ExportSettings& settings, bool classic,
       !announce("Exporting packages: ", export_run))
     return kExitFailure;
   // A dry run exports nothing to list.
-  if (!settings.versions_file.empty() && !dry_run)
+  if (!settings.versions_file.empty() && !options.dry_run)
     return export_then_versions(settings, classic, export_run,
                                 std::move(prepared_export));
   LaunchResult result = launch(std::move(prepared_export));
@@ -161,22 +161,22 @@ int run_commands(const ExportSettings& settings, bool classic,
 
 }  // namespace
 
-int run_export(const ExportSettings& settings, bool dry_run, bool strict,
-               bool only_binary_caching) {
+int run_export(const ExportSettings& settings, const RunOptions& options) {
   if (settings.packages.empty())
-    return print_line("No packages specified in config file.") && !strict
+    return print_line("No packages specified in config file.") &&
+                   !options.strict
                ? kExitSuccess
                : kExitFailure;
 
   // Inside a manifest project vcpkg takes no package names unless told
   // to work in classic mode; outside one they need no switch.
   bool classic = in_vcpkg_manifest_project();
-  Command export_run = export_command(settings, classic, dry_run);
+  Command export_run = export_command(settings, classic, options.dry_run);
   std::vector<Step> steps;
   if (settings.install)
     steps.push_back({"Installing packages: ",
-                     install_command(settings, classic, dry_run,
-                                     only_binary_caching)});
+                     install_command(settings, classic, options.dry_run,
+                                     options.only_binary_caching)});
   // vcpkg's upgrade without --no-dry-run is a dry run of its own; a dry
   // run of tolvex ends with the install's.
   if (settings.upgrade)
@@ -185,14 +185,13 @@ int run_export(const ExportSettings& settings, bool dry_run, bool strict,
 
   std::optional<std::pair<size_t, LaunchResult>> failed;
   int status =
-      run_commands(settings, classic, steps, export_run, dry_run, &failed);
+      run_commands(settings, classic, steps, export_run, options, &failed);
   if (!failed)
     return status;
   // Only now, with the response files removed: a stop signal held back
   // for them has taken effect, as for an export alone, and this process
   // may end by the step's signal, or the stop signal it got while the
   // step ran, below.
-  report_failed_step(steps[failed->first].command, failed->second,
-                     only_binary_caching);
+  report_failed_step(steps[failed->first].command, failed->second, options);
   return end_as(failed->second);
 }
