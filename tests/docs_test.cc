@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "config/config_schema.h"
+#include "config/key_readers.h"
 #include "config/keys.h"
 #include "docs/manual_page.h"
 #include "mode.h"

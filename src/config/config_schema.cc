@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/key_readers.h"
 #include "config/keys.h"
 
 const char kConfigSchemaFileName[] = "tolvex-config.schema.json";

@@ -145,6 +145,16 @@ bool apply_steps(const std::string& rest, PathRules rules,
   return folder_end;
 }
 
+// Whether `path` is absolute as vcpkg's std::filesystem takes it on
+// Windows: a drive with a root directory, or any other root name.
+bool is_vcpkg_absolute(const std::string& path, PathRules rules) {
+  if (rules == PathRules::kPosix)
+    return !path.empty() && path[0] == '/';
+  if (is_drive(path, 0))
+    return path.size() >= 3 && is_separator(path[2], rules);
+  return root_name_size(path, rules) != 0;
+}
+
 // The parts of a literal path, as written.
 void add_literal_parts(const std::string& rest, std::vector<std::string>* parts) {
   size_t at = 0;
@@ -214,6 +224,59 @@ std::string parent_folder(const std::string& path, PathRules rules) {
   while (last > 0 && separates(rest[last - 1]))
     --last;
   return split.root + rest.substr(0, last);
+}
+
+size_t root_name_size(const std::string& path, PathRules rules) {
+  if (rules == PathRules::kPosix || path.size() < 2)
+    return 0;
+  auto separator_at = [&](size_t at) {
+    return at < path.size() && is_separator(path[at], rules);
+  };
+  if (is_drive(path, 0))
+    return 2;
+  if (!separator_at(0))
+    return 0;
+  if (path.size() >= 4 && separator_at(3) && !separator_at(4) &&
+      path[1] == '?' && path[2] == '?')
+    return 3;
+  // A server's name; "\\?\" and "\\.\" end there too, after "?" or ".".
+  if (separator_at(1) && path.size() >= 3 && !separator_at(2)) {
+    size_t at = 3;
+    while (at < path.size() && !separator_at(at))
+      ++at;
+    return at;
+  }
+  return 0;
+}
+
+bool is_drive_relative(const std::string& path, PathRules rules) {
+  return root_name_size(path, rules) != 0 && !is_vcpkg_absolute(path, rules);
+}
+
+std::string vcpkg_joined(const std::string& base, const std::string& more,
+                         PathRules rules) {
+  if (is_vcpkg_absolute(more, rules))
+    return more;
+  const size_t base_root = root_name_size(base, rules);
+  const size_t more_root = root_name_size(more, rules);
+  if (more_root != 0 && base.compare(0, base_root, more, 0, more_root) != 0)
+    return more;
+  std::string joined = base;
+  if (more_root < more.size() && is_separator(more[more_root], rules)) {
+    joined.erase(base_root);
+  } else if (rules == PathRules::kWindows) {
+    // "C:" alone gets no separator, which would make it absolute;
+    // "\\server" does.
+    if (base_root == base.size() ? base_root >= 3
+                                 : !is_separator(base.back(), rules))
+      joined.push_back('\\');
+  } else {
+    const size_t relative = base.find_first_not_of('/', base_root);
+    if (relative != std::string::npos && base.back() != '/')
+      joined.push_back('/');
+  }
+  joined += more.substr(more_root);
+  return joined;
 }
 
 std::string join_path(const std::string& folder, const std::string& name,

@@ -1,6 +1,7 @@
 #ifndef TOLVEX_CONFIG_PATH_TEXT_H_
 #define TOLVEX_CONFIG_PATH_TEXT_H_
 
+#include <cstddef>
 #include <string>
 
 // Paths as UTF-8 text, computed by the rules of one system, whichever
@@ -41,5 +42,24 @@ std::string parent_folder(const std::string& path, PathRules rules);
 // "C:\work\out", "\\?\C:\work" and "out" give "\\?\C:\work\out".
 std::string join_path(const std::string& folder, const std::string& name,
                       PathRules rules);
+
+// How vcpkg takes a path: by its std::filesystem, whose path operator
+// "/" on Windows (Microsoft's) reads a path's root name as "C:",
+// "\\server" (a share's server, without the share), "\\?" or "\\." of
+// "\\?\..." and "\\.\...", or "\??" of "\??\...". The length of that
+// root name in `path`; 0 for none, and always under POSIX rules.
+size_t root_name_size(const std::string& path, PathRules rules);
+
+// Whether `path` has a root name but is not absolute by those rules: a
+// drive's own working directory, "C:" or "C:out".
+bool is_drive_relative(const std::string& path, PathRules rules);
+
+// `more` taken against `base` as vcpkg's own path operator "/" takes it,
+// without normalising: an absolute `more`, or one on another drive,
+// replaces `base`; one with a root directory keeps only `base`'s root
+// name; otherwise the rules' separator joins them where `base` does not
+// end in one.
+std::string vcpkg_joined(const std::string& base, const std::string& more,
+                         PathRules rules);
 
 #endif  // TOLVEX_CONFIG_PATH_TEXT_H_

@@ -31,12 +31,6 @@ size_t first_nul_or_end_of_input(const std::string& text) {
 // ---------------------------------------------------------------------
 // The document.
 
-size_t key_index(const char* name) {
-  const std::vector<std::string>& names = key_names();
-  return static_cast<size_t>(
-      std::find(names.begin(), names.end(), name) - names.begin());
-}
-
 // A key of the user's own, which tolvex never looks at.
 bool is_users_own(std::string_view key) {
   return key.compare(0, 2, "x-") == 0;
@@ -87,74 +81,6 @@ bool check_other_keys(Findings* findings, const Document& document) {
   return true;
 }
 
-// --only-binarycaching is for the install; without one nothing would
-// take it.
-bool check_only_binary_caching(Findings* findings, const FoundKey& install,
-                               const ExportSettings& settings) {
-  if (!findings->options.only_binary_caching || settings.install)
-    return true;
-  const std::string message =
-      "--only-binarycaching is for the install, and the file does not "
-      "install its packages; add install: true";
-  return install.found ? refuse(findings, install.value, message)
-                       : refuse_at(findings, YAML::Mark::null_mark(), message);
-}
-
-// Each triplet chosen on the command line must be one of the file's.
-bool check_chosen_triplets(Findings* findings, const FoundKey& triplet_key,
-                           const std::vector<std::string>& triplets) {
-  for (const std::string& chosen : findings->options.triplets) {
-    if (!findings->has_triplet_key)
-      return refuse_at(findings, YAML::Mark::null_mark(),
-                       "--triplet " + chosen +
-                           " chooses among the file's triplets, and the file "
-                           "has no triplet key");
-    if (std::find(triplets.begin(), triplets.end(), chosen) == triplets.end())
-      return refuse(findings, triplet_key.value,
-                    "--triplet " + invisible_characters_shown(chosen) +
-                           " is not " +
-                           not_among_file_triplets(chosen, triplets));
-  }
-  return true;
-}
-
-// The packages of the `chosen` triplets of the file's `triplets` only, in
-// the file's order of its triplets, as if its list held only those;
-// `group_ends` tells where each triplet's packages end.
-void keep_chosen_packages(const std::vector<std::string>& chosen,
-                          const std::vector<std::string>& triplets,
-                          const std::vector<size_t>& group_ends,
-                          std::vector<std::string>* packages) {
-  std::vector<std::string> kept;
-  size_t begin = 0;
-  for (size_t i = 0; i < triplets.size(); ++i) {
-    if (std::find(chosen.begin(), chosen.end(), triplets[i]) != chosen.end()) {
-      for (size_t k = begin; k < group_ends[i]; ++k)
-        kept.push_back(std::move((*packages)[k]));
-    }
-    begin = group_ends[i];
-  }
-  *packages = std::move(kept);
-}
-
-void keep_chosen_triplets(const std::vector<std::string>& chosen,
-                          const JoinedPackages& joined,
-                          ExportSettings* settings) {
-  std::vector<std::string>& triplets = settings->triplets;
-  keep_chosen_packages(chosen, triplets, joined.group_ends,
-                       &settings->packages);
-  if (!settings->install_packages.empty())
-    keep_chosen_packages(chosen, triplets, joined.install_group_ends,
-                         &settings->install_packages);
-  triplets.erase(std::remove_if(triplets.begin(), triplets.end(),
-                                [&chosen](const std::string& triplet) {
-                                  return std::find(chosen.begin(),
-                                                   chosen.end(),
-                                                   triplet) == chosen.end();
-                                }),
-                 triplets.end());
-}
-
 // Of a key of the table given twice, the first place counts, as the
 // library reads a repeated key; a second is most often a line slipped
 // out of its indentation.
@@ -173,29 +99,32 @@ void warn_of_repeated_keys(Findings* findings, const Document& document) {
   }
 }
 
-// Every package entry joined with its triplets, grouped by triplet; an
-// argument that a mapping makes again is named.
-bool make_package_arguments(Findings* findings, ExportSettings* settings) {
-  const std::vector<PackageEntry>& entries = findings->package_entries.entries;
-  JoinedPackages joined =
-      join_package_entries(findings->package_entries, settings->triplets);
-  for (const RepeatedArgument& repeat : joined.repeats) {
-    const std::string entry =
-        words_for(Place{Place::kEntry, "packages", repeat.entry + 1,
-                        nullptr}) +
-        " gives " + repeat.argument;
-    warn(findings, entries[repeat.entry].mark,
-         repeat.entry == repeat.first_entry
-             ? entry + " twice"
-             : entry + " again, as " +
-                   words_for(Place{Place::kEntry, "packages",
-                                   repeat.first_entry + 1, nullptr}) +
-                   " does");
+// Every key of the table, each in the table's order at each step (see
+// Key): looked at ahead, read, settled, then checked. Every key is read
+// before the packages are joined with the triplets, so that each carries
+// its triplet whatever the order of the keys in the file. Returns false
+// once a key has refused.
+bool read_keys(Findings* findings, const Document& document,
+               ExportSettings* settings) {
+  const std::vector<FoundKey>& keys = document.keys;
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    if (kKeys[i].look_ahead != nullptr)
+      kKeys[i].look_ahead(findings, keys[i]);
   }
-  settings->packages = std::move(joined.arguments);
-  settings->install_packages = std::move(joined.install_arguments);
-  if (!findings->options.triplets.empty())
-    keep_chosen_triplets(findings->options.triplets, joined, settings);
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    if (keys[i].found && !kKeys[i].read(findings, keys[i], settings))
+      return false;
+  }
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    if (kKeys[i].settle != nullptr &&
+        !kKeys[i].settle(findings, keys[i], settings))
+      return false;
+  }
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    if (kKeys[i].check != nullptr &&
+        !kKeys[i].check(findings, keys[i], *settings))
+      return false;
+  }
   return true;
 }
 
@@ -234,28 +163,8 @@ SettingsResult settings_from_document(const Document& document,
     warn(&findings, document.second_document,
          "a second document begins here and is ignored: tolvex reads the "
          "first document of a file only");
-  findings.installs = is_true(document.keys[key_index("install")]);
-  // Every key is read before the packages are joined with the triplets,
-  // so that each carries its triplet whatever the order of the keys in
-  // the file.
   ExportSettings settings;
-  for (size_t i = 0; i < kKeyCount; ++i) {
-    const FoundKey& key = document.keys[i];
-    if (key.found && !kKeys[i].read(&findings, key, &settings)) {
-      findings.result.warnings.clear();
-      return findings.result;
-    }
-  }
-  const FoundKey& triplet_key = document.keys[key_index("triplet")];
-  const FoundKey& archive_key = document.keys[key_index("archiveName")];
-  if (!check_chosen_triplets(&findings, triplet_key, settings.triplets) ||
-      !make_package_arguments(&findings, &settings) ||
-      !name_archive_for_triplet(&findings, archive_key, &settings) ||
-      !check_versions_file(&findings, document.keys[key_index("versionsFile")],
-                           settings) ||
-      !check_archive_name(&findings, archive_key, settings) ||
-      !check_only_binary_caching(&findings, document.keys[key_index("install")],
-                                 settings)) {
+  if (!read_keys(&findings, document, &settings)) {
     findings.result.warnings.clear();
     return findings.result;
   }

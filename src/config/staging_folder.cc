@@ -11,56 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The rules of the system this runs on, and the name of vcpkg's program
-// there.
-bool windows_rules() {
-  return system_path_rules() == PathRules::kWindows;
-}
-
+// The name of vcpkg's program on the system this runs on.
 const char* program_name() {
-  return windows_rules() ? "vcpkg.exe" : "vcpkg";
-}
-
-bool is_slash(char c, bool windows) {
-  return c == '/' || (windows && c == '\\');
-}
-
-bool has_drive_prefix(const std::string& path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'a' && path[0] <= 'z') ||
-          (path[0] >= 'A' && path[0] <= 'Z'));
-}
-
-// Where the root name ends: "C:", "\\server", "\\?" or "\\." and "\??"
-// on Windows; nothing on POSIX.
-size_t root_name_end(const std::string& path, bool windows) {
-  if (!windows || path.size() < 2)
-    return 0;
-  if (has_drive_prefix(path))
-    return 2;
-  if (!is_slash(path[0], true))
-    return 0;
-  if (path.size() >= 4 && is_slash(path[3], true) &&
-      (path.size() == 4 || !is_slash(path[4], true)) &&
-      ((is_slash(path[1], true) && (path[2] == '?' || path[2] == '.')) ||
-       (path[1] == '?' && path[2] == '?')))
-    return 3;
-  if (path.size() >= 3 && is_slash(path[1], true) &&
-      !is_slash(path[2], true)) {
-    size_t at = 3;
-    while (at < path.size() && !is_slash(path[at], true))
-      ++at;
-    return at;
-  }
-  return 0;
-}
-
-bool is_absolute(const std::string& path, bool windows) {
-  if (!windows)
-    return !path.empty() && path[0] == '/';
-  if (has_drive_prefix(path))
-    return path.size() >= 3 && is_slash(path[2], true);
-  return root_name_end(path, true) != 0;
+  return system_path_rules() == PathRules::kWindows ? "vcpkg.exe" : "vcpkg";
 }
 
 const FolderEntry* entry_named(const std::vector<FolderEntry>& entries,
@@ -118,32 +71,6 @@ std::vector<KeptFolder> kept_folders(const std::string& working_directory,
 }
 
 }  // namespace
-
-std::string vcpkg_joined(const std::string& base, const std::string& more,
-                         bool windows) {
-  if (is_absolute(more, windows))
-    return more;
-  const size_t base_root = root_name_end(base, windows);
-  const size_t more_root = root_name_end(more, windows);
-  if (more_root != 0 && base.compare(0, base_root, more, 0, more_root) != 0)
-    return more;
-  std::string joined = base;
-  if (more_root < more.size() && is_slash(more[more_root], windows)) {
-    joined.erase(base_root);
-  } else if (windows) {
-    // "C:" alone gets no separator, which would make it absolute;
-    // "\\server" does.
-    if (base_root == base.size() ? base_root >= 3
-                                 : !is_slash(base.back(), true))
-      joined.push_back('\\');
-  } else {
-    const size_t relative = base.find_first_not_of('/', base_root);
-    if (relative != std::string::npos && base.back() != '/')
-      joined.push_back('/');
-  }
-  joined += more.substr(more_root);
-  return joined;
-}
 
 ExportShape export_shape(const std::vector<FolderEntry>& top,
                          const std::vector<FolderEntry>& scripts,
@@ -209,19 +136,18 @@ std::string staging_folder_problem(const ExportSettings& settings,
                                    const std::string& config_folder) {
   std::error_code error;
   const std::string working_directory = fs::current_path(error).u8string();
-  const bool windows = windows_rules();
+  const PathRules rules = system_path_rules();
   const std::string& output_dir = settings.output_dir;
   const std::string& name = settings.archive_name;
   // vcpkg takes --output-dir against its working directory, then the
   // name against that.
   const std::string staged = vcpkg_joined(
-      vcpkg_joined(working_directory, output_dir, windows), name, windows);
+      vcpkg_joined(working_directory, output_dir, rules), name, rules);
   // As written where that is clear; a drive of its own ("C:", taken
   // against that drive's working directory) in full.
-  const bool drive_relative = root_name_end(output_dir, windows) != 0 &&
-                              !is_absolute(output_dir, windows);
-  const std::string shown =
-      drive_relative ? staged : vcpkg_joined(output_dir, name, windows);
+  const std::string shown = is_drive_relative(output_dir, rules)
+                                ? staged
+                                : vcpkg_joined(output_dir, name, rules);
 
   StagingFound found;
   found.kind = entry_kind(staged);
@@ -241,7 +167,7 @@ std::string staging_folder_problem(const ExportSettings& settings,
     if (folder_entries(staged, &top)) {
       const FolderEntry* entry = entry_named(top, "scripts");
       if (entry != nullptr && entry->kind == EntryKind::kFolder &&
-          !folder_entries(vcpkg_joined(staged, "scripts", windows),
+          !folder_entries(vcpkg_joined(staged, "scripts", rules),
                           &scripts))
         scripts = {{"", EntryKind::kNothing}};
       found.shape = export_shape(top, scripts, program_name());

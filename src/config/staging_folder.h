@@ -13,15 +13,6 @@
 // installed/, scripts/ with buildsystems/ and cmake/, its own program and
 // last .vcpkg-root, in every format.
 
-// `more` taken against `base` as vcpkg's own path operator "/" takes it
-// (Microsoft's std::filesystem rules on Windows), without normalising:
-// an absolute `more`, or one on another drive, replaces `base`; one with
-// a root directory keeps only `base`'s drive; otherwise the platform's
-// separator joins them where `base` does not end in one. `windows` picks
-// the rules, so that both can be tested anywhere.
-std::string vcpkg_joined(const std::string& base, const std::string& more,
-                         bool windows);
-
 // How far the names at the top of a folder are an export's: each one of
 // those vcpkg writes, of its kind, and nothing in scripts/ but its two
 // folders. An empty folder is none; without .vcpkg-root it is one that

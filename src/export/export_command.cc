@@ -1,7 +1,6 @@
 #include "export/export_command.h"
 
 #include "config/binary_sources.h"
-#include "config/keys.h"
 
 const char kPackageManager[] = "vcpkg";
 
@@ -10,7 +9,7 @@ namespace {
 Command package_command(const char* subcommand,
                         const std::vector<std::string>& packages,
                         bool classic, bool dry_run) {
-  Command command = {kPackageManager, {subcommand}, packages};
+  Command command = {kPackageManager, {subcommand}, &packages};
   if (dry_run)
     command.options.push_back("--dry-run");
   if (classic)
@@ -21,6 +20,61 @@ Command package_command(const char* subcommand,
 void append(const std::vector<std::string>& arguments, Command* command) {
   command->options.insert(command->options.end(), arguments.begin(),
                           arguments.end());
+}
+
+// The commands an option of the settings goes to.
+enum Commands : unsigned { kInstall = 1, kUpgrade = 2, kExport = 4 };
+
+using Texts = std::vector<std::string>;
+
+// What the settings add to vcpkg's commands, in the order of the keys
+// that give them (config/keys.cc): `option` and one of the values, one
+// argument for each value.
+const struct {
+  const char* option;
+  unsigned commands;
+  Texts (*values)(const ExportSettings& settings);
+} kSettingOptions[] = {
+    {"--output-dir=", kExport,
+     [](const ExportSettings& settings) { return Texts{settings.output_dir}; }},
+    // Without a name of the user's vcpkg names the archive by the time.
+    {"--output=", kExport,
+     [](const ExportSettings& settings) {
+       return settings.archive_name.empty() ? Texts{}
+                                            : Texts{settings.archive_name};
+     }},
+    {"--overlay-ports=", kInstall | kUpgrade | kExport,
+     [](const ExportSettings& settings) { return settings.overlay_ports; }},
+    {"--overlay-triplets=", kInstall | kUpgrade | kExport,
+     [](const ExportSettings& settings) { return settings.overlay_triplets; }},
+    {"--binarysource=", kInstall | kUpgrade,
+     [](const ExportSettings& settings) { return settings.binary_sources; }},
+};
+
+const char* format_switch(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::k7Zip:
+      return "--7zip";
+    case ExportFormat::kRaw:
+      return "--raw";
+    case ExportFormat::kZip:
+      break;
+  }
+  return "--zip";
+}
+
+// What the settings add to `command`, one of Commands: the format's
+// switch first (the export's only), then each option with a value.
+void append_setting_options(const ExportSettings& settings, unsigned command,
+                            Command* to) {
+  if (command == kExport)
+    to->options.emplace_back(format_switch(settings.format));
+  for (const auto& setting : kSettingOptions) {
+    if ((setting.commands & command) == 0)
+      continue;
+    for (const std::string& value : setting.values(settings))
+      to->options.push_back(setting.option + value);
+  }
 }
 
 }  // namespace
@@ -35,7 +89,7 @@ Command install_command(const ExportSettings& settings, bool classic,
   command.options.push_back("--recurse");
   if (only_binary_caching)
     command.options.push_back("--only-binarycaching");
-  append(key_arguments(settings).install_options, &command);
+  append_setting_options(settings, kInstall, &command);
   return command;
 }
 
@@ -43,7 +97,7 @@ Command upgrade_command(const ExportSettings& settings, bool classic) {
   Command command =
       package_command("upgrade", settings.packages, classic, false);
   command.options.insert(command.options.begin() + 1, "--no-dry-run");
-  append(key_arguments(settings).install_options, &command);
+  append_setting_options(settings, kUpgrade, &command);
   return command;
 }
 
@@ -51,9 +105,7 @@ Command export_command(const ExportSettings& settings, bool classic,
                        bool dry_run) {
   Command command =
       package_command("export", settings.packages, classic, dry_run);
-  const KeyArguments arguments = key_arguments(settings);
-  append(arguments.export_switches, &command);
-  append(arguments.export_options, &command);
+  append_setting_options(settings, kExport, &command);
   return command;
 }
 
@@ -71,7 +123,7 @@ std::string display_command(const Command& command) {
     text += ' ';
     text += shown_argument(option);
   }
-  for (const std::string& operand : command.operands) {
+  for (const std::string& operand : *command.operands) {
     text += ' ';
     text += operand;
   }

@@ -10,18 +10,23 @@
 // The program that does the export, found through the search path.
 extern const char kPackageManager[];
 
+// Each command's operands are the packages of the settings, or the list,
+// it is made from (see Command), which must outlive it: a temporary is
+// refused at compile time.
+
 // The export as one command: the package manager; as options the export
 // subcommand, then "--dry-run" when `dry_run` (vcpkg checks that every
 // package is installed and lists what it would export, writing nothing),
-// then "--classic" when `classic`, then what the keys add (config/keys.h:
-// the format's switch, --output-dir=DIR, --output=NAME when the archive
-// has a name of the user's); as operands every package, one argument
+// then "--classic" when `classic`, then what the settings add: the
+// format's switch, --output-dir=DIR, --output=NAME when the archive has a
+// name of the user's, the overlays; as operands every package, one argument
 // each. Inside a manifest project (a "vcpkg.json" in the working
 // directory or above) vcpkg takes no package names unless told to work in
 // classic mode, which then exports them and leaves nothing in the
 // project.
 Command export_command(const ExportSettings& settings, bool classic,
                        bool dry_run);
+Command export_command(ExportSettings&&, bool, bool) = delete;
 
 // The install of exactly the packages the export takes, in the same
 // order: the package manager; as options the install subcommand, then
@@ -30,18 +35,21 @@ Command export_command(const ExportSettings& settings, bool classic,
 // named packages only so, and then leaves nothing in the project), then
 // "--recurse" (a package installed before without a feature the file now
 // names is rebuilt with it, where vcpkg would refuse), then
-// "--only-binarycaching" when `only_binary_caching`, then what the keys
-// add to an install; as operands every package.
+// "--only-binarycaching" when `only_binary_caching`, then what the
+// settings add to an install (the overlays, the binary caches); as
+// operands every package.
 Command install_command(const ExportSettings& settings, bool classic,
                         bool dry_run, bool only_binary_caching);
+Command install_command(ExportSettings&&, bool, bool, bool) = delete;
 
 // The rebuild of the installed packages whose port changed: the package
 // manager; as options the upgrade subcommand, "--no-dry-run" (vcpkg's
 // upgrade only lists what it would do without it), "--classic" when
-// `classic`, then what the keys add to an install (the overlays and the
-// binary caches); as operands the packages of the export, without their
+// `classic`, then what the settings add to an install (the overlays and
+// the binary caches); as operands the packages of the export, without their
 // features, which vcpkg's upgrade refuses.
 Command upgrade_command(const ExportSettings& settings, bool classic);
+Command upgrade_command(ExportSettings&&, bool) = delete;
 
 // What vcpkg knows of installed packages, as JSON on standard output:
 // the package manager; as options "x-package-info", then "--classic"
@@ -52,6 +60,7 @@ Command upgrade_command(const ExportSettings& settings, bool classic);
 // dependencies.
 Command package_info_command(const std::vector<std::string>& packages,
                              bool classic);
+Command package_info_command(std::vector<std::string>&&, bool) = delete;
 
 // The command as shown to the user: the program, then each option and
 // operand after one blank, then one more blank. Nothing is quoted; this

@@ -167,7 +167,7 @@ std::string make_response_file(const Command& command, LaunchState* state) {
   hold_stop_signals(state);
   PrivateFile& file = state->response_file;
   std::string error =
-      write_private_temp_file(response_file_text(command.operands), &file);
+      write_private_temp_file(response_file_text(*command.operands), &file);
   if (!error.empty())
     return "cannot write a response file: " + error;
 
@@ -684,7 +684,7 @@ void DropLaunchState::operator()(LaunchState* state) const {
 PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
   // The operands are in `argv` or in the response file from here on.
-  prepared.command = {command.program, command.options, {}};
+  prepared.command = command;
   prepared.state.reset(new LaunchState);
   LaunchState& state = *prepared.state;
   state.argv = leading_argv(command);
@@ -694,11 +694,11 @@ PreparedLaunch prepare_launch(const Command& command) {
   std::string error = option_too_long(command);
   bool found = error.empty() &&
                find_program(command.program, &state.found, &state.cannot_run);
-  if (found && !fits_command_line(state.found, state.argv, command.operands))
+  if (found && !fits_command_line(state.found, state.argv, *command.operands))
     error = make_response_file(command, &state);
   else
-    state.argv.insert(state.argv.end(), command.operands.begin(),
-                      command.operands.end());
+    state.argv.insert(state.argv.end(), command.operands->begin(),
+                      command.operands->end());
   // With the operands in a file, the options and the environment can
   // still be too large: the exec would fail after the announcement.
   if (found && error.empty() && !fits_command_line(state.found, state.argv))

@@ -470,7 +470,7 @@ PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
   // The operands are in the command line or in the response file from
   // here on.
-  prepared.command = {command.program, command.options, {}};
+  prepared.command = command;
   prepared.state.reset(new LaunchState);
   LaunchState& state = *prepared.state;
   // Looked for first, since the program's path is part of the command
@@ -481,27 +481,28 @@ PreparedLaunch prepare_launch(const Command& command) {
   state.argv = {state.found ? to_utf8(state.executable) : command.program};
   state.argv.insert(state.argv.end(), command.options.begin(),
                     command.options.end());
-  std::vector<std::string> full = state.argv;
-  full.insert(full.end(), command.operands.begin(), command.operands.end());
+  const size_t options_end = state.argv.size();
+  state.argv.insert(state.argv.end(), command.operands->begin(),
+                    command.operands->end());
 
-  if (!command_line_of(full, &state.command_line))
+  if (!command_line_of(state.argv, &state.command_line))
     return refuse(std::move(prepared), not_unicode(command.program));
   // From here until the launch is dropped, a console event is this
   // run's: it must not end the process with a response file left behind.
   if (handler_users++ == 0)
     SetConsoleCtrlHandler(on_console_event, TRUE);
   state.handling_events = true;
-  if (!state.found || state.command_line.size() + 1 <= kMaxCommandLine) {
-    state.argv = full;
+  if (!state.found || state.command_line.size() + 1 <= kMaxCommandLine)
     return prepared;
-  }
+  // The operands go to the response file instead.
+  state.argv.resize(options_end);
 
   // Made with the lock held, so that a handler that must remove the file
   // waits until its name is known.
   PrivateFile file;
   AcquireSRWLockExclusive(&guard);
   std::string error =
-      write_private_temp_file(response_file_text(command.operands), &file);
+      write_private_temp_file(response_file_text(*command.operands), &file);
   if (error.empty())
     held_files = new HeldFile{file, held_files};
   ReleaseSRWLockExclusive(&guard);

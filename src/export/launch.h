@@ -12,10 +12,15 @@
 // arguments: `options` first, then `operands`. When the whole list does
 // not fit a command line, the operands go to a private response file and
 // the program gets "@FILE" in their place.
+//
+// The operands, the packages, are not the command's own: they are the
+// list it was made from (the settings' packages), which outlives it and
+// every launch prepared from it, so that a long list is copied only
+// where the program gets it. Never null.
 struct Command {
   std::string program;
   std::vector<std::string> options;
-  std::vector<std::string> operands;
+  const std::vector<std::string>* operands;
 };
 
 // A response file's content: each argument followed by a line end. vcpkg

@@ -141,4 +141,90 @@ TEST(JoinPath, AppendsWithTheSystemsSeparatorOnly) {
   EXPECT_EQ(join_path("", "out", PathRules::kPosix), "out");
 }
 
+TEST(VcpkgJoined, JoinsPathsAsVcpkgDoes) {
+  const struct {
+    const char* base;
+    const char* more;
+    bool windows;
+    const char* joined;
+  } cases[] = {
+      {"/work", "", false, "/work/"},
+      {"/work/", "out", false, "/work/out"},
+      {"/work", "out", false, "/work/out"},
+      {"/", "out", false, "/out"},
+      {"/work", "/exports", false, "/exports"},
+      {"", "deps", false, "deps"},
+      {".", "deps", false, "./deps"},
+      {"/work", "C:", false, "/work/C:"},
+      {"/work", "a\\b", false, "/work/a\\b"},
+      // A drive alone is that drive's working directory.
+      {"C:\\work", "C:", true, "C:\\work\\"},
+      {"C:\\work\\", "deps", true, "C:\\work\\deps"},
+      {"D:\\work", "C:", true, "C:"},
+      {"C:", "deps", true, "C:deps"},
+      {"c:\\work", "C:", true, "C:"},
+      {"C:\\work", "C:out", true, "C:\\work\\out"},
+      {"C:\\work", "D:out", true, "D:out"},
+      {"C:\\work", "out", true, "C:\\work\\out"},
+      {"C:\\work", "out/", true, "C:\\work\\out/"},
+      {"C:\\work\\out/", "deps", true, "C:\\work\\out/deps"},
+      {"C:\\work", "/out", true, "C:/out"},
+      {"C:\\work", "\\\\?\\C:\\work\\out", true, "\\\\?\\C:\\work\\out"},
+      {"\\\\?\\C:\\work\\out", "deps", true, "\\\\?\\C:\\work\\out\\deps"},
+      {"C:\\work", "\\\\server\\share\\x", true, "\\\\server\\share\\x"},
+      {"\\\\server\\share", "deps", true, "\\\\server\\share\\deps"},
+      {"\\\\server", "share", true, "\\\\server\\share"},
+      {"C:\\work", "", true, "C:\\work\\"},
+      {"", "deps", true, "deps"},
+      {".", "deps", true, ".\\deps"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " / " + c.more +
+                 (c.windows ? " on Windows" : ""));
+    EXPECT_EQ(vcpkg_joined(c.base, c.more,
+                           c.windows ? PathRules::kWindows : PathRules::kPosix),
+              c.joined);
+  }
+}
+
+TEST(RootNameSize, ReadsTheRootNameAsVcpkgDoes) {
+  const struct {
+    const char* path;
+    size_t windows;  // under POSIX rules every root name is 0
+    bool drive_relative;
+  } cases[] = {
+      {"", 0, false},
+      {"C", 0, false},
+      {"out", 0, false},
+      {"/out", 0, false},
+      {"C:", 2, true},
+      {"c:out", 2, true},
+      {"C:\\out", 2, false},
+      {"C:/out", 2, false},
+      {"1:/out", 0, false},
+      {"\\\\server\\share", 8, false},
+      {"//server/share", 8, false},
+      {"\\\\server", 8, false},
+      {"\\\\\\x", 0, false},
+      {"\\\\", 0, false},
+      {"\\\\?\\C:\\out", 3, false},
+      {"\\\\.\\C:\\out", 3, false},
+      {"\\\\?\\\\x", 3, false},
+      {"\\\\?x", 4, false},
+      {"\\??\\C:\\out", 3, false},
+      {"/?" "?/C:", 3, false},
+      {"\\??\\", 3, false},
+      {"\\??\\\\x", 0, false},
+      {"\\??x", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(root_name_size(c.path, PathRules::kWindows), c.windows);
+    EXPECT_EQ(root_name_size(c.path, PathRules::kPosix), 0u);
+    EXPECT_EQ(is_drive_relative(c.path, PathRules::kWindows),
+              c.drive_relative);
+    EXPECT_FALSE(is_drive_relative(c.path, PathRules::kPosix));
+  }
+}
+
 }  // namespace

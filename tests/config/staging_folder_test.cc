@@ -1,55 +1,12 @@
-// The pure parts of the staging folder's check: the path vcpkg builds for
-// it, and whether the names at a folder's top are an export's.
+// The pure part of the staging folder's check: whether the names at a
+// folder's top are an export's. The path vcpkg builds for it is
+// path_text's (path_text_test.cc).
 
 #include "config/staging_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(StagingFolder, JoinsPathsAsVcpkgDoes) {
-  const struct {
-    const char* base;
-    const char* more;
-    bool windows;
-    const char* joined;
-  } cases[] = {
-      {"/work", "", false, "/work/"},
-      {"/work/", "out", false, "/work/out"},
-      {"/work", "out", false, "/work/out"},
-      {"/", "out", false, "/out"},
-      {"/work", "/exports", false, "/exports"},
-      {"", "deps", false, "deps"},
-      {".", "deps", false, "./deps"},
-      {"/work", "C:", false, "/work/C:"},
-      {"/work", "a\\b", false, "/work/a\\b"},
-      // A drive alone is that drive's working directory.
-      {"C:\\work", "C:", true, "C:\\work\\"},
-      {"C:\\work\\", "deps", true, "C:\\work\\deps"},
-      {"D:\\work", "C:", true, "C:"},
-      {"C:", "deps", true, "C:deps"},
-      {"c:\\work", "C:", true, "C:"},
-      {"C:\\work", "C:out", true, "C:\\work\\out"},
-      {"C:\\work", "D:out", true, "D:out"},
-      {"C:\\work", "out", true, "C:\\work\\out"},
-      {"C:\\work", "out/", true, "C:\\work\\out/"},
-      {"C:\\work\\out/", "deps", true, "C:\\work\\out/deps"},
-      {"C:\\work", "/out", true, "C:/out"},
-      {"C:\\work", "\\\\?\\C:\\work\\out", true, "\\\\?\\C:\\work\\out"},
-      {"\\\\?\\C:\\work\\out", "deps", true, "\\\\?\\C:\\work\\out\\deps"},
-      {"C:\\work", "\\\\server\\share\\x", true, "\\\\server\\share\\x"},
-      {"\\\\server\\share", "deps", true, "\\\\server\\share\\deps"},
-      {"\\\\server", "share", true, "\\\\server\\share"},
-      {"C:\\work", "", true, "C:\\work\\"},
-      {"", "deps", true, "deps"},
-      {".", "deps", true, ".\\deps"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.base) + " / " + c.more +
-                 (c.windows ? " on Windows" : ""));
-    EXPECT_EQ(vcpkg_joined(c.base, c.more, c.windows), c.joined);
-  }
-}
 
 TEST(StagingFolder, TellsAnExportsTopLevel) {
   const FolderEntry root = {".vcpkg-root", EntryKind::kFile};

@@ -12,8 +12,8 @@ using Arguments = std::vector<std::string>;
 // What the program gets after its name: the options, then the operands.
 Arguments arguments_of(const Command& command) {
   Arguments arguments = command.options;
-  arguments.insert(arguments.end(), command.operands.begin(),
-                   command.operands.end());
+  arguments.insert(arguments.end(), command.operands->begin(),
+                   command.operands->end());
   return arguments;
 }
 
@@ -85,8 +85,9 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
     Command command = export_command(c.settings, c.classic, c.dry_run);
     EXPECT_EQ(command.program, "vcpkg");
     EXPECT_EQ(arguments_of(command), c.arguments);
-    // Only the packages may go to a response file.
-    EXPECT_EQ(command.operands, c.settings.packages);
+    // Only the packages may go to a response file; they are the
+    // settings' own, not a copy.
+    EXPECT_EQ(command.operands, &c.settings.packages);
     EXPECT_EQ(display_command(command), c.display);
   }
 }
@@ -125,8 +126,8 @@ TEST(ExportCommand, InstallTakesTheExportsPackages) {
         install_command(settings, c.classic, c.dry_run, c.only_binary_caching);
     EXPECT_EQ(install.program, "vcpkg");
     EXPECT_EQ(install.options, c.options);
-    EXPECT_EQ(install.operands,
-              export_command(settings, c.classic, c.dry_run).operands);
+    EXPECT_EQ(*install.operands,
+              *export_command(settings, c.classic, c.dry_run).operands);
     EXPECT_EQ(display_command(install), c.display);
   }
 }
@@ -145,12 +146,16 @@ TEST(ExportCommand, UpgradeTakesTheExportsPackagesAndTheInstallsOptions) {
   Arguments options = {"upgrade", "--no-dry-run"};
   options.insert(options.end(), sources.begin(), sources.end());
   EXPECT_EQ(upgrade_command(settings, false).options, options);
-  EXPECT_EQ(upgrade_command(settings, false).operands, settings.packages);
+  EXPECT_EQ(upgrade_command(settings, false).operands, &settings.packages);
   options.insert(options.begin() + 2, "--classic");
   EXPECT_EQ(upgrade_command(settings, true).options, options);
   options = {"install", "--recurse"};
   options.insert(options.end(), sources.begin(), sources.end());
   EXPECT_EQ(install_command(settings, false, false, false).options, options);
+  // With features the install names the packages as the install's list
+  // has them.
+  EXPECT_EQ(install_command(settings, false, false, false).operands,
+            &settings.install_packages);
   EXPECT_EQ(export_command(settings, false, false).options,
             (Arguments{"export", "--zip", "--output-dir=out",
                        "--overlay-ports=/p"}));
@@ -177,8 +182,9 @@ TEST(ExportCommand, TheAnnouncementHidesTheSecretsOfABinarySource) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
+    const std::vector<std::string> packages = {"a:t"};
     Command command = {"vcpkg", {"install", "--binarysource=" + c.source},
-                       {"a:t"}};
+                       &packages};
     EXPECT_EQ(display_command(command),
               "vcpkg install --binarysource=" + c.shown + " a:t ");
     EXPECT_EQ(command.options[1], "--binarysource=" + c.source);

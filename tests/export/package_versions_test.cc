@@ -117,13 +117,14 @@ TEST(PackageVersions, SaysWhatIsWrongWithWhatVcpkgPrinted) {
 }
 
 TEST(PackageVersions, AsksVcpkgInClassicModeWhereTheExportDoes) {
-  Command command = package_info_command({"a:t", "b:t"}, false);
+  const std::vector<std::string> packages = {"a:t", "b:t"};
+  Command command = package_info_command(packages, false);
   EXPECT_EQ(command.program, "vcpkg");
   EXPECT_EQ(command.options, (std::vector<std::string>{
                                  "x-package-info", "--x-json",
                                  "--x-installed"}));
-  EXPECT_EQ(command.operands, (std::vector<std::string>{"a:t", "b:t"}));
-  EXPECT_EQ(package_info_command({"a:t"}, true).options,
+  EXPECT_EQ(command.operands, &packages);
+  EXPECT_EQ(package_info_command(packages, true).options,
             (std::vector<std::string>{"x-package-info", "--classic",
                                       "--x-json", "--x-installed"}));
 }

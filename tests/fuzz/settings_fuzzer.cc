@@ -214,8 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<std::string> argv = {command.program};
         argv.insert(argv.end(), command.options.begin(),
                     command.options.end());
-        argv.insert(argv.end(), command.operands.begin(),
-                    command.operands.end());
+        argv.insert(argv.end(), command.operands->begin(),
+                    command.operands->end());
         if (split_like_the_c_runtime(windows_command_line(argv)) != argv)
           __builtin_trap();
       }
