@@ -80,14 +80,14 @@ void append_setting_options(const ExportSettings& settings, unsigned command,
 }  // namespace
 
 Command install_command(const ExportSettings& settings, bool classic,
-                        bool dry_run, bool only_binary_caching) {
+                        const RunOptions& run) {
   Command command = package_command(
       "install",
       settings.install_packages.empty() ? settings.packages
                                         : settings.install_packages,
-      classic, dry_run);
+      classic, run.dry_run);
   command.options.push_back("--recurse");
-  if (only_binary_caching)
+  if (run.only_binary_caching)
     command.options.push_back("--only-binarycaching");
   append_setting_options(settings, kInstall, &command);
   return command;
@@ -102,9 +102,9 @@ Command upgrade_command(const ExportSettings& settings, bool classic) {
 }
 
 Command export_command(const ExportSettings& settings, bool classic,
-                       bool dry_run) {
+                       const RunOptions& run) {
   Command command =
-      package_command("export", settings.packages, classic, dry_run);
+      package_command("export", settings.packages, classic, run.dry_run);
   append_setting_options(settings, kExport, &command);
   return command;
 }

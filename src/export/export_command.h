@@ -6,6 +6,7 @@
 
 #include "config/export_settings.h"
 #include "export/launch.h"
+#include "export/run_options.h"
 
 // The program that does the export, found through the search path.
 extern const char kPackageManager[];
@@ -15,7 +16,7 @@ extern const char kPackageManager[];
 // refused at compile time.
 
 // The export as one command: the package manager; as options the export
-// subcommand, then "--dry-run" when `dry_run` (vcpkg checks that every
+// subcommand, then "--dry-run" for a dry run (vcpkg checks that every
 // package is installed and lists what it would export, writing nothing),
 // then "--classic" when `classic`, then what the settings add: the
 // format's switch, --output-dir=DIR, --output=NAME when the archive has a
@@ -25,22 +26,22 @@ extern const char kPackageManager[];
 // classic mode, which then exports them and leaves nothing in the
 // project.
 Command export_command(const ExportSettings& settings, bool classic,
-                       bool dry_run);
-Command export_command(ExportSettings&&, bool, bool) = delete;
+                       const RunOptions& run);
+Command export_command(ExportSettings&&, bool, const RunOptions&) = delete;
 
 // The install of exactly the packages the export takes, in the same
 // order: the package manager; as options the install subcommand, then
-// "--dry-run" when `dry_run` (vcpkg shows its plan and installs nothing),
+// "--dry-run" for a dry run (vcpkg shows its plan and installs nothing),
 // then "--classic" when `classic` (in a manifest project vcpkg installs
 // named packages only so, and then leaves nothing in the project), then
 // "--recurse" (a package installed before without a feature the file now
 // names is rebuilt with it, where vcpkg would refuse), then
-// "--only-binarycaching" when `only_binary_caching`, then what the
+// "--only-binarycaching" when the run asks for it, then what the
 // settings add to an install (the overlays, the binary caches); as
 // operands every package.
 Command install_command(const ExportSettings& settings, bool classic,
-                        bool dry_run, bool only_binary_caching);
-Command install_command(ExportSettings&&, bool, bool, bool) = delete;
+                        const RunOptions& run);
+Command install_command(ExportSettings&&, bool, const RunOptions&) = delete;
 
 // The rebuild of the installed packages whose port changed: the package
 // manager; as options the upgrade subcommand, "--no-dry-run" (vcpkg's

@@ -171,12 +171,11 @@ int run_export(const ExportSettings& settings, const RunOptions& options) {
   // Inside a manifest project vcpkg takes no package names unless told
   // to work in classic mode; outside one they need no switch.
   bool classic = in_vcpkg_manifest_project();
-  Command export_run = export_command(settings, classic, options.dry_run);
+  Command export_run = export_command(settings, classic, options);
   std::vector<Step> steps;
   if (settings.install)
-    steps.push_back({"Installing packages: ",
-                     install_command(settings, classic, options.dry_run,
-                                     options.only_binary_caching)});
+    steps.push_back(
+        {"Installing packages: ", install_command(settings, classic, options)});
   // vcpkg's upgrade without --no-dry-run is a dry run of its own; a dry
   // run of tolvex ends with the install's.
   if (settings.upgrade)

@@ -17,6 +17,13 @@ Arguments arguments_of(const Command& command) {
   return arguments;
 }
 
+RunOptions run_of(bool dry_run, bool only_binary_caching = false) {
+  RunOptions run;
+  run.dry_run = dry_run;
+  run.only_binary_caching = only_binary_caching;
+  return run;
+}
+
 struct CommandCase {
   const char* name;
   ExportSettings settings;
@@ -82,7 +89,7 @@ TEST(ExportCommand, ComposesArgumentsAndDisplayText) {
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Command command = export_command(c.settings, c.classic, c.dry_run);
+    Command command = export_command(c.settings, c.classic, run_of(c.dry_run));
     EXPECT_EQ(command.program, "vcpkg");
     EXPECT_EQ(arguments_of(command), c.arguments);
     // Only the packages may go to a response file; they are the
@@ -122,12 +129,12 @@ TEST(ExportCommand, InstallTakesTheExportsPackages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.display);
-    Command install =
-        install_command(settings, c.classic, c.dry_run, c.only_binary_caching);
+    Command install = install_command(settings, c.classic,
+                                      run_of(c.dry_run, c.only_binary_caching));
     EXPECT_EQ(install.program, "vcpkg");
     EXPECT_EQ(install.options, c.options);
     EXPECT_EQ(*install.operands,
-              *export_command(settings, c.classic, c.dry_run).operands);
+              *export_command(settings, c.classic, run_of(c.dry_run)).operands);
     EXPECT_EQ(display_command(install), c.display);
   }
 }
@@ -151,14 +158,14 @@ TEST(ExportCommand, UpgradeTakesTheExportsPackagesAndTheInstallsOptions) {
   EXPECT_EQ(upgrade_command(settings, true).options, options);
   options = {"install", "--recurse"};
   options.insert(options.end(), sources.begin(), sources.end());
-  EXPECT_EQ(install_command(settings, false, false, false).options, options);
+  EXPECT_EQ(install_command(settings, false, run_of(false)).options, options);
   // With features the install names the packages as the install's list
   // has them.
-  EXPECT_EQ(install_command(settings, false, false, false).operands,
+  EXPECT_EQ(install_command(settings, false, run_of(false)).operands,
             &settings.install_packages);
-  EXPECT_EQ(export_command(settings, false, false).options,
-            (Arguments{"export", "--zip", "--output-dir=out",
-                       "--overlay-ports=/p"}));
+  EXPECT_EQ(
+      export_command(settings, false, run_of(false)).options,
+      (Arguments{"export", "--zip", "--output-dir=out", "--overlay-ports=/p"}));
 }
 
 // A secret of a binary source is passed on, and shown as ***.
@@ -193,17 +200,17 @@ TEST(ExportCommand, TheAnnouncementHidesTheSecretsOfABinarySource) {
 
 TEST(ExportCommand, ResponseFileCarriesThePackagesOnly) {
   ExportSettings settings = {{"t"}, "D:/my export", {"a:t", "b:t"}};
-  EXPECT_EQ(export_command(settings, false, false).options,
+  EXPECT_EQ(export_command(settings, false, run_of(false)).options,
             (Arguments{"export", "--zip", "--output-dir=D:/my export"}));
-  EXPECT_EQ(export_command(settings, true, false).options,
-            (Arguments{"export", "--classic", "--zip",
-                       "--output-dir=D:/my export"}));
-  EXPECT_EQ(export_command(settings, false, true).options,
-            (Arguments{"export", "--dry-run", "--zip",
-                       "--output-dir=D:/my export"}));
+  EXPECT_EQ(
+      export_command(settings, true, run_of(false)).options,
+      (Arguments{"export", "--classic", "--zip", "--output-dir=D:/my export"}));
+  EXPECT_EQ(
+      export_command(settings, false, run_of(true)).options,
+      (Arguments{"export", "--dry-run", "--zip", "--output-dir=D:/my export"}));
   EXPECT_EQ(response_file_text(settings.packages), "a:t\nb:t\n");
   settings.archive_name = "name";
-  EXPECT_EQ(export_command(settings, false, false).options,
+  EXPECT_EQ(export_command(settings, false, run_of(false)).options,
             (Arguments{"export", "--zip", "--output-dir=D:/my export",
                        "--output=name"}));
 }

@@ -207,10 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // runtime splits back into the same list.
   for (bool classic : {false, true}) {
     for (bool dry_run : {false, true}) {
-      for (const Command& command :
-           {export_command(settings, classic, dry_run),
-            install_command(settings, classic, dry_run, dry_run),
-            upgrade_command(settings, classic)}) {
+      RunOptions run;
+      run.dry_run = dry_run;
+      run.only_binary_caching = dry_run;
+      for (const Command& command : {export_command(settings, classic, run),
+                                     install_command(settings, classic, run),
+                                     upgrade_command(settings, classic)}) {
         std::vector<std::string> argv = {command.program};
         argv.insert(argv.end(), command.options.begin(),
                     command.options.end());
