@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/keys.h"
+#include "known_keys.h"
 #include "settings_tables.h"
 
 namespace {
@@ -101,16 +101,16 @@ TEST(ReadExportSettings, RefusesARootThatIsNoMapping) {
   const RefusalCase cases[] = {
       {"scalar root", "just text\n", 1, 1,
        "the file holds a single value; it must be a mapping with the keys " +
-           key_list()},
+           std::string(kKnownKeys)},
       {"list root", "- zlib\n- fmt\n", 1, 1,
        "the file holds a list; it must be a mapping with the keys " +
-           key_list()},
+           std::string(kKnownKeys)},
       {"list root after a comment", "# deps\n  [zlib, fmt]\n", 2, 3,
        "the file holds a list; it must be a mapping with the keys " +
-           key_list()},
+           std::string(kKnownKeys)},
       {"empty list root", "[]\n", 1, 1,
        "the file holds a list; it must be a mapping with the keys " +
-           key_list()},
+           std::string(kKnownKeys)},
   };
   expect_refusals(cases);
 }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/keys.h"
+#include "known_keys.h"
 #include "settings_tables.h"
 
 namespace {
@@ -238,7 +238,7 @@ TEST(ReadExportSettings, StrictRefusesUnknownKeys) {
   read = settings_from_text(unknown, strict);
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(diagnostic_line(read.error),
-            "2:1: unknown key \"notes\"; tolvex knows " + key_list() +
+            "2:1: unknown key \"notes\"; tolvex knows " + std::string(kKnownKeys) +
                 ", and a key of your own begins with x-");
   // A near miss is warned of, which --strict makes a failure in its turn.
   read = settings_from_text("packages: [a]\narchivename: x\n", strict);

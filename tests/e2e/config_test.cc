@@ -1,7 +1,7 @@
 // Reading the configuration: what is accepted, and what is refused
 // before anything runs.
 
-#include "config/keys.h"
+#include "known_keys.h"
 #include "tolvex_fixture.h"
 
 namespace {
@@ -102,7 +102,7 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        "",
        "tolvex: scalar.yaml:1:1: the file holds a single value; it must be a "
        "mapping with the keys " +
-           key_list() + "\n",
+           std::string(kKnownKeys) + "\n",
        1,
        {},
        {"-c", "scalar.yaml"}},
@@ -111,7 +111,7 @@ TEST_F(Tolvex, AConfigThatCannotBeReadIsReportedAndNothingRuns) {
        "",
        "tolvex: list.yaml:1:1: the file holds a list; it must be a mapping "
        "with the keys " +
-           key_list() + "\n",
+           std::string(kKnownKeys) + "\n",
        1,
        {},
        {"-c", "list.yaml"}},
