@@ -137,6 +137,7 @@ TEST(SelectMode, FollowsTheArgumentTable) {
       {{"--strict", "--dry-run", "-c", "cfg"},
        exports("cfg").with(&RunOptions::dry_run).with(&RunOptions::strict)},
       {{"-c", "--strict"}, exports("--strict")},
+      {{"-c", "--strict", "x"}, unrecognized()},
       {{"--triplet", "--strict", "-c", "cfg"},
        exports("cfg").triplets_chosen({"--strict"})},
       {{"--dryrun", "--strict"}, unrecognized().with(&RunOptions::strict)},

@@ -36,10 +36,10 @@ EntriesByTriplet by_triplet(const PackageEntries& read, size_t triplet_count) {
 }
 
 // Calls `visit(entry, triplet)` triplet by triplet, for the entries of
-// each in file order, until it returns false. Both lists are in file
-// order and no entry is in both, so they are merged as they go.
+// each in file order. Both lists are in file order and no entry is in
+// both, so they are merged as they go.
 template <typename Visit>
-bool visit_pairs(const EntriesByTriplet& by, Visit visit) {
+void visit_pairs(const EntriesByTriplet& by, Visit visit) {
   const std::vector<std::uint32_t>& every = by.every;
   for (size_t triplet = 0; triplet < by.listed.size(); ++triplet) {
     const std::vector<std::uint32_t>& listed = by.listed[triplet];
@@ -47,11 +47,17 @@ bool visit_pairs(const EntriesByTriplet& by, Visit visit) {
     while (a < every.size() || b < listed.size()) {
       bool from_every =
           b == listed.size() || (a < every.size() && every[a] < listed[b]);
-      if (!visit(from_every ? every[a++] : listed[b++], triplet))
-        return false;
+      visit(from_every ? every[a++] : listed[b++], triplet);
     }
   }
-  return true;
+}
+
+// How many arguments visit_pairs gives.
+size_t pair_count(const EntriesByTriplet& by) {
+  size_t count = by.every.size() * by.listed.size();
+  for (const std::vector<std::uint32_t>& listed : by.listed)
+    count += listed.size();
+  return count;
 }
 
 // A triplet no entry is for ends its group where the one before ended.
@@ -152,11 +158,7 @@ JoinedPackages join_package_entries(const PackageEntries& read,
   JoinedPackages joined;
   const std::vector<PackageEntry>& entries = read.entries;
   const EntriesByTriplet pairs = by_triplet(read, triplets.size());
-  size_t count = 0;
-  visit_pairs(pairs, [&count](size_t, size_t) {
-    ++count;
-    return true;
-  });
+  const size_t count = pair_count(pairs);
 
   bool mapping = false;
   for (const PackageEntry& entry : entries)
@@ -180,7 +182,6 @@ JoinedPackages join_package_entries(const PackageEntries& read,
       made_by.push_back(entry);
     if (read.features)
       triplet_of.push_back(triplet);
-    return true;
   });
   ends_of_empty_groups(&joined.group_ends);
   if (mapping)

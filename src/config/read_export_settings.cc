@@ -28,9 +28,6 @@ size_t first_nul_or_end_of_input(const std::string& text) {
   return end_of_input != std::string_view::npos ? end_of_input : nul;
 }
 
-// ---------------------------------------------------------------------
-// The document.
-
 // A key of the user's own, which tolvex never looks at.
 bool is_users_own(std::string_view key) {
   return key.compare(0, 2, "x-") == 0;

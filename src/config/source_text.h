@@ -52,11 +52,11 @@ bool has_escape(const SourceText& source, const YAML::Mark& mark);
 YAML::Mark entry_mark(const SourceText& source, const YAML::Mark& mark,
                       bool is_null);
 
-// The mark of the byte at `offset`, counted on from `from`, a mark at or
-// before it: the cost is the text between them.
 // The mark of the byte at `offset` of the text.
 YAML::Mark mark_at(const SourceText& source, size_t offset);
 
+// The mark of the byte at `offset`, counted on from `from`, a mark at or
+// before it: the cost is the text between them.
 YAML::Mark mark_after(const SourceText& source, const YAML::Mark& from,
                       size_t offset);
 

@@ -683,7 +683,6 @@ void DropLaunchState::operator()(LaunchState* state) const {
 
 PreparedLaunch prepare_launch(const Command& command) {
   PreparedLaunch prepared;
-  // The operands are in `argv` or in the response file from here on.
   prepared.command = command;
   prepared.state.reset(new LaunchState);
   LaunchState& state = *prepared.state;

@@ -16,11 +16,11 @@
 // The operands, the packages, are not the command's own: they are the
 // list it was made from (the settings' packages), which outlives it and
 // every launch prepared from it, so that a long list is copied only
-// where the program gets it. Never null.
+// where the program gets it. Never null once the command is made.
 struct Command {
   std::string program;
   std::vector<std::string> options;
-  const std::vector<std::string>* operands;
+  const std::vector<std::string>* operands = nullptr;
 };
 
 // A response file's content: each argument followed by a line end. vcpkg

@@ -147,8 +147,10 @@ TEST(ExportCommand, UpgradeTakesTheExportsPackagesAndTheInstallsOptions) {
   settings.upgrade = true;
   settings.install_packages = {"curl[ssl]:t", "a:t"};
   settings.overlay_ports = {"/p"};
+  settings.overlay_triplets = {"/q"};
   settings.binary_sources = {"clear", "files,/c,read"};
-  const Arguments sources = {"--overlay-ports=/p", "--binarysource=clear",
+  const Arguments sources = {"--overlay-ports=/p", "--overlay-triplets=/q",
+                             "--binarysource=clear",
                              "--binarysource=files,/c,read"};
   Arguments options = {"upgrade", "--no-dry-run"};
   options.insert(options.end(), sources.begin(), sources.end());
@@ -165,7 +167,8 @@ TEST(ExportCommand, UpgradeTakesTheExportsPackagesAndTheInstallsOptions) {
             &settings.install_packages);
   EXPECT_EQ(
       export_command(settings, false, run_of(false)).options,
-      (Arguments{"export", "--zip", "--output-dir=out", "--overlay-ports=/p"}));
+      (Arguments{"export", "--zip", "--output-dir=out", "--overlay-ports=/p",
+                 "--overlay-triplets=/q"}));
 }
 
 // A secret of a binary source is passed on, and shown as ***.
