@@ -30,20 +30,22 @@ bool settle_versions_file(Findings* findings, const FoundKey& key,
   return check_versions_file(findings, key, *settings);
 }
 
+bool read_overlays(Findings* findings, const FoundKey& key, const char* name,
+                   std::vector<std::string>* folders) {
+  return read_folders(findings, key,
+                      {name, "the overlay folders", "name at least one folder"},
+                      folders);
+}
+
 bool read_overlay_ports(Findings* findings, const FoundKey& key,
                         ExportSettings* settings) {
-  return read_folders(
-      findings, key,
-      {"overlayPorts", "the overlay folders", "name at least one folder"},
-      &settings->overlay_ports);
+  return read_overlays(findings, key, "overlayPorts", &settings->overlay_ports);
 }
 
 bool read_overlay_triplets(Findings* findings, const FoundKey& key,
                            ExportSettings* settings) {
-  return read_folders(
-      findings, key,
-      {"overlayTriplets", "the overlay folders", "name at least one folder"},
-      &settings->overlay_triplets);
+  return read_overlays(findings, key, "overlayTriplets",
+                       &settings->overlay_triplets);
 }
 
 }  // namespace
