@@ -14,13 +14,18 @@ counts for both.
 
 import fnmatch
 import os
+import posixpath
 import re
 import sys
 import tempfile
 
 SOURCE_EXTENSIONS = (".h", ".cc")
 PLATFORM_SUFFIXES = ("-posix", "-win32")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"\n]+)"|<([^>\n]+)>)',
+                     re.MULTILINE)
+# The include path the build gives (target_include_directories of
+# tolvex_core in CMakeLists.txt); every other one is a library's.
+INCLUDE_PATH = "src"
 
 
 def unit_of(path):
@@ -92,14 +97,23 @@ def place_units(units, layers, problems):
 
 
 def includes_of(source_dir, path, files):
-    """The files of src/ that `path` includes, by the include path src/."""
+    """The files of src/ that `path` includes, found as the compiler
+    finds them: "NAME" in the includer's folder first, then on the
+    include path; <NAME> on the include path alone. The first file that
+    is there is the one included; one outside src/, or none, is a header
+    of the system or a library."""
     with open(os.path.join(source_dir, path), encoding="utf-8") as source:
         text = source.read()
     found = []
-    for name in INCLUDE.findall(text):
-        included = "src/" + name
-        if included in files:
-            found.append(included)
+    for quoted, angled in INCLUDE.findall(text):
+        folders = [posixpath.dirname(path)] if quoted else []
+        for folder in folders + [INCLUDE_PATH]:
+            candidate = posixpath.normpath(
+                posixpath.join(folder, quoted or angled))
+            if os.path.isfile(os.path.join(source_dir, candidate)):
+                if candidate in files:
+                    found.append(candidate)
+                break
     return found
 
 
@@ -242,8 +256,35 @@ def self_test():
             {"src/a.h": "", "src/top/t.h": ""},
             ["layers.txt: [low] places src/b, which is no file of src/"]),
     }
+    # Includes that climb out of the includer's folder, or stay in its
+    # layer ("../c.h"): src/low/b.h, by name above the rest of its
+    # folder, is what "b.h" finds from src/low/ (before src/b.h), and
+    # <b.h> never does.
+    folder_layers = ("[low]\nsrc/b\nsrc/low/*\nsrc/low/deep/*\n"
+                     "[high]\nsrc/low/b\nsrc/high/*\n")
+    folders = {"src/b.h": "", "src/low/b.h": "", "src/low/c.h": "",
+               "src/low/deep/d.h": "", "src/high/h.h": ""}
+    folder_trees = {
+        "clean, through folders": (
+            {"src/low/c.cc": '#include <b.h>\n#include "none.h"\n',
+             "src/low/deep/d.cc": '#include "../c.h"\n#include "b.h"\n'},
+            []),
+        "an include of the includer's own folder": (
+            {"src/low/c.cc": '#include "b.h"\n'},
+            ["src/low/c.cc includes low/b.h: [high] is above [low]"]),
+        "an include up out of the includer's folder": (
+            {"src/low/c.cc": '#include "../high/h.h"\n'},
+            ["src/low/c.cc includes high/h.h: [high] is above [low]"]),
+        "an include by the include path": (
+            {"src/low/c.cc": '#include <high/h.h>\n'},
+            ["src/low/c.cc includes high/h.h: [high] is above [low]"]),
+    }
+    cases = [(name, layers, files, expected)
+             for name, (files, expected) in trees.items()]
+    cases += [(name, folder_layers, dict(folders, **files), expected)
+              for name, (files, expected) in folder_trees.items()]
     failed = 0
-    for name, (files, expected) in trees.items():
+    for name, layers, files, expected in cases:
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
                 os.makedirs(os.path.dirname(os.path.join(root, path)),
