@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/read_export_settings.h"
+#include "diagnostic_entries.h"
 #include "manual_page.h"
 #include "test_files.h"
 
@@ -21,19 +22,19 @@ namespace {
 // How the command line runs the reading, beside the file.
 enum class Run {
   kPlain,
-  kStrict,             // --strict
-  kTripletC,           // --triplet c
-  kOnlyBinaryCaching,  // --only-binarycaching
-  kInNoFolder,         // relative paths against /no-folder-of-tolvex
-  kFromFile,           // the file written and read as -c FILE reads it
-  kMissingFile,        // -c naming a file that is not there
-  kInTemporaryRoot,    // ROOT in the file and the message: a new folder
+  kStrict,            // --strict
+  kTripletC,          // --triplet c
+  kOnlyBinaryCaching, // --only-binarycaching
+  kInNoFolder,        // relative paths against /no-folder-of-tolvex
+  kFromFile,          // the file written and read as -c FILE reads it
+  kMissingFile,       // -c naming a file that is not there
+  kInTemporaryRoot,   // ROOT in the file and the message: a new folder
 };
 
 struct MessageCase {
   // The heading of DIAGNOSTICS the message is listed under: a key's name,
   // or kFile for what is about the file as a whole or any value.
-  const char* heading;
+  const char *heading;
   // A file that gives the message: its refusal, or else its warning
   // numbered `warning` (from 0).
   std::string yaml;
@@ -65,19 +66,14 @@ ReadOptions options_for(Run run) {
 
 const char kFile[] = "The file and its values";
 
-// Ends a part that is a text and, after it, the rest of the message
-// whatever it is: the page writes the text and a placeholder for the
-// rest, whose forms it lists apart.
-const char kRest[] = "\x01";
-
-void replace_all(std::string* text, const std::string& from,
-                 const std::string& to) {
+void replace_all(std::string *text, const std::string &from,
+                 const std::string &to) {
   for (size_t at = text->find(from); at != std::string::npos;
        at = text->find(from, at + to.size()))
     text->replace(at, from.size(), to);
 }
 
-SettingsResult read_for(const MessageCase& c) {
+SettingsResult read_for(const MessageCase &c) {
   const ReadOptions options = options_for(c.run);
   if (c.run == Run::kMissingFile)
     return read_export_settings("/no-folder-of-tolvex/config.yaml", options);
@@ -89,7 +85,7 @@ SettingsResult read_for(const MessageCase& c) {
     write_file(root / "config.yaml", c.yaml);
     read = read_export_settings((root / "config.yaml").string(), options);
   } else {
-    for (const std::string& made : c.made) {
+    for (const std::string &made : c.made) {
       if (made.back() == '/')
         std::filesystem::create_directories(root / made);
       else
@@ -105,7 +101,7 @@ SettingsResult read_for(const MessageCase& c) {
 }
 
 // The message the reader gives for `c`, or why there is none.
-std::string message_of(const MessageCase& c, bool* warning, int* line) {
+std::string message_of(const MessageCase &c, bool *warning, int *line) {
   const SettingsResult read = read_for(c);
   *warning = read.ok;
   if (!read.ok) {
@@ -120,50 +116,14 @@ std::string message_of(const MessageCase& c, bool* warning, int* line) {
 
 // The line tolvex prints, "tolvex: file:line:column: ...", as the page
 // writes it.
-std::string line_shown(const MessageCase& c, std::string message, bool warning,
-                       int line) {
-  size_t from = 0;
-  for (const auto& part : c.parts) {
-    const size_t rest = part.first.find(kRest);
-    if (rest != std::string::npos) {
-      const size_t at = message.find(part.first.substr(0, rest), from);
-      if (at == std::string::npos)
-        break;
-      message.replace(at + rest, std::string::npos, part.second);
-      break;
-    }
-    const size_t at = message.find(part.first, from);
-    if (at == std::string::npos)
-      return "(no \"" + part.first + "\" in \"" + message + "\")";
-    message.replace(at, part.first.size(), part.second);
-    from = at + part.second.size();
-  }
+std::string line_shown(const MessageCase &c, const std::string &message,
+                       bool warning, int line) {
   return std::string("tolvex: file") + (line > 0 ? ":line:column" : "") + ": " +
-         (warning ? "warning: " : "") + folded(message);
+         (warning ? "warning: " : "") +
+         folded(with_placeholders(message, c.parts));
 }
 
-// Whether a subsection titled `title` ("format", "overlayPorts and
-// overlayTriplets") is that of `heading`.
-bool is_under(const std::string& title, const std::string& heading) {
-  if (title == heading)
-    return true;
-  for (size_t start = 0; start <= title.size();) {
-    size_t end = title.size();
-    for (const char* separator : {", ", " and "}) {
-      const size_t at = title.find(separator, start);
-      if (at < end)
-        end = at;
-    }
-    if (title.substr(start, end - start) == heading)
-      return true;
-    if (end == title.size())
-      break;
-    start = title.compare(end, 2, ", ") == 0 ? end + 2 : end + 5;
-  }
-  return false;
-}
-
-std::string repeated(const std::string& text, size_t count) {
+std::string repeated(const std::string &text, size_t count) {
   std::string out;
   for (size_t i = 0; i < count; ++i)
     out += text;
@@ -429,8 +389,8 @@ std::vector<MessageCase> listed_cases() {
   const std::string pipe =
       "; Windows PowerShell 5.1 writes \"?\" for each character it cannot "
       "pass through a pipe";
-  auto archive = [](const std::string& yaml, const std::string& given,
-                    const std::string& shown) {
+  auto archive = [](const std::string &yaml, const std::string &given,
+                    const std::string &shown) {
     return MessageCase{"archiveName",
                        "archiveName: " + yaml + "\npackages: [p]\n",
                        {{given, "problem"}},
@@ -438,8 +398,8 @@ std::vector<MessageCase> listed_cases() {
                        0,
                        {{given, shown}}};
   };
-  auto feature = [](const std::string& yaml, const std::string& given,
-                    const std::string& shown) {
+  auto feature = [](const std::string &yaml, const std::string &given,
+                    const std::string &shown) {
     return MessageCase{"packages",
                        "install: true\npackages: ['" + yaml + "']\n",
                        {{"1", "n"}, {given, "problem"}, {yaml, "name"}},
@@ -447,8 +407,8 @@ std::vector<MessageCase> listed_cases() {
                        0,
                        {{given, shown}}};
   };
-  auto source = [](const std::string& yaml, const std::string& given,
-                   const std::string& shown) {
+  auto source = [](const std::string &yaml, const std::string &given,
+                   const std::string &shown) {
     // A SAS token is shown as ***.
     std::string written = yaml;
     if (yaml.find("?sas") != std::string::npos)
@@ -633,50 +593,16 @@ std::vector<MessageCase> cases() {
   return all;
 }
 
-// The text of entries[at] and of the entries inside it.
-std::string entry_text(const std::vector<ManualEntry>& entries, size_t at) {
-  std::string text = entries[at].body;
-  for (size_t i = at + 1;
-       i < entries.size() && entries[i].depth > entries[at].depth; ++i)
-    text += " " + entries[i].tag + " " + entries[i].body;
-  return text;
-}
-
 TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
   const std::vector<ManualEntry> entries = manual_entries("DIAGNOSTICS");
-  for (const MessageCase& c : cases()) {
+  for (const MessageCase &c : cases()) {
     bool warning = false;
     int line = 0;
     const std::string message = message_of(c, &warning, &line);
     const std::string shown = line_shown(c, message, warning, line);
     SCOPED_TRACE(std::string(c.heading) + ": " + folded(c.yaml.substr(0, 200)));
-    std::vector<std::string> elsewhere;
-    bool found = false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const ManualEntry& entry = entries[i];
-      if (entry.tag != shown)
-        continue;
-      if (!is_under(entry.subsection, c.heading)) {
-        elsewhere.push_back(entry.subsection);
-        continue;
-      }
-      found = true;
-      const std::string text = entry_text(entries, i);
-      for (const auto& piece : c.listed) {
-        EXPECT_NE(message.find(piece.first), std::string::npos)
-            << "the reader gives no \"" << piece.first << "\" in \"" << message
-            << "\"";
-        EXPECT_NE(text.find(piece.second), std::string::npos)
-            << "the entry of \"" << shown << "\" does not list \""
-            << piece.second << "\"";
-      }
-    }
-    EXPECT_TRUE(found) << "no entry \"" << shown << "\" under \"" << c.heading
-                       << "\""
-                       << (elsewhere.empty()
-                               ? ""
-                               : "; it is under \"" + elsewhere.front() + "\"");
+    expect_entry_under(entries, c.heading, shown, message, c.listed);
   }
 }
 
-}  // namespace
+} // namespace
