@@ -15,7 +15,7 @@
 namespace {
 
 struct ArgumentCase {
-  std::vector<const char *> arguments; // after the program's path
+  std::vector<const char*> arguments;  // after the program's path
   MessageParts parts;
   MessageParts listed = {};
 };
@@ -79,13 +79,13 @@ const ArgumentCase kCases[] = {
 
 TEST(ArgumentMessagesDocument, GiveEachMessageUnderArguments) {
   const std::vector<ManualEntry> entries = manual_entries("DIAGNOSTICS");
-  for (const ArgumentCase &c : kCases) {
-    std::vector<const char *> argv = {"tolvex"};
+  for (const ArgumentCase& c : kCases) {
+    std::vector<const char*> argv = {"tolvex"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     const Invocation invocation =
         select_mode(static_cast<int>(argv.size()), argv.data());
     std::string given;
-    for (const char *argument : c.arguments)
+    for (const char* argument : c.arguments)
       given += std::string(" ") + argument;
     SCOPED_TRACE("tolvex" + given);
     ASSERT_EQ(invocation.mode, Mode::kUnrecognized);
@@ -95,4 +95,4 @@ TEST(ArgumentMessagesDocument, GiveEachMessageUnderArguments) {
   }
 }
 
-} // namespace
+}  // namespace

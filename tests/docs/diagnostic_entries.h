@@ -22,21 +22,25 @@ using MessageParts = std::vector<std::pair<std::string, std::string>>;
 // rest, whose forms it lists apart.
 extern const char kRest[];
 
+// A part that is the next number in the message, whatever its digits: a
+// size or a count that depends on the system.
+extern const char kNumber[];
+
 // `message` with `parts` replaced, or why one of them is not in it.
-std::string with_placeholders(std::string message, const MessageParts &parts);
+std::string with_placeholders(std::string message, const MessageParts& parts);
 
 // Whether a subsection titled `title` ("format", "overlayPorts and
 // overlayTriplets", "Arguments (status 0, ...)") is that of `heading`.
-bool is_under(const std::string &title, const std::string &heading);
+bool is_under(const std::string& title, const std::string& heading);
 
 // Fails the test unless `shown` is the tag of an entry of DIAGNOSTICS
 // (`entries`) under `heading`, whose text (its own or that of the
 // entries inside it) lists the second of each of `listed`, `message`
 // holding the first: the forms of a variable part, as the program gives
 // them and as the page writes them.
-void expect_entry_under(const std::vector<ManualEntry> &entries,
-                        const std::string &heading, const std::string &shown,
-                        const std::string &message,
-                        const MessageParts &listed = {});
+void expect_entry_under(const std::vector<ManualEntry>& entries,
+                        const std::string& heading, const std::string& shown,
+                        const std::string& message,
+                        const MessageParts& listed = {});
 
-#endif // TOLVEX_TESTS_DOCS_DIAGNOSTIC_ENTRIES_H_
+#endif  // TOLVEX_TESTS_DOCS_DIAGNOSTIC_ENTRIES_H_

@@ -22,19 +22,19 @@ namespace {
 // How the command line runs the reading, beside the file.
 enum class Run {
   kPlain,
-  kStrict,            // --strict
-  kTripletC,          // --triplet c
-  kOnlyBinaryCaching, // --only-binarycaching
-  kInNoFolder,        // relative paths against /no-folder-of-tolvex
-  kFromFile,          // the file written and read as -c FILE reads it
-  kMissingFile,       // -c naming a file that is not there
-  kInTemporaryRoot,   // ROOT in the file and the message: a new folder
+  kStrict,             // --strict
+  kTripletC,           // --triplet c
+  kOnlyBinaryCaching,  // --only-binarycaching
+  kInNoFolder,         // relative paths against /no-folder-of-tolvex
+  kFromFile,           // the file written and read as -c FILE reads it
+  kMissingFile,        // -c naming a file that is not there
+  kInTemporaryRoot,    // ROOT in the file and the message: a new folder
 };
 
 struct MessageCase {
   // The heading of DIAGNOSTICS the message is listed under: a key's name,
   // or kFile for what is about the file as a whole or any value.
-  const char *heading;
+  const char* heading;
   // A file that gives the message: its refusal, or else its warning
   // numbered `warning` (from 0).
   std::string yaml;
@@ -66,14 +66,14 @@ ReadOptions options_for(Run run) {
 
 const char kFile[] = "The file and its values";
 
-void replace_all(std::string *text, const std::string &from,
-                 const std::string &to) {
+void replace_all(std::string* text, const std::string& from,
+                 const std::string& to) {
   for (size_t at = text->find(from); at != std::string::npos;
        at = text->find(from, at + to.size()))
     text->replace(at, from.size(), to);
 }
 
-SettingsResult read_for(const MessageCase &c) {
+SettingsResult read_for(const MessageCase& c) {
   const ReadOptions options = options_for(c.run);
   if (c.run == Run::kMissingFile)
     return read_export_settings("/no-folder-of-tolvex/config.yaml", options);
@@ -85,7 +85,7 @@ SettingsResult read_for(const MessageCase &c) {
     write_file(root / "config.yaml", c.yaml);
     read = read_export_settings((root / "config.yaml").string(), options);
   } else {
-    for (const std::string &made : c.made) {
+    for (const std::string& made : c.made) {
       if (made.back() == '/')
         std::filesystem::create_directories(root / made);
       else
@@ -101,7 +101,7 @@ SettingsResult read_for(const MessageCase &c) {
 }
 
 // The message the reader gives for `c`, or why there is none.
-std::string message_of(const MessageCase &c, bool *warning, int *line) {
+std::string message_of(const MessageCase& c, bool* warning, int* line) {
   const SettingsResult read = read_for(c);
   *warning = read.ok;
   if (!read.ok) {
@@ -116,14 +116,14 @@ std::string message_of(const MessageCase &c, bool *warning, int *line) {
 
 // The line tolvex prints, "tolvex: file:line:column: ...", as the page
 // writes it.
-std::string line_shown(const MessageCase &c, const std::string &message,
+std::string line_shown(const MessageCase& c, const std::string& message,
                        bool warning, int line) {
   return std::string("tolvex: file") + (line > 0 ? ":line:column" : "") + ": " +
          (warning ? "warning: " : "") +
          folded(with_placeholders(message, c.parts));
 }
 
-std::string repeated(const std::string &text, size_t count) {
+std::string repeated(const std::string& text, size_t count) {
   std::string out;
   for (size_t i = 0; i < count; ++i)
     out += text;
@@ -389,8 +389,8 @@ std::vector<MessageCase> listed_cases() {
   const std::string pipe =
       "; Windows PowerShell 5.1 writes \"?\" for each character it cannot "
       "pass through a pipe";
-  auto archive = [](const std::string &yaml, const std::string &given,
-                    const std::string &shown) {
+  auto archive = [](const std::string& yaml, const std::string& given,
+                    const std::string& shown) {
     return MessageCase{"archiveName",
                        "archiveName: " + yaml + "\npackages: [p]\n",
                        {{given, "problem"}},
@@ -398,8 +398,8 @@ std::vector<MessageCase> listed_cases() {
                        0,
                        {{given, shown}}};
   };
-  auto feature = [](const std::string &yaml, const std::string &given,
-                    const std::string &shown) {
+  auto feature = [](const std::string& yaml, const std::string& given,
+                    const std::string& shown) {
     return MessageCase{"packages",
                        "install: true\npackages: ['" + yaml + "']\n",
                        {{"1", "n"}, {given, "problem"}, {yaml, "name"}},
@@ -407,8 +407,8 @@ std::vector<MessageCase> listed_cases() {
                        0,
                        {{given, shown}}};
   };
-  auto source = [](const std::string &yaml, const std::string &given,
-                   const std::string &shown) {
+  auto source = [](const std::string& yaml, const std::string& given,
+                   const std::string& shown) {
     // A SAS token is shown as ***.
     std::string written = yaml;
     if (yaml.find("?sas") != std::string::npos)
@@ -595,7 +595,7 @@ std::vector<MessageCase> cases() {
 
 TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
   const std::vector<ManualEntry> entries = manual_entries("DIAGNOSTICS");
-  for (const MessageCase &c : cases()) {
+  for (const MessageCase& c : cases()) {
     bool warning = false;
     int line = 0;
     const std::string message = message_of(c, &warning, &line);
@@ -605,4 +605,4 @@ TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
   }
 }
 
-} // namespace
+}  // namespace
