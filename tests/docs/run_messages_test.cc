@@ -29,6 +29,7 @@ enum class Around {
   kOutputFull,        // standard output on /dev/full
   kTerminal,          // POSIX: a terminal on standard input
   kInputClosed,       // POSIX: no standard input
+  kInputLarge,        // 4 MiB and one byte on standard input
   // POSIX, each with the 8,000 packages of long_export() (the row's file
   // added to them) and a command line of 128 KiB:
   kLongList,            // as it is
@@ -137,6 +138,27 @@ std::vector<RunMessage> run_messages() {
          "JSON",
          "vcpkg x-package-info ended with status n, and its output problem"},
         {"is not JSON", "is not JSON"}}},
+      {kLaunchHeading,
+       kConfig,
+       kVersions,
+       {"STAND_IN_CREATE_EXPORT=vcpkg-export-20270104-101500.zip|"
+        "vcpkg-export-20270104-101501.zip"},
+       Around::kPlain,
+       0,
+       {{"v.json", "file"}, {": " + std::string(kRest), "reason"}},
+       {{"cannot tell which archive vcpkg wrote: 2 in the working directory "
+         "are new, ",
+         "cannot tell which archive vcpkg wrote: n in dir are new, a and b"},
+        {"the working directory", "the working directory without outputDir"}}},
+      {kFileHeading,
+       {"-c", "-"},
+       "",
+       {},
+       Around::kInputLarge,
+       0,
+       {{"standard input: " + std::string(kRest), "reason"}},
+       {{"it is larger than 4 MiB, the most tolvex reads",
+         "it is larger than 4 MiB, the most tolvex reads"}}},
       {"archiveName",
        kConfig,
        "triplet: x64-linux\ninstall: true\narchiveName: deps\n"
@@ -351,6 +373,9 @@ class RunMessages : public LongPackageList {
         break;
       case Around::kInputClosed:
         run.stdin_closed = true;
+        break;
+      case Around::kInputLarge:
+        run.input = std::string(4 * 1024 * 1024 + 1, '#');
         break;
       case Around::kLongListByName:
         run.hide_dev_fd = true;
