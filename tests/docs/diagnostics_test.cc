@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/read_export_settings.h"
+#include "diagnostic_entries.h"
 #include "manual_page.h"
 #include "test_files.h"
 
@@ -65,11 +66,6 @@ ReadOptions options_for(Run run) {
 
 const char kFile[] = "The file and its values";
 
-// Ends a part that is a text and, after it, the rest of the message
-// whatever it is: the page writes the text and a placeholder for the
-// rest, whose forms it lists apart.
-const char kRest[] = "\x01";
-
 void replace_all(std::string* text, const std::string& from,
                  const std::string& to) {
   for (size_t at = text->find(from); at != std::string::npos;
@@ -120,47 +116,11 @@ std::string message_of(const MessageCase& c, bool* warning, int* line) {
 
 // The line tolvex prints, "tolvex: file:line:column: ...", as the page
 // writes it.
-std::string line_shown(const MessageCase& c, std::string message, bool warning,
-                       int line) {
-  size_t from = 0;
-  for (const auto& part : c.parts) {
-    const size_t rest = part.first.find(kRest);
-    if (rest != std::string::npos) {
-      const size_t at = message.find(part.first.substr(0, rest), from);
-      if (at == std::string::npos)
-        break;
-      message.replace(at + rest, std::string::npos, part.second);
-      break;
-    }
-    const size_t at = message.find(part.first, from);
-    if (at == std::string::npos)
-      return "(no \"" + part.first + "\" in \"" + message + "\")";
-    message.replace(at, part.first.size(), part.second);
-    from = at + part.second.size();
-  }
+std::string line_shown(const MessageCase& c, const std::string& message,
+                       bool warning, int line) {
   return std::string("tolvex: file") + (line > 0 ? ":line:column" : "") + ": " +
-         (warning ? "warning: " : "") + folded(message);
-}
-
-// Whether a subsection titled `title` ("format", "overlayPorts and
-// overlayTriplets") is that of `heading`.
-bool is_under(const std::string& title, const std::string& heading) {
-  if (title == heading)
-    return true;
-  for (size_t start = 0; start <= title.size();) {
-    size_t end = title.size();
-    for (const char* separator : {", ", " and "}) {
-      const size_t at = title.find(separator, start);
-      if (at < end)
-        end = at;
-    }
-    if (title.substr(start, end - start) == heading)
-      return true;
-    if (end == title.size())
-      break;
-    start = title.compare(end, 2, ", ") == 0 ? end + 2 : end + 5;
-  }
-  return false;
+         (warning ? "warning: " : "") +
+         folded(with_placeholders(message, c.parts));
 }
 
 std::string repeated(const std::string& text, size_t count) {
@@ -633,15 +593,6 @@ std::vector<MessageCase> cases() {
   return all;
 }
 
-// The text of entries[at] and of the entries inside it.
-std::string entry_text(const std::vector<ManualEntry>& entries, size_t at) {
-  std::string text = entries[at].body;
-  for (size_t i = at + 1;
-       i < entries.size() && entries[i].depth > entries[at].depth; ++i)
-    text += " " + entries[i].tag + " " + entries[i].body;
-  return text;
-}
-
 TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
   const std::vector<ManualEntry> entries = manual_entries("DIAGNOSTICS");
   for (const MessageCase& c : cases()) {
@@ -650,32 +601,7 @@ TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
     const std::string message = message_of(c, &warning, &line);
     const std::string shown = line_shown(c, message, warning, line);
     SCOPED_TRACE(std::string(c.heading) + ": " + folded(c.yaml.substr(0, 200)));
-    std::vector<std::string> elsewhere;
-    bool found = false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const ManualEntry& entry = entries[i];
-      if (entry.tag != shown)
-        continue;
-      if (!is_under(entry.subsection, c.heading)) {
-        elsewhere.push_back(entry.subsection);
-        continue;
-      }
-      found = true;
-      const std::string text = entry_text(entries, i);
-      for (const auto& piece : c.listed) {
-        EXPECT_NE(message.find(piece.first), std::string::npos)
-            << "the reader gives no \"" << piece.first << "\" in \"" << message
-            << "\"";
-        EXPECT_NE(text.find(piece.second), std::string::npos)
-            << "the entry of \"" << shown << "\" does not list \""
-            << piece.second << "\"";
-      }
-    }
-    EXPECT_TRUE(found) << "no entry \"" << shown << "\" under \"" << c.heading
-                       << "\""
-                       << (elsewhere.empty()
-                               ? ""
-                               : "; it is under \"" + elsewhere.front() + "\"");
+    expect_entry_under(entries, c.heading, shown, message, c.listed);
   }
 }
 
