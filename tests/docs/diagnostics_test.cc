@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/keys.h"
 #include "config/read_export_settings.h"
 #include "diagnostic_entries.h"
 #include "manual_page.h"
@@ -602,6 +603,25 @@ TEST(DiagnosticsDocument, GiveEachMessageUnderItsHeading) {
     const std::string shown = line_shown(c, message, warning, line);
     SCOPED_TRACE(std::string(c.heading) + ": " + folded(c.yaml.substr(0, 200)));
     expect_entry_under(entries, c.heading, shown, message, c.listed);
+  }
+}
+
+// A key added to the table gets a subsection of DIAGNOSTICS and rows
+// here that hold its messages there; one without either fails.
+TEST(DiagnosticsDocument, HoldEveryKeysMessagesUnderItsOwnHeading) {
+  const std::vector<ManualEntry> entries = manual_entries("DIAGNOSTICS");
+  const std::vector<MessageCase> all = cases();
+  for (size_t i = 0; i < kKeyCount; ++i) {
+    const std::string name = kKeys[i].name;
+    SCOPED_TRACE(name);
+    bool has_row = false;
+    for (const MessageCase& c : all)
+      has_row = has_row || c.heading == name;
+    EXPECT_TRUE(has_row) << "no row gives a message of " << name;
+    bool has_subsection = false;
+    for (const ManualEntry& entry : entries)
+      has_subsection = has_subsection || is_under(entry.subsection, name);
+    EXPECT_TRUE(has_subsection) << "DIAGNOSTICS has no subsection for " << name;
   }
 }
 
