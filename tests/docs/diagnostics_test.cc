@@ -15,6 +15,7 @@
 #include "config/keys.h"
 #include "config/read_export_settings.h"
 #include "diagnostic_entries.h"
+#include "known_keys.h"
 #include "manual_page.h"
 #include "test_files.h"
 
@@ -152,9 +153,12 @@ std::vector<MessageCase> file_cases() {
        "packages: [a, b",
        {{"end of sequence flow not found", "reason"}, {"1", "l"}, {"11", "c"}}},
       {kFile, "packages: " + std::string(2000, '[') + "\n", {}},
-      {kFile, "a\n", {}},
-      {kFile, "[a]\n", {}},
-      {kFile, "notes: 1\npackages: [a]\n", {{"notes", "key"}}, Run::kStrict},
+      {kFile, "a\n", {{kKnownKeys, "key-list"}}},
+      {kFile, "[a]\n", {{kKnownKeys, "key-list"}}},
+      {kFile,
+       "notes: 1\npackages: [a]\n",
+       {{"notes", "key"}, {kKnownKeys, "key-list"}},
+       Run::kStrict},
       {kFile,
        "packages: [a]\noutputDir: 'out\n",
        {{"'", "q"}, {"the value of outputDir", "what"}}},
