@@ -15,6 +15,24 @@ TEST_F(Team, StrictFailsWhatWouldOnlyWarn) {
        1,
        {},
        {"--strict", "-c", "ci/deps.yaml"}},
+      {"an unknown key with --strict",
+       "triplet: t\nnotes: x\npackages: [a]\n",
+       "",
+       "tolvex: ci/deps.yaml:2:1: unknown key \"notes\"; tolvex knows "
+       "triplet, outputDir, packages, archiveName, format, install, "
+       "overlayPorts, overlayTriplets, binarySources, upgrade and "
+       "versionsFile, and a key of your own begins with x-\n",
+       1,
+       {},
+       {"-c", "ci/deps.yaml", "--strict"}},
+      {"an unknown key without it",
+       "triplet: t\nnotes: x\npackages: [a]\n",
+       "Exporting packages: vcpkg export --zip --output-dir= a:t \n"
+       "stand-in vcpkg: 4 arguments\n",
+       "",
+       0,
+       {{"export", "--zip", "--output-dir=", "a:t"}},
+       {"-c", "ci/deps.yaml"}},
       {"nothing to export",
        "triplet: x64-linux\npackages: []\n",
        kNoPackages,
