@@ -1,6 +1,7 @@
 // --strict, for a CI job that must fail where another run would only
 // warn.
 
+#include "known_keys.h"
 #include "tolvex_fixture.h"
 
 namespace {
@@ -18,10 +19,9 @@ TEST_F(Team, StrictFailsWhatWouldOnlyWarn) {
       {"an unknown key with --strict",
        "triplet: t\nnotes: x\npackages: [a]\n",
        "",
-       "tolvex: ci/deps.yaml:2:1: unknown key \"notes\"; tolvex knows "
-       "triplet, outputDir, packages, archiveName, format, install, "
-       "overlayPorts, overlayTriplets, binarySources, upgrade and "
-       "versionsFile, and a key of your own begins with x-\n",
+       "tolvex: ci/deps.yaml:2:1: unknown key \"notes\"; tolvex knows " +
+           std::string(kKnownKeys) +
+           ", and a key of your own begins with x-\n",
        1,
        {},
        {"-c", "ci/deps.yaml", "--strict"}},
