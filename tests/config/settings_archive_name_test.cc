@@ -202,9 +202,7 @@ TEST(ReadExportSettings, NamesTheArchiveForTheRunsTriplet) {
     SCOPED_TRACE(c.name);
     ReadOptions options;
     options.triplets = c.chosen;
-    SettingsResult read = settings_from_text(c.yaml, options);
-    ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings.archive_name, c.archive_name);
+    EXPECT_EQ(settings_of(c.yaml, options).archive_name, c.archive_name);
   }
   const struct {
     const char* name;
@@ -233,9 +231,7 @@ TEST(ReadExportSettings, NamesTheArchiveForTheRunsTriplet) {
     SCOPED_TRACE(c.name);
     ReadOptions options;
     options.triplets = c.chosen;
-    SettingsResult read = settings_from_text(c.yaml, options);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(diagnostic_line(read.error), c.error);
+    EXPECT_EQ(refusal_of(c.yaml, options), c.error);
   }
 }
 

@@ -13,15 +13,27 @@
 
 namespace {
 
-// The binary caches, in vcpkg's syntax: a files source's folder taken
-// against the file's folder and passed on absolute (escaped as vcpkg
-// reads it); what vcpkg would refuse is refused at its value.
-TEST(ReadExportSettings, ReadsBinarySources) {
-  const std::filesystem::path root = make_temp_root("tolvex-sources-");
+// A temporary root whose folder ci/, which the file is read from, holds
+// the folder ci/cache and the file ci/file.
+std::filesystem::path make_root_with_ci() {
+  std::filesystem::path root = make_temp_root("tolvex-sources-");
   std::filesystem::create_directories(root / "ci" / "cache");
   write_file(root / "ci" / "file", "");
+  return root;
+}
+
+ReadOptions read_from_ci(const std::filesystem::path& root) {
   ReadOptions options;
   options.base_directory = (root / "ci").string();
+  return options;
+}
+
+// The binary caches, in vcpkg's syntax: a files source's folder taken
+// against the file's folder and passed on absolute (escaped as vcpkg
+// reads it); a provider vcpkg has removed is read with a warning.
+TEST(ReadExportSettings, ReadsBinarySources) {
+  const std::filesystem::path root = make_root_with_ci();
+  const ReadOptions options = read_from_ci(root);
   auto in = [&root](const std::string& path) {
     return (root / path).lexically_normal().string();
   };
@@ -71,6 +83,33 @@ TEST(ReadExportSettings, ReadsBinarySources) {
     expected.binary_sources = c.sources;
     EXPECT_EQ(read.settings, expected);
   }
+  SettingsResult read =
+      settings_from_text("packages: [a]\nbinarySources: x-gha,read\n",
+                         options);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(warning_lines(read),
+            std::vector<std::string>{
+                "2:16: binarySources \"x-gha,read\": vcpkg has removed the "
+                "x-gha provider, and ignores it"});
+  read = settings_from_text(
+      "packages: [a]\nbinarySources: 'x-azblob,https://a/c,SECRET;x-gha'\n",
+      options);
+  ASSERT_TRUE(read.ok) << read.error.message;
+  EXPECT_EQ(warning_lines(read),
+            std::vector<std::string>{
+                "2:16: binarySources \"x-azblob,https://a/c,***;x-gha\": "
+                "vcpkg has removed the x-gha provider, and ignores it"});
+  std::filesystem::remove_all(root);
+}
+
+// What vcpkg would refuse is refused at its value, the source shown
+// without its secret.
+TEST(ReadExportSettings, RefusesBinarySourcesWithTheirPosition) {
+  const std::filesystem::path root = make_root_with_ci();
+  const ReadOptions options = read_from_ci(root);
+  auto in = [&root](const std::string& path) {
+    return (root / path).lexically_normal().string();
+  };
   const std::string unknown =
       " is not a binary source vcpkg takes: \"bogus\" is no provider of "
       "vcpkg's; it knows clear, default, files, http, nuget, nugetconfig, "
@@ -183,22 +222,6 @@ TEST(ReadExportSettings, ReadsBinarySources) {
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(diagnostic_line(read.error), c.error);
   }
-  SettingsResult read =
-      settings_from_text("packages: [a]\nbinarySources: x-gha,read\n",
-                         options);
-  ASSERT_TRUE(read.ok) << read.error.message;
-  EXPECT_EQ(warning_lines(read),
-            std::vector<std::string>{
-                "2:16: binarySources \"x-gha,read\": vcpkg has removed the "
-                "x-gha provider, and ignores it"});
-  read = settings_from_text(
-      "packages: [a]\nbinarySources: 'x-azblob,https://a/c,SECRET;x-gha'\n",
-      options);
-  ASSERT_TRUE(read.ok) << read.error.message;
-  EXPECT_EQ(warning_lines(read),
-            std::vector<std::string>{
-                "2:16: binarySources \"x-azblob,https://a/c,***;x-gha\": "
-                "vcpkg has removed the x-gha provider, and ignores it"});
   std::filesystem::remove_all(root);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "known_keys.h"
 #include "settings_tables.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
   const struct {
     const char* file;
     size_t packages;    // when it is read
-    const char* error;  // "LINE:COLUMN: message" when it is refused, else ""
+    std::string error;  // "LINE:COLUMN: message" when it is refused, else ""
   } outcomes[] = {
       {"aliases.yaml", 2, ""},
       {"deep-nesting.yaml", 0, "1:260: values are nested too deeply"},
@@ -46,17 +47,13 @@ TEST(ReadExportSettings, EveryFixtureReadsOrFailsCleanly) {
       {"repeated-keys.yaml", 1, ""},
       {"scalar-root.yaml", 0,
        "1:1: the file holds a single value; it must be a mapping with the "
-       "keys triplet, outputDir, packages, archiveName, format, install, "
-       "overlayPorts, overlayTriplets, binarySources, upgrade and "
-       "versionsFile"},
+       "keys " + std::string(kKnownKeys)},
       {"self-alias-with-tab-lines.yaml", 0,
        "8:10: triplet entry 1 must be a single value, not a list; it is the "
        "alias *p of the value at line 7, column 11"},
       {"sequence-root.yaml", 0,
-       "1:1: the file holds a list; it must be a mapping with the keys "
-       "triplet, outputDir, packages, archiveName, format, install, "
-       "overlayPorts, overlayTriplets, binarySources, upgrade and "
-       "versionsFile"},
+       "1:1: the file holds a list; it must be a mapping with the keys " +
+           std::string(kKnownKeys)},
       {"shell-characters.yaml", 0,
        "2:25: packages entry 2 holds a blank: \"$(touch x)\"; put each "
        "package in an entry of its own"},

@@ -147,9 +147,7 @@ TEST(ReadExportSettings, ReadsWhatComesWithTheInstall) {
     SCOPED_TRACE(c.name);
     ReadOptions options;
     options.only_binary_caching = c.only_binary_caching;
-    SettingsResult read = settings_from_text(c.yaml, options);
-    ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings, c.expected);
+    EXPECT_EQ(settings_of(c.yaml, options), c.expected);
   }
   const struct {
     const char* name;
@@ -184,9 +182,7 @@ TEST(ReadExportSettings, ReadsWhatComesWithTheInstall) {
     SCOPED_TRACE(c.name);
     ReadOptions options;
     options.only_binary_caching = c.only_binary_caching;
-    SettingsResult read = settings_from_text(c.yaml, options);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(diagnostic_line(read.error), c.error);
+    EXPECT_EQ(refusal_of(c.yaml, options), c.error);
   }
 }
 

@@ -13,6 +13,14 @@
 #include "config/read_export_settings.h"
 #include "settings_printer.h"
 
+// The settings `yaml` reads to with `options`; a refusal fails the test.
+inline ExportSettings settings_of(const std::string& yaml,
+                                  const ReadOptions& options = {}) {
+  SettingsResult read = settings_from_text(yaml, options);
+  EXPECT_TRUE(read.ok) << read.error.message;
+  return read.settings;
+}
+
 struct ReadCase {
   const char* name;
   std::string yaml;
@@ -23,9 +31,7 @@ template <size_t count>
 void expect_reads(const ReadCase (&cases)[count]) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SettingsResult read = settings_from_text(c.yaml);
-    ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings, c.expected);
+    EXPECT_EQ(settings_of(c.yaml), c.expected);
   }
 }
 
@@ -65,6 +71,15 @@ struct WarningCase {
 inline std::string diagnostic_line(const Diagnostic& diagnostic) {
   return std::to_string(diagnostic.line) + ":" +
          std::to_string(diagnostic.column) + ": " + diagnostic.message;
+}
+
+// The refusal of `yaml` read with `options`, as "LINE:COLUMN: message";
+// a file read fails the test.
+inline std::string refusal_of(const std::string& yaml,
+                              const ReadOptions& options = {}) {
+  SettingsResult read = settings_from_text(yaml, options);
+  EXPECT_FALSE(read.ok);
+  return diagnostic_line(read.error);
 }
 
 inline std::vector<std::string> warning_lines(const SettingsResult& read) {

@@ -82,9 +82,7 @@ TEST(ReadExportSettings, KeepsTheChosenTriplets) {
     SCOPED_TRACE(c.name);
     ReadOptions options;
     options.triplets = c.chosen;
-    SettingsResult read = settings_from_text(c.yaml, options);
-    ASSERT_TRUE(read.ok) << read.error.message;
-    EXPECT_EQ(read.settings, c.expected);
+    EXPECT_EQ(settings_of(c.yaml, options), c.expected);
   }
   const struct {
     const char* name;
@@ -108,9 +106,7 @@ TEST(ReadExportSettings, KeepsTheChosenTriplets) {
     SCOPED_TRACE(c.name);
     ReadOptions options;
     options.triplets = {c.chosen};
-    SettingsResult read = settings_from_text(c.yaml, options);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(diagnostic_line(read.error), c.error);
+    EXPECT_EQ(refusal_of(c.yaml, options), c.error);
   }
 }
 

@@ -6,9 +6,10 @@
 
 namespace {
 
-// The team's shared binary cache, the upgrade and each leg's own archive:
-// the exact arguments of every run.
-TEST_F(Team, RunnersShareTheirBuildsAndEachArchiveHoldsTheFile) {
+// The team's shared binary caches go to the install and the upgrade,
+// never to the export, --only-binarycaching to the install alone: the
+// exact arguments of every run, and what is refused before any of them.
+TEST_F(Team, CachesGoToTheInstallAndTheUpgradeNotTheExport) {
   fs::create_directories(work_ / "cache");
   const std::string ports = "--overlay-ports=" + absolute("ci/ports");
   const Strings sources = {
@@ -91,15 +92,6 @@ TEST_F(Team, RunnersShareTheirBuildsAndEachArchiveHoldsTheFile) {
          "curl:x64-linux"}},
        {"--only-binarycaching", "-c", "ci/deps.yaml", "--triplet",
         "x64-linux"}},
-      {"{triplet} with both triplets in the run",
-       file,
-       "",
-       "tolvex: ci/deps.yaml:3:14: archiveName \"deps-{triplet}\" names the "
-       "run's one triplet, and this run has 2 (x64-windows, x64-linux); "
-       "choose one with --triplet, such as --triplet x64-windows\n",
-       1,
-       {},
-       {"-c", "ci/deps.yaml"}},
       {"--only-binarycaching with the upgrade",
        file,
        "",
@@ -147,24 +139,6 @@ TEST_F(Team, RunnersShareTheirBuildsAndEachArchiveHoldsTheFile) {
            "\" is a file, so vcpkg could store nothing there\n",
        1,
        {},
-       {"-c", "ci/deps.yaml"}},
-      {"an unknown key with --strict",
-       "triplet: t\nnotes: x\npackages: [a]\n",
-       "",
-       "tolvex: ci/deps.yaml:2:1: unknown key \"notes\"; tolvex knows "
-       "triplet, outputDir, packages, archiveName, format, install, "
-       "overlayPorts, overlayTriplets, binarySources, upgrade and "
-       "versionsFile, and a key of your own begins with x-\n",
-       1,
-       {},
-       {"-c", "ci/deps.yaml", "--strict"}},
-      {"an unknown key without it",
-       "triplet: t\nnotes: x\npackages: [a]\n",
-       "Exporting packages: vcpkg export --zip --output-dir= a:t \n"
-       "stand-in vcpkg: 4 arguments\n",
-       "",
-       0,
-       {{"export", "--zip", "--output-dir=", "a:t"}},
        {"-c", "ci/deps.yaml"}},
   };
   expect_runs(cases);

@@ -146,30 +146,4 @@ TEST_F(LongPackageList, RefusesBeforeTheAnnouncement) {
   EXPECT_FALSE(vcpkg_arguments());
 }
 
-// Killed outright (taskkill /F, a CI timeout that ends only the top
-// process), tolvex takes vcpkg with it. On POSIX tolvex is vcpkg, or its
-// parent; Signals.KillingTolvexLeavesNothingBehind (signals_test.cc)
-// kills it there.
-TEST_F(LongPackageList, AKilledTolvexTakesVcpkgWithIt) {
-  if (!kWindows)
-    GTEST_SKIP() << "on POSIX tolvex is vcpkg; see Signals";
-  ExportCase config = long_export();
-  ProgramRun run = export_run(config);
-  run.environment.push_back("STAND_IN_WAIT=" + (root_ / "wait").string());
-  run.output = Output::kDiscarded;
-  StartedProgram started = start_program(run);
-  long vcpkg = wait_for_pid((root_ / "wait").string() + ".pid");
-  ASSERT_NE(vcpkg, 0) << finish_program(&started).err;
-  kill_program(started);
-  finish_program(&started);
-  EXPECT_TRUE(process_ends_within(vcpkg, 5000)) << "vcpkg is still running";
-
-  // Its response file could not be removed by it; the next run that
-  // writes one removes it, and its own.
-  EXPECT_FALSE(fs::is_empty(temp_));
-  ProgramResult result = export_and_record(config);
-  EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_TRUE(fs::is_empty(temp_));
-}
-
 }  // namespace

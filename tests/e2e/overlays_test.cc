@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST_F(Team, TheTeamsOwnPortsAndTriplets) {
+TEST_F(Team, OverlayFoldersGoToBothCommandsAbsoluteAndMustExist) {
   const std::string ports = "--overlay-ports=" + absolute("ci/ports");
   const std::string triplets = "--overlay-triplets=" + absolute("ci/triplets");
   const TableRun cases[] = {

@@ -1,6 +1,7 @@
 // --strict, for a CI job that must fail where another run would only
 // warn.
 
+#include "known_keys.h"
 #include "tolvex_fixture.h"
 
 namespace {
@@ -15,6 +16,23 @@ TEST_F(Team, StrictFailsWhatWouldOnlyWarn) {
        1,
        {},
        {"--strict", "-c", "ci/deps.yaml"}},
+      {"an unknown key with --strict",
+       "triplet: t\nnotes: x\npackages: [a]\n",
+       "",
+       "tolvex: ci/deps.yaml:2:1: unknown key \"notes\"; tolvex knows " +
+           std::string(kKnownKeys) +
+           ", and a key of your own begins with x-\n",
+       1,
+       {},
+       {"-c", "ci/deps.yaml", "--strict"}},
+      {"an unknown key without it",
+       "triplet: t\nnotes: x\npackages: [a]\n",
+       "Exporting packages: vcpkg export --zip --output-dir= a:t \n"
+       "stand-in vcpkg: 4 arguments\n",
+       "",
+       0,
+       {{"export", "--zip", "--output-dir=", "a:t"}},
+       {"-c", "ci/deps.yaml"}},
       {"nothing to export",
        "triplet: x64-linux\npackages: []\n",
        kNoPackages,

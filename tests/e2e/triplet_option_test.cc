@@ -70,6 +70,16 @@ TEST_F(Team, TripletsChosenPerRun) {
        0,
        {},
        {"-c", "ci/deps.yaml", "--triplet"}},
+      {"{triplet} in archiveName with both triplets in the run",
+       "triplet: [x64-windows, x64-linux]\noutputDir: exports\n"
+       "archiveName: deps-{triplet}\ninstall: true\npackages: [zlib]\n",
+       "",
+       "tolvex: ci/deps.yaml:3:14: archiveName \"deps-{triplet}\" names the "
+       "run's one triplet, and this run has 2 (x64-windows, x64-linux); "
+       "choose one with --triplet, such as --triplet x64-windows\n",
+       1,
+       {},
+       {"-c", "ci/deps.yaml"}},
       {"a triplet no package is for: nothing to export",
        "triplet: [t, u]\npackages: [{name: a, triplet: t}]\n",
        kNoPackages,
