@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,17 +203,22 @@ TEST(ReadExportSettings, ReadsOverlayFolders) {
   auto in = [&root](const std::string& path) {
     return (root / path).lexically_normal().string();
   };
+  // Each row's folders: the field of the settings they are read into and
+  // what it holds; every other field is as for a file without the keys.
+  using Folders = std::vector<std::string> ExportSettings::*;
   const struct {
     const char* name;
     std::string yaml;
-    std::vector<std::string> ports, triplets;
+    std::vector<std::pair<Folders, std::vector<std::string>>> read;
   } cases[] = {
       {"one of each, relative",
        "overlayPorts: ports\noverlayTriplets: 'my triplets'\n",
-       {in("ci/ports")}, {in("ci/my triplets")}},
+       {{&ExportSettings::overlay_ports, {in("ci/ports")}},
+        {&ExportSettings::overlay_triplets, {in("ci/my triplets")}}}},
       {"lists, with dots and an absolute path",
        "overlayPorts: [./ports, ../ci/ports, '" + in("ci/ports") + "']\n",
-       {in("ci/ports"), in("ci/ports"), in("ci/ports")}, {}},
+       {{&ExportSettings::overlay_ports,
+         {in("ci/ports"), in("ci/ports"), in("ci/ports")}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,8 +226,8 @@ TEST(ReadExportSettings, ReadsOverlayFolders) {
         settings_from_text("packages: [a]\n" + c.yaml, options);
     ASSERT_TRUE(read.ok) << read.error.message;
     ExportSettings expected = {{""}, "", {"a:"}};
-    expected.overlay_ports = c.ports;
-    expected.overlay_triplets = c.triplets;
+    for (const auto& [field, folders] : c.read)
+      expected.*field = folders;
     EXPECT_EQ(read.settings, expected);
   }
   const struct {
