@@ -255,10 +255,7 @@ TEST(ReadExportSettings, ReadsOverlayFolders) {
   };
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.name);
-    SettingsResult read =
-        settings_from_text("packages: [a]\n" + c.yaml, options);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(diagnostic_line(read.error), c.error);
+    EXPECT_EQ(refusal_of("packages: [a]\n" + c.yaml, options), c.error);
   }
   std::filesystem::remove_all(root);
 }
