@@ -68,8 +68,6 @@ const struct {
     {"7zip", ExportFormat::k7Zip},
     {"raw", ExportFormat::kRaw},
 };
-const char kFormatNames[] = "zip, 7zip or raw";
-
 // YAML's words for true and false as yaml-cpp reads them: y, yes, true
 // and on, n, no, false and off, each in lower case, capitalized or in
 // capitals.
@@ -277,8 +275,8 @@ bool read_format(Findings* findings, const FoundKey& key,
   const Value& value = key.value;
   if (value.is_null())
     return refuse(findings, value, key.key.written_mark(),
-                  std::string("format has no value; it must be ") +
-                      kFormatNames);
+                  "format has no value; it must be " +
+                      spoken_list(format_names(), " or "));
   std::string text;
   if (!read_text(findings, value, Place{Place::kValue, "format", 0, nullptr},
                  &text))
@@ -290,8 +288,8 @@ bool read_format(Findings* findings, const FoundKey& key,
     }
   }
   return refuse(findings, value,
-                "format must be " + std::string(kFormatNames) + ", not \"" +
-                    text + "\"");
+                "format must be " + spoken_list(format_names(), " or ") +
+                    ", not \"" + text + "\"");
 }
 
 bool read_install(Findings* findings, const FoundKey& key,

@@ -137,11 +137,5 @@ const std::vector<std::string>& key_names() {
 }
 
 std::string key_list() {
-  std::string list;
-  for (size_t i = 0; i < kKeyCount; ++i) {
-    if (i > 0)
-      list += i + 1 == kKeyCount ? " and " : ", ";
-    list += kKeys[i].name;
-  }
-  return list;
+  return spoken_list(key_names(), " and ");
 }

@@ -117,6 +117,17 @@ void warn(Findings* findings, const Value& about, const YAML::Mark& own,
        std::move(message));
 }
 
+std::string spoken_list(const std::vector<std::string>& words,
+                        const char* last) {
+  std::string list;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0)
+      list += i + 1 == words.size() ? last : ", ";
+    list += words[i];
+  }
+  return list;
+}
+
 std::string triplet_list(const std::vector<std::string>& triplets) {
   const size_t shown = 10;
   std::string list;

@@ -71,6 +71,11 @@ void warn(Findings* findings, const Value& about, const YAML::Mark& own,
 // own; the column as an editor counts it.
 std::string place_words(const SourceText& source, const YAML::Mark& mark);
 
+// "zip, 7zip or raw" for `words` {zip, 7zip, raw} and `last` " or ": the
+// words of a message that names every one of them.
+std::string spoken_list(const std::vector<std::string>& words,
+                        const char* last);
+
 // "x64-windows, x64-linux", the file's triplets for a message: the first
 // few of a long list.
 std::string triplet_list(const std::vector<std::string>& triplets);
