@@ -19,15 +19,10 @@ namespace {
 
 // The file vcpkg writes for the archive, in outputDir.
 std::string archive_file(const ExportSettings& settings) {
-  switch (settings.format) {
-    case ExportFormat::k7Zip:
-      return "\"" + settings.archive_name + ".7z\"";
-    case ExportFormat::kRaw:
-      return "the folder \"" + settings.archive_name + "\"";
-    case ExportFormat::kZip:
-      break;
-  }
-  return "\"" + settings.archive_name + ".zip\"";
+  const std::string quoted = "\"" + settings.archive_name +
+                             archive_extension(settings.format) + "\"";
+  return settings.format == ExportFormat::kRaw ? "the folder " + quoted
+                                               : quoted;
 }
 
 bool ends_with_ignoring_case(const std::string& text, const char* end) {
