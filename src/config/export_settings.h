@@ -10,6 +10,18 @@
 // directory.
 enum class ExportFormat { kZip, k7Zip, kRaw };
 
+// Each format with its name, in the order a message lists them. The name
+// is the file's value for it and vcpkg's switch for it after "--".
+struct FormatName {
+  const char* name;
+  ExportFormat format;
+};
+inline constexpr FormatName kFormatNames[] = {
+    {"zip", ExportFormat::kZip},
+    {"7zip", ExportFormat::k7Zip},
+    {"raw", ExportFormat::kRaw},
+};
+
 // What one export run needs, as read from the configuration file.
 //
 // What the reader guarantees once it has returned settings, so that

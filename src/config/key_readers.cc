@@ -59,15 +59,6 @@ void warn_of_path(Findings* findings, const Value& value, const char* key,
   warn_of_unexpanded(findings, value, key, path);
 }
 
-// The values of format, and what each is.
-const struct {
-  const char* name;
-  ExportFormat format;
-} kFormats[] = {
-    {"zip", ExportFormat::kZip},
-    {"7zip", ExportFormat::k7Zip},
-    {"raw", ExportFormat::kRaw},
-};
 // YAML's words for true and false as yaml-cpp reads them: y, yes, true
 // and on, n, no, false and off, each in lower case, capitalized or in
 // capitals.
@@ -265,7 +256,7 @@ bool read_archive_name(Findings* findings, const FoundKey& key,
 
 std::vector<std::string> format_names() {
   std::vector<std::string> names;
-  for (const auto& known : kFormats)
+  for (const FormatName& known : kFormatNames)
     names.emplace_back(known.name);
   return names;
 }
@@ -281,7 +272,7 @@ bool read_format(Findings* findings, const FoundKey& key,
   if (!read_text(findings, value, Place{Place::kValue, "format", 0, nullptr},
                  &text))
     return false;
-  for (const auto& known : kFormats) {
+  for (const FormatName& known : kFormatNames) {
     if (text == known.name) {
       settings->format = known.format;
       return true;

@@ -51,14 +51,10 @@ const struct {
      [](const ExportSettings& settings) { return settings.binary_sources; }},
 };
 
-const char* format_switch(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::k7Zip:
-      return "--7zip";
-    case ExportFormat::kRaw:
-      return "--raw";
-    case ExportFormat::kZip:
-      break;
+std::string format_switch(ExportFormat format) {
+  for (const FormatName& known : kFormatNames) {
+    if (known.format == format)
+      return std::string("--") + known.name;
   }
   return "--zip";
 }
@@ -68,7 +64,7 @@ const char* format_switch(ExportFormat format) {
 void append_setting_options(const ExportSettings& settings, unsigned command,
                             Command* to) {
   if (command == kExport)
-    to->options.emplace_back(format_switch(settings.format));
+    to->options.push_back(format_switch(settings.format));
   for (const auto& setting : kSettingOptions) {
     if ((setting.commands & command) == 0)
       continue;
