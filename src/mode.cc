@@ -1,5 +1,6 @@
 #include "mode.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -136,9 +137,8 @@ Invocation export_invocation(const std::vector<std::string>& arguments,
     const std::string& argument = arguments[i];
     const GivenOption given_option = option_of(argument);
     const Option* option = given_option.option;
-    bool again = false;
-    for (const Option* earlier : given)
-      again = again || earlier == option;
+    const bool again =
+        std::find(given.begin(), given.end(), option) != given.end();
     if (option == nullptr || has_trait(*option, kAlone) ||
         (again && !has_trait(*option, kMayRepeat)))
       return unexpected(argument, last, first);
@@ -167,10 +167,8 @@ Invocation export_invocation(const std::vector<std::string>& arguments,
                                           : option->name;
   }
   for (const Option& needed : kOptions) {
-    bool present = false;
-    for (const Option* option : given)
-      present = present || option == &needed;
-    if (has_trait(needed, kNeededForExport) && !present)
+    if (has_trait(needed, kNeededForExport) &&
+        std::find(given.begin(), given.end(), &needed) == given.end())
       return unrecognized(std::string(given.front()->name) + " needs " +
                               needed.name +
                               (needed.value_words != nullptr
